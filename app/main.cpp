@@ -1,0 +1,20 @@
+// Entry point of QMK: the application object, then the main window, then the event loop.
+#include "AppInstance.h"
+#include "Commands.h"
+#include "MainFrame.h"
+#include "QMKApp.h"
+
+#include <QApplication>
+#include <clocale>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("QMK"));
+    // Numbers in files are always read and written the "C" way, whatever the desktop's language.
+    std::setlocale(LC_NUMERIC, "C");
+
+    CQMKApp app;
+    auto mainFrame = qmk::InitInstance(qmk::ProgramCommands());
+    return QApplication::exec();
+}

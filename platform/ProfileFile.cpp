@@ -1,0 +1,151 @@
+// Reader and writer of [section] / key=value settings files in GBK with CR LF line ends.
+#include "ProfileFile.h"
+
+#include "Gbk.h"
+#include "TextFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <vector>
+
+namespace qmk {
+namespace {
+
+std::string_view Trim(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// The name of a "[section]" line, or nothing for any other line.
+std::optional<std::string_view> SectionName(std::string_view line)
+{
+    line = Trim(line);
+    if (line.size() < 2 || line.front() != '[')
+        return std::nullopt;
+    const auto close = line.find(']');
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    return Trim(line.substr(1, close - 1));
+}
+
+bool KeyLineMatches(std::string_view line, std::string_view key)
+{
+    const auto equals = line.find('=');
+    return equals != std::string_view::npos && SameName(Trim(line.substr(0, equals)), key);
+}
+
+// Lines in memory are UTF-8; the file is read and written as GBK.
+std::vector<std::string> LoadLines(const std::filesystem::path& path)
+{
+    auto lines = ReadGbkLines(path);
+    return lines ? std::move(*lines) : std::vector<std::string>{};
+}
+
+} // namespace
+
+int LeadingInteger(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT_MAX)
+            value = INT_MAX + 1LL;
+    }
+    value = negative ? -value : value;
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+ProfileFile::ProfileFile(std::filesystem::path path) : m_path(std::move(path)) {}
+
+std::optional<std::string> ProfileFile::findValue(std::string_view section, std::string_view key) const
+{
+    bool inSection = false;
+    for (const auto& line : LoadLines(m_path)) {
+        if (auto name = SectionName(line)) {
+            inSection = SameName(*name, section);
+            continue;
+        }
+        if (inSection && KeyLineMatches(line, key))
+            return std::string(Trim(std::string_view(line).substr(line.find('=') + 1)));
+    }
+    return std::nullopt;
+}
+
+std::string ProfileFile::readString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, std::size_t bufferSize) const
+{
+    const auto value = findValue(section, key);
+    const std::string_view text = value ? std::string_view(*value) : defaultValue;
+    return bufferSize == 0 ? std::string() : TruncateToGbkBytes(text, bufferSize - 1);
+}
+
+int ProfileFile::readInt(std::string_view section, std::string_view key, int defaultValue) const
+{
+    const auto value = findValue(section, key);
+    return value ? LeadingInteger(*value) : defaultValue;
+}
+
+bool ProfileFile::write(std::string_view section, std::string_view key,
+                        std::optional<std::string_view> value) const
+{
+    std::vector<std::string> lines = LoadLines(m_path);
+    const std::string newLine = value ? std::string(key) + "=" + std::string(*value) : std::string();
+
+    // Locate the section and, inside it, the key.
+    std::optional<std::size_t> sectionLine;
+    std::optional<std::size_t> keyLine;
+    std::size_t sectionEnd = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (auto name = SectionName(lines[i])) {
+            if (sectionLine) {
+                sectionEnd = i;
+                break;
+            }
+            if (SameName(*name, section))
+                sectionLine = i;
+            continue;
+        }
+        if (sectionLine && !keyLine && KeyLineMatches(lines[i], key))
+            keyLine = i;
+    }
+
+    if (keyLine) {
+        if (value)
+            lines[*keyLine] = newLine;
+        else
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*keyLine));
+    } else if (!value) {
+        return true; // nothing to delete
+    } else if (sectionLine) {
+        // After the section's last non-blank line.
+        std::size_t insertAt = sectionEnd;
+        while (insertAt > *sectionLine + 1 && Trim(lines[insertAt - 1]).empty())
+            --insertAt;
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), newLine);
+    } else {
+        lines.push_back("[" + std::string(section) + "]");
+        lines.push_back(newLine);
+    }
+    return WriteFileAtomically(m_path, JoinGbkLines(lines));
+}
+
+} // namespace qmk

@@ -1,0 +1,91 @@
+// Whole-file reads and writes of the program's text files.
+#include "TextFile.h"
+
+#include "Gbk.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <unistd.h>
+
+namespace qmk {
+
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad())
+        return std::nullopt;
+    return std::move(bytes).str();
+}
+
+std::vector<std::string> SplitLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const bool last = end == std::string_view::npos;
+        if (last)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        while (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.emplace_back(line);
+        start = last ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+std::optional<std::vector<std::string>> ReadGbkLines(const std::filesystem::path& path)
+{
+    auto bytes = ReadFileBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    return SplitLines(FromGbk(*bytes));
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes)
+{
+    std::filesystem::path temp = path;
+    temp += ".tmp";
+    {
+        std::FILE* file = std::fopen(temp.c_str(), "wb");
+        if (!file)
+            return false;
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        const bool flushed = std::fflush(file) == 0 && ::fsync(fileno(file)) == 0;
+        const bool closed = std::fclose(file) == 0;
+        if (!(written && flushed && closed)) {
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temp, path, error);
+    if (error) {
+        std::filesystem::remove(temp, error);
+        return false;
+    }
+    return true;
+}
+
+std::string JoinGbkLines(const std::vector<std::string>& lines, std::string_view lineEnd)
+{
+    std::string text;
+    for (const auto& line : lines) {
+        text += line;
+        text += lineEnd;
+    }
+    return ToGbk(text);
+}
+
+} // namespace qmk

@@ -1,0 +1,28 @@
+// Whole-file reads and writes of the program's text files (GBK on disk, CR LF line ends).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qmk {
+
+// The raw bytes of a file, or nothing when it cannot be opened.
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
+
+// A GBK text file as UTF-8 lines (CR LF or LF ends removed), or nothing when it cannot be opened.
+std::optional<std::vector<std::string>> ReadGbkLines(const std::filesystem::path& path);
+
+// Splits text at LF, dropping a CR before it; a last line without end is kept, an empty tail is not.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// Writes bytes to a temporary file beside the target and renames it over the target, so the target
+// is either the old file or the whole new one. Returns false when any step fails.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// UTF-8 lines as GBK text, each line followed by `lineEnd`.
+std::string JoinGbkLines(const std::vector<std::string>& lines, std::string_view lineEnd = "\r\n");
+
+} // namespace qmk

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, prepares the working directory and starts the program in it.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+work="${QMK_WORKDIR:-$root/workdir}"
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh"
+"$root/scripts/prepare-workdir.sh" "$work"
+cd "$work"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x800x24" "$root/build/app/QMK"
+fi
+exec "$root/build/app/QMK"

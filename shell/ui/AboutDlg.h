@@ -1,0 +1,13 @@
+// The About box: program icon, name and version.
+#pragma once
+
+#include <QDialog>
+
+class CAboutDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+
+private:
+    void OnOK();
+};

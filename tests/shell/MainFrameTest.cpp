@@ -1,0 +1,131 @@
+// The main window: menu and commands, closing, background and the Enter hook.
+#include "AppInstance.h"
+#include "Commands.h"
+#include "MainFrame.h"
+#include "MenuTable.h"
+#include "MessageBox.h"
+#include "QMKApp.h"
+#include "QMKView.h"
+#include "ScopedWorkDir.h"
+#include "ShellOpen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace qmk;
+
+namespace {
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    ScopedWorkDir m_dir;
+    CQMKApp m_app;
+};
+
+TEST_F(MainFrameTest, MenuHasEveryCommandAndOnlyBuiltOnesAreEnabled)
+{
+    CMainFrame frame(ProgramCommands());
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Tavrin摄像头阅卷系统V1.76"));
+    const auto menus = frame.menuBar()->actions();
+    ASSERT_EQ(menus.size(), 9);
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("软件设置"));
+    EXPECT_EQ(menus[8]->text(), QStringLiteral("帮助(&H)"));
+    for (const auto& popup : menu::MainMenu()) {
+        for (const auto& item : popup.items) {
+            if (item.id == menu::kSeparator)
+                continue;
+            ASSERT_NE(frame.action(item.id), nullptr) << item.id;
+        }
+    }
+    EXPECT_TRUE(frame.action(menu::AnswerSheetWorkbook)->isEnabled());
+    EXPECT_EQ(frame.action(menu::GradesAndSubjects)->text(), QStringLiteral("年级科目(&S)\tCtrl+S"));
+    EXPECT_TRUE(frame.action(menu::GradesAndSubjects)->shortcut().isEmpty());
+    EXPECT_EQ(frame.action(menu::CameraGrading)->statusTip(),
+              QStringLiteral("当您正确录入标准答案后，请点击此处进行阅卷。"));
+}
+
+TEST_F(MainFrameTest, ClosingAsksAndOnlyOkCloses)
+{
+    CMainFrame frame(CommandTable{});
+    frame.show();
+    {
+        ScopedMessageRecorder recorder({MsgResult::Cancel});
+        EXPECT_FALSE(frame.close());
+        ASSERT_EQ(recorder.requests().size(), 1u);
+        EXPECT_EQ(recorder.requests()[0].text, QStringLiteral("您真的要退出吗？"));
+        EXPECT_EQ(recorder.requests()[0].caption, QStringLiteral("提示"));
+        EXPECT_EQ(recorder.requests()[0].defaultButton, MsgResult::Cancel);
+    }
+    ScopedMessageRecorder recorder({MsgResult::Ok});
+    EXPECT_TRUE(frame.close());
+}
+
+TEST_F(MainFrameTest, WorkbookAndHelpCommandsOpenWhatIsThere)
+{
+    QStringList opened;
+    const ShellOpener previous = SetShellOpener([&](const QString& path) { opened << path; return true; });
+    CMainFrame frame(ProgramCommands());
+    {
+        ScopedMessageRecorder recorder;
+        frame.action(menu::AnswerSheetWorkbook)->trigger();
+        frame.action(menu::HelpManual)->trigger();
+        EXPECT_EQ(recorder.texts(), QStringList{QStringLiteral("没有找到Gridora\\答题卡.xls文件")});
+        EXPECT_TRUE(opened.isEmpty());
+    }
+    m_dir.write("Gridora/答题卡.xls", "x");
+    m_dir.write("help.chm", "x");
+    frame.action(menu::AnswerSheetWorkbook)->trigger();
+    frame.action(menu::HelpManual)->trigger();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(opened[0].endsWith(QStringLiteral("Gridora/答题卡.xls")));
+    EXPECT_TRUE(opened[1].endsWith(QStringLiteral("help.chm")));
+    SetShellOpener(previous);
+}
+
+TEST_F(MainFrameTest, ViewDrawsTheBackgroundStretchedAndStaysBlankWithoutIt)
+{
+    CQMKView view;
+    view.resize(200, 100);
+    QImage blank = view.grab().toImage();
+    QImage red(10, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    std::filesystem::create_directories("images");
+    ASSERT_TRUE(red.save(QStringLiteral("images/1.bmp")));
+    QImage drawn = view.grab().toImage();
+    EXPECT_NE(blank.pixelColor(50, 50), QColor(Qt::red));
+    EXPECT_EQ(drawn.pixelColor(50, 50), QColor(Qt::red));
+}
+
+TEST_F(MainFrameTest, EnterGivesTheCameraWindowFocusAndStillReachesItsReceiver)
+{
+    QWidget other;
+    auto* edit = new QLineEdit(&other);
+    int returns = 0;
+    QObject::connect(edit, &QLineEdit::returnPressed, [&] { ++returns; });
+    other.show();
+
+    auto frame = InitInstance(CommandTable{});
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(returns, 1);
+
+    QDialog camera;
+    camera.setWindowTitle(QStringLiteral("Tavrin摄像头阅卷"));
+    camera.show();
+    QApplication::setActiveWindow(&other);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(returns, 2);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&camera, 1000));
+    ScopedMessageRecorder recorder({MsgResult::Ok});
+    frame->close();
+}
+
+} // namespace
