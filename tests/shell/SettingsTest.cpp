@@ -1,8 +1,10 @@
 // Settings access and the shared file utilities.
+#include "Gbk.h"
 #include "ProfileFile.h"
 #include "QMKApp.h"
 #include "ScopedWorkDir.h"
 #include "Settings.h"
+#include "SettingsList.h"
 
 #include <gtest/gtest.h>
 
@@ -65,4 +67,30 @@ TEST(RefreshBackground, OnlyActsWhenTheSwitchIsOn)
     EXPECT_EQ(app.m_strBackGroundPic, "images/1.bmp");
     EXPECT_EQ(repaints, 1);
     SetBackgroundRepaintHook({});
+}
+
+TEST(SettingsList, ReadsWritesAndRegistersNumberedKeys)
+{
+    ScopedWorkDir dir;
+    dir.write("qmk.ini", ToGbk("[GradeList]\r\n1=初一\r\n2=null\r\n3=a/b\r\n4=初二\r\n26=初九\r\n"));
+    const ProfileFile file = SettingsFile();
+    EXPECT_EQ(ReadSettingsList(file, "GradeList", 25, 13, ListNames::GroupNames),
+              (std::vector<std::string>{"初一", "初二"}));
+    EXPECT_EQ(ReadSettingsList(file, "GradeList", 25, 13, ListNames::Any),
+              (std::vector<std::string>{"初一", "a/b", "初二"}));
+
+    WriteSettingsList(file, "GradeList", {"高一", "高二"});
+    EXPECT_EQ(ReadSettingsList(file, "GradeList", 30, 13, ListNames::Any),
+              (std::vector<std::string>{"高一", "高二", "初九"})); // key 26 is never touched
+
+    EXPECT_TRUE(RegisterInSettingsList(file, "GradeStudentInfoIn", "初一"));
+    EXPECT_TRUE(RegisterInSettingsList(file, "GradeStudentInfoIn", "初一"));
+    EXPECT_TRUE(RegisterInSettingsList(file, "GradeStudentInfoIn", "初二"));
+    EXPECT_EQ(file.readString("GradeStudentInfoIn", "2", "null", 13), "初二");
+    RemoveFromSettingsList(file, "GradeStudentInfoIn", "初一", 10);
+    EXPECT_EQ(ReadSettingsList(file, "GradeStudentInfoIn", 25, 13, ListNames::GroupNames),
+              (std::vector<std::string>{"初二"}));
+    for (int i = 0; i < 25; ++i)
+        file.write("Full", std::to_string(i + 1), "g" + std::to_string(i));
+    EXPECT_FALSE(RegisterInSettingsList(file, "Full", "new"));
 }

@@ -1,0 +1,6 @@
+if(CORE_SOURCES)
+  add_library(qmk_grading_core STATIC ${CORE_SOURCES})
+  target_include_directories(qmk_grading_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/core)
+  target_compile_options(qmk_grading_core PRIVATE ${QMK_RECOGNITION_FLAGS})
+  target_link_libraries(qmk_grading_core PUBLIC qmk_results_core qmk_recognition qmk_shell_core qmk_platform)
+endif()
