@@ -7,6 +7,5 @@ work="${1:?usage: prepare-workdir.sh <working directory>}"
 mkdir -p "$work/StudentInfo" "$work/data" "$work/images"
 cp -rn "$root/delivered/." "$work/"
 [ -f "$work/images/1.bmp" ] || "$root/build/app/qmk_make_background" "$work/images/1.bmp"
-if [ -x "$root/build/tests/support/qmk_render_samples" ] && [ ! -d "$work/Gridora/sample-pics" ]; then
-  "$root/build/tests/support/qmk_render_samples" "$work/Gridora"
-fi
+# The sample pictures and printable sheets of every sheet type, drawn by the build.
+cp -rn "$root/build/Gridora" "$work/"

@@ -1,0 +1,10 @@
+# Image helpers, warp and rotation, status texts, black-border cut and the closed-region finder.
+qmk_add_test(test_recognition_geometry
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ImageHelpersTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SheetWarpTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RecognitionStatusTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BlackBorderCutTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HistogramEqualizeTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ClosedRegionFinderTest.cpp
+  LIBS qmk_recognition qmk_test_support)
