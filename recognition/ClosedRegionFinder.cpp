@@ -125,7 +125,7 @@ cv::Mat LocateClosedRegion(cv::Mat& picture, CornerList* foundCorners, Recogniti
         const cv::Mat mask = ExtractSheetRegion(picture, sink);
         if (mask.empty())
             return {};
-        sink.showImage(kSheetMaskControlId, mask);
+        sink.showImage(kSheetPictureControlId, mask);
         const std::optional<CornerList> corners = FindSheetCorners(mask);
         if (!corners)
             return {};

@@ -8,9 +8,6 @@
 #include "CornerList.h"
 #include "RecognitionStatus.h"
 
-// The camera window's sheet picture control, where the camera driver shows the sheet mask.
-inline constexpr int kSheetMaskControlId = 1213;
-
 // Sheet mask of a grey picture (255 on the sheet region, 0 elsewhere), or empty when no region that
 // keeps clear of the picture's one-pixel frame is found. Sends at most one side-disturbance code
 // (top, left, right, bottom first) to the sink, whatever the outcome.

@@ -114,7 +114,7 @@ cv::Mat EdgeFittingFinder::search(const cv::Mat& picture, const EdgeFitParams& p
 
     const auto show = [&] {
         if (params.showSteps)
-            sink.showImage(kCorrectedPictureControl, m_drawing);
+            sink.showImage(kSheetPictureControlId, m_drawing);
     };
 
     cv::adaptiveThreshold(picture, m_binary, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY,

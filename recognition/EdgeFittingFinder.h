@@ -9,9 +9,6 @@
 #include "EdgeFitParams.h"
 #include "RecognitionStatus.h"
 
-// The picture control of the camera window that shows the search's intermediate pictures.
-inline constexpr int kCorrectedPictureControl = 1213;
-
 // Holds the scratch images of one search so that repeated runs reuse their buffers. The owner
 // (one per grading window) runs one search at a time; separate finders may run on separate threads.
 class EdgeFittingFinder {

@@ -29,6 +29,9 @@ std::string_view FolderStatusText(int code);
 // The camera window's scrolling status text; the welcome text for a code without text.
 std::string_view CameraStatusText(int code);
 
+// The camera window's sheet picture control, where the finders show their intermediate pictures.
+inline constexpr int kSheetPictureControlId = 1213;
+
 // Where a finder reports to. Finders call it on their worker thread and wait until it returns; a
 // picture is valid only during the call, so an implementation that shows it later keeps a copy.
 class RecognitionSink {

@@ -108,7 +108,7 @@ TEST(ClosedRegionFinder, CameraDriverShowsTheMaskInTheSheetPicture)
     RecordingSink sink;
     ASSERT_FALSE(LocateCardClosedRegion(scene.picture, sink).empty());
     ASSERT_EQ(sink.images.size(), 1u);
-    EXPECT_EQ(sink.images[0].controlId, kSheetMaskControlId);
+    EXPECT_EQ(sink.images[0].controlId, kSheetPictureControlId);
     EXPECT_EQ(sink.images[0].picture.size(), scene.picture.size());
     // The mask covers the sheet and leaves the background out.
     EXPECT_EQ(sink.images[0].picture.at<uchar>(scene.picture.rows / 2, scene.picture.cols / 2), 255);

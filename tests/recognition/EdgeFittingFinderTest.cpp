@@ -151,7 +151,7 @@ TEST(EdgeFittingFinder, CameraVariantShowsSixStepsThenReportsTheSheet)
     EXPECT_EQ(sink.codes, std::vector<int>{RecognitionStatus::kSheetFound});
     ASSERT_EQ(sink.images.size(), 6u);
     for (const RecordingSink::ShownImage& shown : sink.images) {
-        EXPECT_EQ(shown.controlId, kCorrectedPictureControl);
+        EXPECT_EQ(shown.controlId, kSheetPictureControlId);
         EXPECT_EQ(shown.picture.size(), kFrame);
         EXPECT_EQ(shown.picture.type(), CV_8UC3);
     }

@@ -1,0 +1,72 @@
+// The per-sheet grading step both grading windows run: one rectified sheet becomes one result row.
+#pragma once
+
+#include "GradingVariant.h"
+
+#include <string>
+
+#include <opencv2/core/mat.hpp>
+
+class CQMKApp;
+class Card;
+struct SheetGrid;
+class ResultTable;
+class SheetGradingHost;
+struct ConflictAnswer;
+
+// The window's control values for one sheet, taken by the window just before the step.
+struct SheetGradingOptions {
+    GradingVariant variant = GradingVariant::ImageFolder;
+    int sensitivity = 0;        // dark threshold of the readers (the 黑白灵敏度 slider)
+    int thresholdOffset = 0;    // constant of the adaptive threshold (camera: the offset in force)
+    float fillRatio = 0.2f;     // dark share above which an option counts as filled
+    int studentCount = 0;       // roster slots 1..studentCount of m_aStudent are loaded
+    bool speak = false;         // 语音播报
+    bool grading = true;        // camera: a capture is wanted
+    bool showCorrected = false; // camera: 显示矫正图片
+    bool binaryShow = false;    // camera: 二值显示
+    bool savePicture = false;   // camera: 保存图片
+    bool ignoreCode = false;    // camera: 忽略考号
+    bool cutSubjectiveArea = false;  // image folder: a region of the sheet is the subjective answer
+};
+
+enum class GradeOutcome {
+    RowAdded,
+    Busy,           // a step is already running (its conflict question is open)
+    NoAnswerKey,    // the layout class names no layout: "请先录入标准答案"
+    NotGrading,     // camera: grading was stopped meanwhile
+    NoSheet,        // no 8-bit grey sheet was handed over
+    SameAsNewest,   // the number equals the newest row's: the sheet was seen already
+    Ignored,        // the teacher dropped the sheet in a conflict question
+};
+
+class SheetGradingStep {
+public:
+    // The step reads the key, the roster and the settings of `app`, fills its mark table, and adds
+    // its rows to `results`.
+    SheetGradingStep(CQMKApp& app, ResultTable& results, SheetGradingHost& host);
+
+    GradeOutcome GradeSheet(const cv::Mat& sheet, const SheetGradingOptions& options);
+
+    // The exam number of the last sheet, as corrected; the subjective-area save reads it.
+    const std::string& code() const { return m_strCode; }
+
+private:
+    enum class Checks { Passed, Ignored };
+
+    Checks checkExamNumber(const SheetGradingOptions& options, const VariantTraits& traits,
+                           const cv::Mat& markedPicture);
+    int findRow(const std::string& code) const;
+    bool findStudent(const std::string& code, int studentCount, std::string& name, std::string& className) const;
+    template <typename Question>
+    ConflictAnswer ask(const VariantTraits& traits, Question question);
+    float readAndScoreQuestions(const Card& card, const SheetGrid& grid, const SheetGradingOptions& options,
+                                const VariantTraits& traits, cv::Mat& markedPicture, int row);
+    void saveFiles(const cv::Mat& markedPicture);
+
+    CQMKApp& m_app;
+    ResultTable& m_results;
+    SheetGradingHost& m_host;
+    std::string m_strCode;
+    bool m_bInGradeSheet = false;
+};

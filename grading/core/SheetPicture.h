@@ -1,0 +1,15 @@
+// The picture of a graded sheet with the recognition's marks, kept per student for correction.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include <opencv2/core/mat.hpp>
+
+// data/<grade>/bmps/<exam number>.bmp, or nothing when the grade or the number makes no file name.
+std::optional<std::filesystem::path> SheetPicturePath(std::string_view grade, std::string_view examNumber);
+
+// Writes the marked picture as a 24-bit bitmap, replacing a picture of the same number. False when the
+// grade's picture folder does not exist (it is never created here) or the file cannot be written.
+bool SaveSheetPicture(const cv::Mat& markedPicture, std::string_view grade, std::string_view examNumber);

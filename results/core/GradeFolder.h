@@ -1,0 +1,16 @@
+// Where a grade's result files and sheet pictures lie, relative to the working directory.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+// "data/<grade>", or nothing when the grade is no usable folder name (empty, "..", a separator...),
+// so that no grade text can lead a writer out of the data folder.
+std::optional<std::filesystem::path> GradeDataFolder(std::string_view grade);
+
+// "data/<grade>/bmps": the sheet pictures, mark files and subjective-area pictures of the grade.
+std::optional<std::filesystem::path> GradePictureFolder(std::string_view grade);
+
+// True when `name` can be used as one file name inside a folder (no separator, not "." or "..").
+bool IsPlainFileName(std::string_view name);

@@ -1,0 +1,91 @@
+// The result rows of a grading window, kept apart from any widget.
+#include "ResultTable.h"
+
+#include "QMKApp.h"
+
+#include <utility>
+
+std::string ResultTable::QuestionTitle(int itemNo)
+{
+    return "第" + std::to_string(itemNo) + "题";
+}
+
+std::vector<std::string> ResultTable::FixedTitles()
+{
+    return {"序号", "考号", "姓名", "班级", "得分"};
+}
+
+std::vector<std::string> ResultTable::TitlesForKey(const CQMKApp& key)
+{
+    std::vector<std::string> titles = FixedTitles();
+    for (int slot = 1; CQMKApp::IsKeySlot(slot) && slot <= key.m_nQuestionCount; ++slot)
+        titles.push_back(QuestionTitle(key.m_nItemNo[slot]));
+    return titles;
+}
+
+void ResultTable::setTitles(std::vector<std::string> titles)
+{
+    m_titles = std::move(titles);
+    for (auto& row : m_rows)
+        row.resize(m_titles.size());
+}
+
+std::string ResultTable::title(int column, const std::string& fallback) const
+{
+    return column >= 0 && column < columnCount() ? m_titles[column] : fallback;
+}
+
+std::string ResultTable::slotTitle(int slot, int itemNo) const
+{
+    return title(kFirstQuestion - 1 + slot, QuestionTitle(itemNo));
+}
+
+bool ResultTable::contains(int row, int column) const
+{
+    return row >= 0 && row < rowCount() && column >= 0 && column < columnCount();
+}
+
+std::string ResultTable::cell(int row, int column) const
+{
+    return contains(row, column) ? m_rows[row][column] : std::string();
+}
+
+void ResultTable::setCell(int row, int column, std::string text)
+{
+    if (contains(row, column))
+        m_rows[row][column] = std::move(text);
+}
+
+int ResultTable::insertTopRow()
+{
+    m_rows.insert(m_rows.begin(), std::vector<std::string>(m_titles.size()));
+    return 0;
+}
+
+void ResultTable::removeRow(int row)
+{
+    if (row >= 0 && row < rowCount())
+        m_rows.erase(m_rows.begin() + row);
+}
+
+void ResultTable::renumber()
+{
+    for (int i = 0; i < rowCount(); ++i)
+        setCell(i, kSequence, std::to_string(rowCount() - i));
+}
+
+void ResultTable::clearRows()
+{
+    m_rows.clear();
+}
+
+void ResultTable::reorderRows(const std::vector<int>& order)
+{
+    if (order.size() != m_rows.size())
+        return;
+    std::vector<std::vector<std::string>> reordered;
+    reordered.reserve(order.size());
+    for (const int row : order)
+        reordered.push_back(std::move(m_rows.at(row)));
+    m_rows = std::move(reordered);
+}

@@ -1,0 +1,50 @@
+// The graded rows of a grading window: string cells under column titles, the newest row at the top.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CQMKApp;
+
+// The grading windows show this table, the grading step fills it, and saving, the backup and the
+// score reports read it. Cells outside the table read as empty and writes to them are ignored, so a
+// reader never depends on the table having every column of the answer key.
+class ResultTable {
+public:
+    enum Column { kSequence = 0, kExamNumber = 1, kName = 2, kClass = 3, kScore = 4, kFirstQuestion = 5 };
+
+    // "第%d题" with the question's number on the sheet.
+    static std::string QuestionTitle(int itemNo);
+    // "序号", "考号", "姓名", "班级", "得分".
+    static std::vector<std::string> FixedTitles();
+    // The fixed titles and one question column per key slot 1..m_nQuestionCount.
+    static std::vector<std::string> TitlesForKey(const CQMKApp& key);
+
+    // Replaces the columns; every row is cut or padded to the new count.
+    void setTitles(std::vector<std::string> titles);
+    const std::vector<std::string>& titles() const { return m_titles; }
+    int columnCount() const { return static_cast<int>(m_titles.size()); }
+    int rowCount() const { return static_cast<int>(m_rows.size()); }
+
+    // The column title, or `fallback` for a column the table does not have.
+    std::string title(int column, const std::string& fallback = {}) const;
+    // The title of key slot `slot`'s column, or QuestionTitle(itemNo) when the table lacks it.
+    std::string slotTitle(int slot, int itemNo) const;
+    std::string cell(int row, int column) const;
+    void setCell(int row, int column, std::string text);
+
+    // A row of empty cells at the top; returns its index, 0.
+    int insertTopRow();
+    void removeRow(int row);
+    // Column 0 of row i becomes rowCount - i, so the rows read n, n-1, ..., 1 from the top.
+    void renumber();
+    void clearRows();
+    // Row `order[k]` becomes row k; `order` is a permutation of the row indexes.
+    void reorderRows(const std::vector<int>& order);
+
+private:
+    bool contains(int row, int column) const;
+
+    std::vector<std::string> m_titles;
+    std::vector<std::vector<std::string>> m_rows;
+};

@@ -1,0 +1,65 @@
+// The result table: titles from the key, rows at the top, overwriting and renumbering, safe reads.
+#include "QMKApp.h"
+#include "ResultTable.h"
+#include "ScopedWorkDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string> Column(const ResultTable& table, int column)
+{
+    std::vector<std::string> cells;
+    for (int row = 0; row < table.rowCount(); ++row)
+        cells.push_back(table.cell(row, column));
+    return cells;
+}
+
+} // namespace
+
+TEST(ResultTable, TitlesFollowTheKeysItemNumbers)
+{
+    ScopedWorkDir dir;
+    CQMKApp app;
+    app.m_nQuestionCount = 2;
+    app.m_nItemNo[1] = 7;
+    app.m_nItemNo[2] = 12;
+    EXPECT_EQ(ResultTable::TitlesForKey(app),
+              (std::vector<std::string>{"序号", "考号", "姓名", "班级", "得分", "第7题", "第12题"}));
+}
+
+TEST(ResultTable, NewRowsGoOnTopAndOverwritingRenumbersFromTheTop)
+{
+    ResultTable table;
+    table.setTitles(ResultTable::FixedTitles());
+    for (const char* code : {"1001", "1002", "1003", "1004"}) {
+        table.insertTopRow();
+        table.setCell(0, ResultTable::kSequence, std::to_string(table.rowCount()));
+        table.setCell(0, ResultTable::kExamNumber, code);
+    }
+    EXPECT_EQ(Column(table, ResultTable::kExamNumber), (std::vector<std::string>{"1004", "1003", "1002", "1001"}));
+
+    table.removeRow(2);
+    table.renumber();
+    EXPECT_EQ(Column(table, ResultTable::kSequence), (std::vector<std::string>{"3", "2", "1"}));
+    EXPECT_EQ(Column(table, ResultTable::kExamNumber), (std::vector<std::string>{"1004", "1003", "1001"}));
+
+    table.reorderRows({2, 0, 1});
+    EXPECT_EQ(Column(table, ResultTable::kExamNumber), (std::vector<std::string>{"1001", "1004", "1003"}));
+}
+
+TEST(ResultTable, CellsOutsideTheTableReadEmptyAndIgnoreWrites)
+{
+    ResultTable table;
+    table.setTitles(ResultTable::FixedTitles());
+    EXPECT_EQ(table.cell(0, ResultTable::kExamNumber), "");  // no row yet: the newest number is empty
+    table.insertTopRow();
+    table.setCell(0, 9, "A");
+    table.setCell(3, 1, "A");
+    EXPECT_EQ(table.cell(0, 9), "");
+    EXPECT_EQ(table.cell(-1, 1), "");
+    EXPECT_EQ(table.slotTitle(1, 4), "第4题");
+    table.setTitles({"a", "b"});
+    EXPECT_EQ(table.cell(0, 1), "");
+    EXPECT_EQ(table.slotTitle(1, 4), "第4题");
+}
