@@ -2,9 +2,25 @@
 #include "Commands.h"
 
 #include "DocumentCommands.h"
+#include "FaqDlg.h"
 #include "MenuTable.h"
+#include "SoftwareUpdateDlg.h"
+#include "VoiceTestDlg.h"
 
 namespace qmk {
+namespace {
+
+// A command that runs one modal window of the given class, owned by the main window.
+template <typename Dialog>
+CommandHandler Modal()
+{
+    return [](QWidget* mainWindow) {
+        Dialog dialog(mainWindow);
+        dialog.exec();
+    };
+}
+
+} // namespace
 
 CommandTable ProgramCommands()
 {
@@ -12,6 +28,9 @@ CommandTable ProgramCommands()
     return {
         {AnswerSheetWorkbook, [](QWidget* mainWindow) { OpenAnswerSheetWorkbook(mainWindow); }},
         {HelpManual, [](QWidget*) { OpenHelpFile(); }},
+        {Faq, Modal<CFaqDlg>()},
+        {SoftwareUpdate, Modal<CSoftwareUpdateDlg>()},
+        {VoiceTest, Modal<CVoiceTestDlg>()},
     };
 }
 

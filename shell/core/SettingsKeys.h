@@ -79,4 +79,21 @@ inline constexpr std::string_view kDefaultHomePage = "https://tavrin.example/";
 inline constexpr int kDefaultAutoBackupNum = 50;
 inline constexpr int kDefaultCodeNum = 4;
 
+// --- Software update and help pages ---
+// Where newer versions are published, the version file of each software name there, and the
+// updater program (relative to the working directory) that is started to install one.
+inline constexpr Key UpdateLocation{"Update", "location"};
+inline constexpr Key UpdaterProgram{"Update", "updater"};
+inline constexpr std::string_view UpdateVersionFile = "UpdateVersionFile"; // key: the software name
+inline constexpr std::string_view kDefaultUpdateLocation = "https://tavrin.example/update/";
+inline constexpr std::string_view kDefaultUpdaterProgram = "update";
+struct DefaultVersionFile {
+    std::string_view softName;
+    std::string_view versionFile;
+};
+inline constexpr DefaultVersionFile kDefaultVersionFiles[] = {
+    {"Tavrin摄像头阅卷系统", "qmkversion.ini"},
+};
+inline constexpr int kUpdateTextBufferBytes = 200; // addresses and program names
+
 } // namespace qmk::settings
