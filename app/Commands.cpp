@@ -1,10 +1,17 @@
 // The windows every main-window command opens. A command without a row here stays disabled.
 #include "Commands.h"
 
+#include "AnswerKeyCommand.h"
+#include "AutoBackupDlg.h"
+#include "BackgroundDlg.h"
+#include "CodeNumDlg.h"
 #include "DocumentCommands.h"
 #include "FaqDlg.h"
 #include "MenuTable.h"
+#include "QMKGSSetSheet.h"
 #include "SoftwareUpdateDlg.h"
+#include "StudentImportDlg.h"
+#include "StudentInfoDlg.h"
 #include "VoiceTestDlg.h"
 
 namespace qmk {
@@ -26,6 +33,13 @@ CommandTable ProgramCommands()
 {
     using namespace menu;
     return {
+        {GradesAndSubjects, Modal<CQMKGSSetSheet>()},
+        {ExamNumberDigits, Modal<CCodeNumDlg>()},
+        {AutoBackup, Modal<CAutoBackupDlg>()},
+        {BackgroundPicture, Modal<CBackgroundDlg>()},
+        {ImportStudents, Modal<CStudentImportDlg>()},
+        {menu::StudentList, Modal<CStudentInfoDlg>()},
+        {EnterAnswerKey, [](QWidget* mainWindow) { OnEnterAnswerKey(mainWindow); }},
         {AnswerSheetWorkbook, [](QWidget* mainWindow) { OpenAnswerSheetWorkbook(mainWindow); }},
         {HelpManual, [](QWidget*) { OpenHelpFile(); }},
         {Faq, Modal<CFaqDlg>()},

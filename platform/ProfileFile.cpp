@@ -1,12 +1,12 @@
 // Reader and writer of [section] / key=value settings files in GBK with CR LF line ends.
 #include "ProfileFile.h"
 
+#include "CNumbers.h"
 #include "Gbk.h"
 #include "TextFile.h"
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <vector>
 
 namespace qmk {
@@ -55,24 +55,6 @@ std::vector<std::string> LoadLines(const std::filesystem::path& path)
 }
 
 } // namespace
-
-int LeadingInteger(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > INT_MAX)
-            value = INT_MAX + 1LL;
-    }
-    value = negative ? -value : value;
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
 
 ProfileFile::ProfileFile(std::filesystem::path path) : m_path(std::move(path)) {}
 

@@ -34,7 +34,4 @@ private:
     std::filesystem::path m_path;
 };
 
-// atoi semantics: leading blanks, an optional sign, then digits; 0 when there are no digits.
-int LeadingInteger(std::string_view text);
-
 } // namespace qmk

@@ -6,7 +6,7 @@
 #include "CardCatalog.h"
 #include "GridReaders.h"
 #include "MarkFile.h"
-#include "NumberText.h"
+#include "CNumbers.h"
 #include "QMKApp.h"
 #include "ResultTable.h"
 #include "SheetGradingHost.h"
@@ -143,7 +143,7 @@ GradeOutcome SheetGradingStep::GradeSheet(const cv::Mat& sheet, const SheetGradi
         m_host.takeReferenceSize(marked.size());
     m_host.playSound(kSuccessSound);
 
-    const std::string scoreText = FormatFixed(total, 1);
+    const std::string scoreText = qmk::FormatFixed(total, 1);
     m_results.setCell(row, ResultTable::kScore, scoreText);
     m_host.resultsChanged();
     if (options.speak)

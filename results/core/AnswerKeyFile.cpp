@@ -4,7 +4,7 @@
 #include "AnswerKeySlots.h"
 #include "AnswerScoring.h"
 #include "CalendarDate.h"
-#include "NumberText.h"
+#include "CNumbers.h"
 
 std::filesystem::path AnswerKeyFilePath(const std::filesystem::path& gradeFolder)
 {
@@ -16,9 +16,9 @@ std::vector<std::string> AnswerKeyFileLines(const CQMKApp& key, const CalendarDa
     std::vector<std::string> lines{date.Text() + "," + key.m_strGrade + "," + key.m_strSubject};
     for (int slot = 1; slot <= KeySlotCount(key); ++slot) {
         std::string line = std::to_string(key.m_nItemNo[slot]) + "," + key.m_strAnswer[slot] + ","
-            + key.m_strQuestionType[slot] + "," + FormatFixed(key.m_fScore[slot], 1);
+            + key.m_strQuestionType[slot] + "," + qmk::FormatFixed(key.m_fScore[slot], 1);
         if (key.m_strQuestionType[slot] == kMultipleChoice)
-            line += "," + key.m_strJudgeMode[slot] + "," + FormatFixed(key.m_fPartialScore[slot], 1);
+            line += "," + key.m_strJudgeMode[slot] + "," + qmk::FormatFixed(key.m_fPartialScore[slot], 1);
         lines.push_back(line);
     }
     return lines;

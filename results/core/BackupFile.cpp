@@ -3,7 +3,7 @@
 
 #include "AnswerKeySlots.h"
 #include "AnswerScoring.h"
-#include "NumberText.h"
+#include "CNumbers.h"
 #include "ResultTable.h"
 #include "TextFile.h"
 
@@ -13,10 +13,10 @@ std::string KeyLine(const CQMKApp& key, int slot)
 {
     std::string line = std::to_string(key.m_nItemNo[slot]) + " "
         + (key.m_strQuestionType[slot] == kSingleChoice ? "S" : "M") + " " + key.m_strAnswer[slot] + " "
-        + FormatFixed(key.m_fScore[slot], 1);
+        + qmk::FormatFixed(key.m_fScore[slot], 1);
     if (!key.m_strJudgeMode[slot].empty()) {
         line += key.m_strJudgeMode[slot] == kStrictJudge ? " SC " : " MA ";
-        line += FormatFixed(key.m_fPartialScore[slot], 1);
+        line += qmk::FormatFixed(key.m_fPartialScore[slot], 1);
     }
     return line;
 }

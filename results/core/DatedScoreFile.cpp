@@ -3,7 +3,7 @@
 
 #include "AnswerKeySlots.h"
 #include "CalendarDate.h"
-#include "NumberText.h"
+#include "CNumbers.h"
 #include "ResultTable.h"
 
 namespace {
@@ -18,7 +18,7 @@ float GradeAverage(const ResultTable& table)
         return 0.0f;
     float sum = 0.0f;
     for (int row = 0; row < table.rowCount(); ++row)
-        sum += static_cast<float>(LeadingReal(table.cell(row, ResultTable::kScore)));
+        sum += static_cast<float>(qmk::LeadingReal(table.cell(row, ResultTable::kScore)));
     return sum / static_cast<float>(table.rowCount());
 }
 
@@ -55,14 +55,14 @@ std::vector<std::string> DatedScoreFileLines(const ResultTable& table, const CQM
                         + table.cell(row, ResultTable::kClass) + "," + table.cell(row, ResultTable::kScore));
     }
     lines.push_back(kStarLine);
-    lines.push_back("这次考试的年级平均分是：" + FormatFixed(GradeAverage(table), 2));
+    lines.push_back("这次考试的年级平均分是：" + qmk::FormatFixed(GradeAverage(table), 2));
     lines.push_back(kStarLine);
     if (table.rowCount() == 0)
         return lines;
     for (int slot = 1; slot <= KeySlotCount(key); ++slot) {
         const int column = ResultTable::kFirstQuestion - 1 + slot;
         lines.push_back(table.slotTitle(slot, key.m_nItemNo[slot]) + "的正答率为："
-                        + FormatFixed(CorrectRate(table, column, key.m_strAnswer[slot]), 1) + "%。");
+                        + qmk::FormatFixed(CorrectRate(table, column, key.m_strAnswer[slot]), 1) + "%。");
     }
     return lines;
 }

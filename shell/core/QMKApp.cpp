@@ -1,6 +1,7 @@
 // The program-wide exam state and its start-up settings.
 #include "QMKApp.h"
 
+#include "CNumbers.h"
 #include "ProfileFile.h"
 #include "Settings.h"
 

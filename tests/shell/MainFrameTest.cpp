@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,36 @@ TEST_F(MainFrameTest, EnterGivesTheCameraWindowFocusAndStillReachesItsReceiver)
     EXPECT_EQ(returns, 2);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&camera, 1000));
     ScopedMessageRecorder recorder({MsgResult::Ok});
+    frame->close();
+}
+
+TEST_F(MainFrameTest, EveryBuiltCommandOpensItsWindowModally)
+{
+    const std::pair<int, const char*> windows[] = {
+        {menu::GradesAndSubjects, "QMKGSSetSheet"}, {menu::ExamNumberDigits, "IDD161"},
+        {menu::AutoBackup, "IDD170"},                {menu::BackgroundPicture, "IDD162"},
+        {menu::ImportStudents, "IDD133"},            {menu::StudentList, "IDD132"},
+        {menu::EnterAnswerKey, "IDD140"},            {menu::SoftwareUpdate, "IDD175"},
+        {menu::Faq, "IDD178"},                       {menu::VoiceTest, "IDD184"},
+        {menu::About, "IDD100"},
+    };
+    auto frame = InitInstance(ProgramCommands());
+    ScopedMessageRecorder recorder;
+    for (const auto& [id, objectName] : windows) {
+        QString opened;
+        // The command runs its window modally: look at it from inside the modal loop, then close it.
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = modal->objectName();
+                modal->close();
+            }
+        });
+        ASSERT_TRUE(frame->action(id)->isEnabled()) << id;
+        frame->action(id)->trigger();
+        EXPECT_EQ(opened.toStdString(), objectName) << id;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << id;
+    }
+    recorder.answerNext(MsgResult::Ok);
     frame->close();
 }
 

@@ -1,0 +1,110 @@
+// A grade's student list StudentInfo/<grade>.csv: read, filtered by class, written and loaded for grading.
+#include "RosterFile.h"
+
+#include "CNumbers.h"
+#include "Settings.h"
+#include "TextFile.h"
+
+#include <algorithm>
+
+namespace qmk {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kRosterFolder = "StudentInfo";
+constexpr std::string_view kRosterExtension = ".csv";
+
+std::optional<std::vector<std::string>> ReadRosterLines(std::string_view grade)
+{
+    const auto path = RosterPath(grade);
+    return path ? ReadGbkLines(*path) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<fs::path> RosterPath(std::string_view grade)
+{
+    const auto name = ValidGroupName(grade);
+    if (!name)
+        return std::nullopt;
+    return fs::current_path() / kRosterFolder / (*name + std::string(kRosterExtension));
+}
+
+StudentEntry SplitRosterLine(std::string_view line)
+{
+    StudentEntry student;
+    for (std::string* field : {&student.strCode, &student.strName, &student.strClass}) {
+        const std::size_t end = std::min(line.find(kRosterSeparator), line.size());
+        *field = std::string(line.substr(0, end));
+        if (end == line.size())
+            break;
+        line.remove_prefix(end + 1);
+    }
+    return student;
+}
+
+std::string RosterLine(const StudentEntry& student)
+{
+    return student.strCode + kRosterSeparator + student.strName + kRosterSeparator + student.strClass;
+}
+
+bool InClass(const StudentEntry& student, int classFilter)
+{
+    return classFilter == 0 || LeadingInteger(student.strClass) == classFilter;
+}
+
+std::optional<std::vector<StudentEntry>> ReadRoster(std::string_view grade)
+{
+    const auto lines = ReadRosterLines(grade);
+    if (!lines)
+        return std::nullopt;
+    std::vector<StudentEntry> students;
+    for (std::size_t i = 1; i < lines->size(); ++i)
+        students.push_back(SplitRosterLine((*lines)[i]));
+    return students;
+}
+
+bool WriteRosterLines(std::string_view grade, const std::vector<std::string>& lines)
+{
+    const auto path = RosterPath(grade);
+    return path && WriteFileAtomically(*path, JoinGbkLines(lines));
+}
+
+std::string RosterWriteError(std::string_view grade)
+{
+    const auto path = RosterPath(grade);
+    if (!path)
+        return "“" + std::string(grade) + "”不能用作文件名。";
+    std::error_code error;
+    if (!fs::is_directory(path->parent_path(), error))
+        return path->string() + " 中包含无效的路径。";
+    return "无法写入 " + path->string() + "。";
+}
+
+std::string RosterReadError(std::string_view grade)
+{
+    const auto path = RosterPath(grade);
+    return "没有找到 " + (path ? path->string() : std::string(grade)) + "。";
+}
+
+bool WriteRoster(std::string_view grade, const std::vector<StudentEntry>& students)
+{
+    std::vector<std::string> lines{std::string(kRosterTitle)};
+    for (const StudentEntry& student : students)
+        lines.push_back(RosterLine(student));
+    return WriteRosterLines(grade, lines);
+}
+
+std::optional<int> LoadRosterSlots(std::string_view grade, std::array<StudentEntry, CQMKApp::kRosterSlots>& slots)
+{
+    const auto lines = ReadRosterLines(grade);
+    if (!lines)
+        return std::nullopt;
+    const int count = std::clamp(static_cast<int>(lines->size()) - 1, 0, CQMKApp::kMaxStudents);
+    for (int slot = 1; slot <= count; ++slot)
+        slots[static_cast<std::size_t>(slot)] = SplitRosterLine((*lines)[static_cast<std::size_t>(slot)]);
+    return count;
+}
+
+} // namespace qmk

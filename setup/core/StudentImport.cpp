@@ -1,0 +1,290 @@
+// Builds a grade's roster from a spreadsheet, a CSV file or pasted text, and saves and registers it.
+#include "StudentImport.h"
+
+#include "CNumbers.h"
+#include "Gbk.h"
+#include "ProfileFile.h"
+#include "RosterFile.h"
+#include "Settings.h"
+#include "SettingsKeys.h"
+#include "SettingsList.h"
+#include "SpreadsheetReader.h"
+#include "TextFile.h"
+
+#include <array>
+
+namespace qmk {
+namespace {
+
+constexpr int kSpreadsheetColumns = 3; // A, B, C
+constexpr std::string_view kFullWidthComma = "，";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+struct FieldLimit {
+    const char* name;
+    std::size_t maxGbkBytes;
+};
+// Exam numbers are read from sheets with at most 15 digits, so a longer one could never match; a
+// name or class longer than 32 bytes is a pasted paragraph, not a student.
+constexpr std::array<FieldLimit, 3> kFieldLimits{{{"考号", 15}, {"姓名", 32}, {"班级", 32}}};
+
+std::array<std::string*, 3> Fields(StudentEntry& student)
+{
+    return {&student.strCode, &student.strName, &student.strClass};
+}
+
+// A "," or a line break inside a field would split the roster line.
+bool CleanField(std::string& field)
+{
+    if (field.find_first_of(",\r\n") == std::string::npos)
+        return false;
+    std::string cleaned;
+    for (const char c : field) {
+        if (c == ',')
+            cleaned += kFullWidthComma;
+        else if (c == '\r' || c == '\n')
+            cleaned += ' ';
+        else
+            cleaned += c;
+    }
+    field = std::move(cleaned);
+    return true;
+}
+
+std::vector<std::string> SplitAt(std::string_view line, char separator)
+{
+    std::vector<std::string> fields;
+    for (;;) {
+        const std::size_t end = line.find(separator);
+        fields.emplace_back(line.substr(0, end));
+        if (end == std::string_view::npos)
+            return fields;
+        line.remove_prefix(end + 1);
+    }
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to)
+{
+    std::string out;
+    for (std::size_t at = 0;;) {
+        const std::size_t found = text.find(from, at);
+        out.append(text.substr(at, found - at));
+        if (found == std::string_view::npos)
+            return out;
+        out.append(to);
+        at = found + from.size();
+    }
+}
+
+bool StartsWithExamTitle(std::string_view text) { return text.rfind("考", 0) == 0; }
+
+// Collects the lines of one import: the title, then the students, each cleaned and checked.
+class RosterBuilder {
+public:
+    void addTitle(std::string line) { m_import.lines.push_back(std::move(line)); }
+    void addTitle(StudentEntry title)
+    {
+        for (std::string* field : Fields(title))
+            CleanField(*field);
+        addTitle(RosterLine(title));
+    }
+
+    // False (and the import failed) when a field is too long.
+    bool addStudent(StudentEntry student, int sourceLine)
+    {
+        const auto fields = Fields(student);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (CleanField(*fields[i]))
+                ++m_import.cleanedFields;
+            if (GbkByteLength(*fields[i]) > kFieldLimits[i].maxGbkBytes) {
+                fail("第" + std::to_string(sourceLine) + "行的" + kFieldLimits[i].name + "“" + *fields[i]
+                     + "”超过" + std::to_string(kFieldLimits[i].maxGbkBytes) + "个字节，请检查");
+                return false;
+            }
+        }
+        m_import.lines.push_back(RosterLine(student));
+        ++m_students;
+        return true;
+    }
+
+    void fail(std::string message) { m_import.error = std::move(message); }
+
+    RosterImport finish() &&
+    {
+        if (m_import.error.empty() && m_students == 0)
+            m_import.error = "没有读到任何学生信息，请检查";
+        if (!m_import.error.empty())
+            m_import.lines.clear();
+        return std::move(m_import);
+    }
+
+private:
+    RosterImport m_import;
+    int m_students = 0;
+};
+
+std::string ClassNumber(std::string_view field) { return std::to_string(LeadingInteger(field)); }
+
+// A line of commas and blanks only, as spreadsheet programs leave after the last row, holds no student.
+bool HoldsNothing(std::string_view line) { return line.find_first_not_of(", \t") == std::string_view::npos; }
+
+} // namespace
+
+char SeparatorChar(TextSeparator separator)
+{
+    switch (separator) {
+    case TextSeparator::Comma:
+        return ',';
+    case TextSeparator::Blank:
+        return ' ';
+    case TextSeparator::Tab:
+        break;
+    }
+    return '\t';
+}
+
+std::string SeparatorExample(TextSeparator separator)
+{
+    const std::string s(1, SeparatorChar(separator));
+    return "考号" + s + "姓名" + s + "班级\r\n0101" + s + "Tavrin" + s + "1\r\n0202" + s + "Davrin" + s
+           + "2\r\n0303" + s + "Xavrin" + s + "3\r\n";
+}
+
+RosterImport ImportFromSpreadsheet(const std::filesystem::path& path)
+{
+    RosterBuilder builder;
+    SpreadsheetReader reader;
+    if (!reader.open(path, kSpreadsheetColumns)) {
+        builder.fail(path.filename().string() + "：" + reader.error());
+        return std::move(builder).finish();
+    }
+    for (int row = 1; !reader.text(row, 0).empty(); ++row) {
+        StudentEntry cells{reader.text(row, 0), reader.text(row, 1), reader.text(row, 2)};
+        if (row == 1) {
+            if (StartsWithExamTitle(cells.strCode) || cells.strClass == "班级") {
+                builder.addTitle(std::move(cells));
+                continue;
+            }
+            // A sheet without a title row would lose its first student to the readers, which skip line 1.
+            builder.addTitle(std::string(kRosterTitle));
+        }
+        if (!builder.addStudent(std::move(cells), row))
+            break;
+    }
+    return std::move(builder).finish();
+}
+
+RosterImport ImportFromCsv(const std::filesystem::path& path)
+{
+    RosterBuilder builder;
+    const auto bytes = ReadFileBytes(path);
+    if (!bytes) {
+        builder.fail("没有找到 " + path.string() + "。");
+        return std::move(builder).finish();
+    }
+    // Spreadsheet programs save CSV in the system code page, or as UTF-8 marked by a byte-order mark.
+    const std::string_view raw(*bytes);
+    const std::string text = raw.rfind(kUtf8Bom, 0) == 0 ? std::string(raw.substr(kUtf8Bom.size())) : FromGbk(raw);
+    const auto lines = SplitLines(text);
+    bool first = true;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (HoldsNothing(line))
+            continue;
+        const auto fields = SplitAt(line, kRosterSeparator);
+        const int lineNumber = static_cast<int>(i) + 1;
+        if (fields.size() < 3) {
+            builder.fail("第" + std::to_string(lineNumber) + "行只有" + std::to_string(fields.size())
+                         + "项，每行应为“考号,姓名,班级”，请检查");
+            break;
+        }
+        const bool title = fields[2] == "班级" || (first && StartsWithExamTitle(fields[0]));
+        if (first && !title)
+            builder.addTitle(std::string(kRosterTitle)); // keeps the first student from being taken for the title
+        first = false;
+        if (fields[2] == "班级")
+            builder.addTitle(line);
+        else if (title)
+            builder.addTitle(fields[0] + kRosterSeparator + fields[1] + kRosterSeparator + ClassNumber(fields[2]));
+        else if (!builder.addStudent({fields[0], fields[1], ClassNumber(fields[2])}, lineNumber))
+            break;
+    }
+    return std::move(builder).finish();
+}
+
+std::string NormalizePastedText(std::string_view text, TextSeparator separator)
+{
+    std::string normalized = ReplaceAll(ReplaceAll(text, kFullWidthComma, ","), "  ", " ");
+    if (!StartsWithExamTitle(normalized)) {
+        const std::string s(1, SeparatorChar(separator));
+        normalized = "考号" + s + "姓名" + s + "班级\n" + normalized;
+    }
+    return normalized;
+}
+
+RosterImport ImportFromPastedText(std::string_view text, TextSeparator separator)
+{
+    RosterBuilder builder;
+    const auto lines = SplitLines(text);
+    bool first = true;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty())
+            continue;
+        auto fields = SplitAt(lines[i], SeparatorChar(separator));
+        if (fields.size() != 3) {
+            builder.fail(std::to_string(fields.size()) + "格式有误，请检查");
+            break;
+        }
+        StudentEntry entry{fields[0], fields[1], ClassNumber(fields[2])};
+        if (first && StartsWithExamTitle(entry.strCode))
+            builder.addTitle(std::move(entry));
+        else if (!builder.addStudent(std::move(entry), static_cast<int>(i) + 1))
+            break;
+        first = false;
+    }
+    return std::move(builder).finish();
+}
+
+bool RegisterRosterGrade(std::string_view grade, bool removeLaterCopies)
+{
+    const ProfileFile file = SettingsFile();
+    if (!RegisterInSettingsList(file, settings::GradeStudentInfoIn, grade))
+        return false;
+    if (!removeLaterCopies)
+        return true;
+    bool seen = false;
+    for (int key = 1; key <= settings::kListKeys; ++key) {
+        const std::string name = std::to_string(key);
+        if (file.readString(settings::GradeStudentInfoIn, name, settings::kNull, settings::kNameBufferBytes) != grade)
+            continue;
+        if (seen)
+            file.write(settings::GradeStudentInfoIn, name, std::nullopt);
+        seen = true;
+    }
+    return true;
+}
+
+ImportOutcome SaveImportedRoster(std::string_view grade, const RosterImport& import, bool removeLaterCopies)
+{
+    ImportOutcome outcome;
+    if (!import.error.empty() || import.lines.empty()) {
+        outcome.messages.push_back(import.error.empty() ? "没有读到任何学生信息，请检查" : import.error);
+        return outcome;
+    }
+    if (!WriteRosterLines(grade, import.lines)) {
+        outcome.messages.push_back(RosterWriteError(grade));
+        return outcome;
+    }
+    outcome.saved = true;
+    if (import.cleanedFields > 0)
+        outcome.messages.push_back("有" + std::to_string(import.cleanedFields)
+                                   + "项内容中的逗号已改为全角逗号“，”、换行已改为空格，以免拆开学生信息行");
+    if (RegisterRosterGrade(grade, removeLaterCopies))
+        outcome.messages.emplace_back(kImportSucceeded);
+    else
+        outcome.messages.push_back("学生信息已保存，但已登记的年级已满" + std::to_string(settings::kListKeys)
+                                   + "个，“" + std::string(grade) + "”未能登记，其他窗口中无法选择该年级");
+    return outcome;
+}
+
+} // namespace qmk

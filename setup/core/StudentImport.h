@@ -1,0 +1,53 @@
+// Builds a grade's roster from a spreadsheet, a CSV file or pasted text, and saves and registers it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qmk {
+
+// The roster lines one source gave, or why it gave none.
+struct RosterImport {
+    std::vector<std::string> lines; // line 1 is the title
+    int cleanedFields = 0;          // fields whose "," or line breaks had to be replaced
+    std::string error;              // not empty: nothing may be written
+};
+
+// Separators of pasted text, in the order of the window's radio buttons.
+enum class TextSeparator { Tab, Comma, Blank };
+
+char SeparatorChar(TextSeparator separator);
+// The sample text the window shows for a separator.
+std::string SeparatorExample(TextSeparator separator);
+
+// First sheet, columns A to C, from row 1 until the first empty A cell; row 1 is the title.
+RosterImport ImportFromSpreadsheet(const std::filesystem::path& path);
+// Every line split at ","; a title line ("班级" as third field) is copied as it is, every other line
+// becomes exam number, name and the integer value of its class.
+RosterImport ImportFromCsv(const std::filesystem::path& path);
+// Full-width commas become ",", doubled blanks single ones, and text that does not start with "考"
+// gets a title line in front: the text the window puts back into its edit.
+std::string NormalizePastedText(std::string_view text, TextSeparator separator);
+// Every non-empty line of normalized text must split into exactly three fields at the separator;
+// the title is written like a student, so its class becomes 0.
+RosterImport ImportFromPastedText(std::string_view text, TextSeparator separator);
+
+// Puts the grade into [GradeStudentInfoIn] unless a key among 1..25 holds it; with removeLaterCopies
+// every later key that also holds it is freed. False when the grade is not there and no key is free.
+bool RegisterRosterGrade(std::string_view grade, bool removeLaterCopies);
+
+// What saving an import came to, and the texts to show in this order.
+struct ImportOutcome {
+    bool saved = false;
+    std::vector<std::string> messages;
+};
+
+inline constexpr std::string_view kImportSucceeded = "导入成功";
+
+// Writes the import as the grade's roster and registers the grade. A failed or empty import leaves
+// the old roster untouched and reports why; success is reported only when everything was done.
+ImportOutcome SaveImportedRoster(std::string_view grade, const RosterImport& import, bool removeLaterCopies);
+
+} // namespace qmk

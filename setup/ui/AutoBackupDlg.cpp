@@ -1,0 +1,69 @@
+// How many graded sheets pass between two writes of the backup file.
+#include "AutoBackupDlg.h"
+
+#include "CNumbers.h"
+#include "ExamSettings.h"
+#include "QMKApp.h"
+#include "UpDownButtons.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kSpinMin = 10;
+constexpr int kSpinMax = 100;
+
+} // namespace
+
+CAutoBackupDlg::CAutoBackupDlg(QWidget* parent)
+    : QDialog(parent), m_edit(new QLineEdit(this)), m_spin(new UpDownButtons(this))
+{
+    setObjectName(QStringLiteral("IDD170"));
+    setWindowTitle(QStringLiteral("自动备份设置"));
+    m_edit->setObjectName(QStringLiteral("1007"));
+    // Any digits may be typed, also outside the range the arrows step through.
+    m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_edit));
+    m_spin->setObjectName(QStringLiteral("1098"));
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("每阅"), this));
+    row->addWidget(m_edit);
+    row->addWidget(m_spin);
+    row->addWidget(new QLabel(QStringLiteral("份自动备份一次。"), this));
+    row->addStretch(1);
+
+    auto* buttons = new QDialogButtonBox(this);
+    auto* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("1"));
+    ok->setDefault(true);
+    auto* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("2"));
+    connect(ok, &QPushButton::clicked, this, &CAutoBackupDlg::OnOK);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(new QLabel(QStringLiteral("1、数值越小会影响软件阅卷性能。建议值为50。"), this));
+    layout->addWidget(new QLabel(QStringLiteral("2、备份文件自动保存在软件安装目录。文件名为：interrupt.bak。"), this));
+    layout->addWidget(buttons);
+    OnInitDialog();
+}
+
+// Opens on the interval in effect, which is 50 when qmk.ini has none.
+void CAutoBackupDlg::OnInitDialog()
+{
+    m_spin->setBuddy(m_edit, kSpinMin, kSpinMax);
+    m_edit->setText(QString::number(theApp().m_nAutoBackupNum));
+}
+
+void CAutoBackupDlg::OnOK()
+{
+    qmk::ApplyAutoBackupNum(theApp(), qmk::LeadingInteger(m_edit->text().toStdString()));
+    accept();
+}

@@ -1,0 +1,71 @@
+// How many exam-number digits are read from a sheet.
+#include "CodeNumDlg.h"
+
+#include "CNumbers.h"
+#include "ExamSettings.h"
+#include "QMKApp.h"
+#include "UpDownButtons.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kSpinMin = 1;
+constexpr int kSpinMax = 15;
+
+} // namespace
+
+CCodeNumDlg::CCodeNumDlg(QWidget* parent)
+    : QDialog(parent), m_edit(new QLineEdit(this)), m_spin(new UpDownButtons(this))
+{
+    setObjectName(QStringLiteral("IDD161"));
+    setWindowTitle(QStringLiteral("考号设置"));
+    // Only the arrows change the number.
+    m_edit->setObjectName(QStringLiteral("1007"));
+    m_edit->setReadOnly(true);
+    m_edit->setAlignment(Qt::AlignCenter);
+    m_spin->setObjectName(QStringLiteral("1098"));
+
+    auto* group = new QGroupBox(QStringLiteral("考号位数"), this);
+    auto* row = new QHBoxLayout(group);
+    row->addWidget(m_edit);
+    row->addWidget(m_spin);
+    row->addStretch(1);
+
+    auto* buttons = new QDialogButtonBox(this);
+    auto* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("1"));
+    ok->setDefault(true);
+    // Kept so that Esc still closes the dialog without a change.
+    auto* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("2"));
+    cancel->hide();
+    connect(ok, &QPushButton::clicked, this, &CCodeNumDlg::OnOK);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(new QLabel(QStringLiteral("1、默认4位，非特殊情况无需更改。"), this));
+    layout->addWidget(new QLabel(QStringLiteral("2、只有当本设置小于对应答题卡属性时才会起作用"), this));
+    layout->addWidget(buttons);
+    OnInitDialog();
+}
+
+// Opens on the digits in effect, which are 4 when qmk.ini has none.
+void CCodeNumDlg::OnInitDialog()
+{
+    m_spin->setBuddy(m_edit, kSpinMin, kSpinMax);
+    m_edit->setText(QString::number(theApp().m_nCodeNum));
+}
+
+void CCodeNumDlg::OnOK()
+{
+    qmk::ApplyCodeNum(theApp(), qmk::LeadingInteger(m_edit->text().toStdString()));
+    accept();
+}

@@ -1,0 +1,130 @@
+// One page of the grade and subject sheet: a list of names with Add and Delete.
+#include "GroupSetPage.h"
+
+#include "DataExchange.h"
+#include "MessageBox.h"
+#include "ProfileFile.h"
+#include "Settings.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMaxNameBytes = 12;
+
+QPushButton* MakeButton(const char* text, int id, QWidget* parent)
+{
+    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+    button->setObjectName(QString::number(id));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+CGroupSetPage::CGroupSetPage(const GroupPageSpec& spec, QWidget* parent)
+    : QWidget(parent),
+      m_spec(spec),
+      m_list(new QListWidget(this)),
+      m_nameEdit(new QLineEdit(this)),
+      m_addButton(MakeButton("添加", spec.addId, this))
+{
+    setObjectName(QString::fromUtf8(spec.objectName));
+    m_list->setObjectName(QStringLiteral("1013"));
+    m_nameEdit->setObjectName(QStringLiteral("1007"));
+    LimitGbkBytes(m_nameEdit, kMaxNameBytes);
+    m_nameEdit->installEventFilter(this);
+    auto* deleteButton = MakeButton("删除选定", spec.deleteId, this);
+
+    auto* manage = new QGroupBox(QString::fromUtf8(spec.manageCaption), this);
+    auto* manageLayout = new QVBoxLayout(manage);
+    manageLayout->addWidget(m_list);
+    manageLayout->addWidget(deleteButton, 0, Qt::AlignRight);
+    auto* add = new QGroupBox(QString::fromUtf8(spec.newCaption), this);
+    auto* addLayout = new QHBoxLayout(add);
+    addLayout->addWidget(m_nameEdit, 1);
+    addLayout->addWidget(m_addButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(manage, 1);
+    layout->addWidget(add);
+
+    connect(m_addButton, &QPushButton::clicked, this, &CGroupSetPage::OnAdd);
+    connect(deleteButton, &QPushButton::clicked, this, &CGroupSetPage::OnDelete);
+}
+
+void CGroupSetPage::OnInitDialog()
+{
+    m_names = qmk::GroupNameList::Load(qmk::SettingsFile(), m_spec.section);
+    m_list->clear();
+    for (const auto& name : m_names.items())
+        m_list->addItem(QString::fromStdString(name));
+}
+
+bool CGroupSetPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // While the name is being typed, Enter adds it.
+    if (watched == m_nameEdit && event->type() == QEvent::FocusIn)
+        m_addButton->setDefault(true);
+    return QWidget::eventFilter(watched, event);
+}
+
+std::optional<int> CGroupSetPage::selection() const
+{
+    const auto* item = m_list->currentItem();
+    if (!item || !item->isSelected())
+        return std::nullopt;
+    return m_list->currentRow();
+}
+
+void CGroupSetPage::OnAdd()
+{
+    const auto typed = DataExchange(this).text(m_nameEdit, kMaxNameBytes);
+    if (!typed)
+        return;
+    int position = 0;
+    const char* refusal = nullptr;
+    switch (m_names.add(*typed, selection(), &position)) {
+    case qmk::AddResult::Added:
+        m_list->insertItem(position, QString::fromStdString(m_names.items()[static_cast<std::size_t>(position)]));
+        m_nameEdit->clear();
+        return;
+    case qmk::AddResult::Empty:
+        refusal = m_spec.emptyMessage;
+        break;
+    case qmk::AddResult::InvalidName:
+        refusal = m_spec.invalidMessage;
+        break;
+    case qmk::AddResult::Full:
+        refusal = m_spec.fullMessage;
+        break;
+    }
+    qmk::MessageBox(this, QString::fromUtf8(refusal));
+    m_nameEdit->setFocus();
+}
+
+void CGroupSetPage::OnDelete()
+{
+    const auto index = selection();
+    if (!index) {
+        qmk::MessageBox(this, QString::fromUtf8(m_spec.noSelectionMessage));
+        return;
+    }
+    deleteEntry(*index);
+}
+
+void CGroupSetPage::deleteEntry(int index)
+{
+    removeEntry(index);
+}
+
+void CGroupSetPage::removeEntry(int index)
+{
+    m_names.removeAt(index);
+    delete m_list->takeItem(index);
+}

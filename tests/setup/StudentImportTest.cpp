@@ -1,0 +1,194 @@
+// Importing students from each source into a roster, registering the grade, and refusing bad input.
+#include "StudentImport.h"
+
+#include "SpreadsheetFixtures.h"
+
+#include "Gbk.h"
+#include "ProfileFile.h"
+#include "RosterFile.h"
+#include "Settings.h"
+#include "SettingsKeys.h"
+#include "TextFile.h"
+
+#include "ScopedWorkDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qmk::TextSeparator;
+
+constexpr const char* kOldRoster = "考号,姓名,班级\r\n9,旧学生,9\r\n";
+
+class StudentImportTest : public ::testing::Test {
+protected:
+    StudentImportTest() { m_dir.write("StudentInfo/初一.csv", qmk::ToGbk(kOldRoster)); }
+
+    std::string roster() const { return qmk::ReadFileBytes(m_dir.path() / "StudentInfo/初一.csv").value_or("<none>"); }
+    std::vector<std::string> rosterLines() const { return qmk::SplitLines(qmk::FromGbk(roster())); }
+    // Imports into 初一 the way the window does; returns the texts shown.
+    std::vector<std::string> save(const qmk::RosterImport& import, bool spreadsheet = false)
+    {
+        return qmk::SaveImportedRoster("初一", import, spreadsheet).messages;
+    }
+    void expectOldRoster() const { EXPECT_EQ(roster(), qmk::ToGbk(kOldRoster)); }
+    std::string registered(int key) const
+    {
+        return qmk::SettingsFile().readString(qmk::settings::GradeStudentInfoIn, std::to_string(key), "null", 13);
+    }
+
+    ScopedWorkDir m_dir;
+};
+
+using Lines = std::vector<std::string>;
+using Messages = std::vector<std::string>;
+
+TEST_F(StudentImportTest, SpreadsheetRowsUntilTheFirstEmptyExamNumber)
+{
+    const auto xlsx = m_dir.path() / "students.xlsx";
+    fixtures::WriteXlsx(xlsx, fixtures::StudentRows());
+    const Lines common{"考号,姓名,班级", "0101,张三,1", "102,李，四,2", "20230101001,王 五,03", "2.5, 赵六 ,45000"};
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {fixtures::StudentsXls(), "0606,钱七,"}, {xlsx, "0606,钱七,104"}};
+    for (const auto& [path, lastLine] : cases) {
+        EXPECT_EQ(save(qmk::ImportFromSpreadsheet(path), true),
+                  Messages({"有2项内容中的逗号已改为全角逗号“，”、换行已改为空格，以免拆开学生信息行", "导入成功"}));
+        Lines expected = common;
+        expected.push_back(lastLine);
+        EXPECT_EQ(rosterLines(), expected) << path;
+    }
+}
+
+TEST_F(StudentImportTest, SpreadsheetOfFortyStudentsOrWithAGap)
+{
+    const std::pair<int, int> cases[] = {{0, 41}, {20, 19}}; // empty A row, roster lines
+    for (const auto& [gap, lines] : cases) {
+        fixtures::Rows rows{{std::string("考号"), std::string("姓名"), std::string("班级")}};
+        for (int r = 2; r <= 41; ++r)
+            rows.push_back({r == gap ? fixtures::Cell{} : fixtures::Cell{double(1000 + r)}, std::string("学生"), 1.0});
+        fixtures::WriteXlsx(m_dir.path() / "forty.xlsx", rows);
+        EXPECT_EQ(save(qmk::ImportFromSpreadsheet(m_dir.path() / "forty.xlsx"), true), Messages{"导入成功"});
+        EXPECT_EQ(rosterLines().size(), static_cast<std::size_t>(lines)) << gap;
+    }
+}
+
+TEST_F(StudentImportTest, SheetWithoutTitleRowKeepsItsFirstStudent)
+{
+    fixtures::WriteXlsx(m_dir.path() / "s.xlsx", {{std::string("0101"), std::string("张三"), 1.0}});
+    save(qmk::ImportFromSpreadsheet(m_dir.path() / "s.xlsx"), true);
+    EXPECT_EQ(rosterLines(), Lines({"考号,姓名,班级", "0101,张三,1"}));
+}
+
+TEST_F(StudentImportTest, CsvCopiesTitleAndTakesClassAsInteger)
+{
+    m_dir.write("in.csv", qmk::ToGbk("考号,姓名,班级\r\n0101,张三,02\r\n\r\n0102,李四,3班\r\n,,\r\n"));
+    EXPECT_EQ(save(qmk::ImportFromCsv("in.csv")), Messages{"导入成功"});
+    EXPECT_EQ(rosterLines(), Lines({"考号,姓名,班级", "0101,张三,2", "0102,李四,3"}));
+
+    m_dir.write("bom.csv", "\xEF\xBB\xBF" "0101,张三,1\n");
+    save(qmk::ImportFromCsv("bom.csv"));
+    EXPECT_EQ(rosterLines(), Lines({"考号,姓名,班级", "0101,张三,1"})) << "title put in front, UTF-8 understood";
+}
+
+TEST_F(StudentImportTest, PastedTextWithEachSeparator)
+{
+    const std::pair<TextSeparator, Lines> cases[] = {
+        {TextSeparator::Tab, {"考号,姓名,0", "0101,Tavrin,1", "0202,Davrin,2", "0303,Xavrin,3"}},
+        {TextSeparator::Comma, {"考号,姓名,0", "0101,Tavrin,1", "0202,Davrin,2", "0303,Xavrin,3"}},
+        {TextSeparator::Blank, {"考号,姓名,0", "0101,Tavrin,1", "0202,Davrin,2", "0303,Xavrin,3"}},
+    };
+    for (const auto& [separator, lines] : cases) {
+        const std::string text = qmk::NormalizePastedText(qmk::SeparatorExample(separator), separator);
+        EXPECT_EQ(save(qmk::ImportFromPastedText(text, separator)), Messages{"导入成功"});
+        EXPECT_EQ(rosterLines(), lines);
+    }
+}
+
+TEST_F(StudentImportTest, PastedTextIsNormalizedBeforeItIsSplit)
+{
+    const std::pair<std::string, std::string> blanks{"0101  张三 1\n0102 李四 2", "考号 姓名 班级\n0101 张三 1\n0102 李四 2"};
+    EXPECT_EQ(qmk::NormalizePastedText(blanks.first, TextSeparator::Blank), blanks.second);
+    EXPECT_EQ(qmk::NormalizePastedText("考号，姓名，班级\n1，甲，1", TextSeparator::Comma), "考号,姓名,班级\n1,甲,1");
+
+    save(qmk::ImportFromPastedText(qmk::NormalizePastedText("0101\t张,三\t1", TextSeparator::Tab), TextSeparator::Tab));
+    EXPECT_EQ(rosterLines(), Lines({"考号,姓名,0", "0101,张，三,1"}));
+}
+
+TEST_F(StudentImportTest, MalformedInputIsRefusedAndTheOldRosterStays)
+{
+    m_dir.write("short.csv", qmk::ToGbk("考号,姓名,班级\r\n0101,张三\r\n"));
+    m_dir.write("empty.csv", "");
+    m_dir.write("broken.xlsx", "PK\x03\x04 not really a zip");
+    fixtures::WriteXlsx(m_dir.path() / "long.xlsx", {{std::string("考号"), std::string("姓名"), std::string("班级")},
+                                                     {std::string("1234567890123456"), std::string("张三"), 1.0}});
+    fixtures::WriteXlsx(m_dir.path() / "titleonly.xlsx", {{std::string("考号"), std::string("姓名"), std::string("班级")}});
+    const auto pasted = [](const char* text, TextSeparator separator) {
+        return qmk::ImportFromPastedText(qmk::NormalizePastedText(text, separator), separator);
+    };
+    const std::pair<qmk::RosterImport, std::string> cases[] = {
+        {qmk::ImportFromCsv("short.csv"), "第2行只有2项，每行应为“考号,姓名,班级”，请检查"},
+        {qmk::ImportFromCsv("empty.csv"), "没有读到任何学生信息，请检查"},
+        {qmk::ImportFromCsv("StudentInfo/none.csv"), "没有找到 StudentInfo/none.csv。"},
+        {qmk::ImportFromSpreadsheet("broken.xlsx"), "broken.xlsx：Excel工作簿已损坏或格式不受支持，无法读取"},
+        {qmk::ImportFromSpreadsheet("long.xlsx"), "第2行的考号“1234567890123456”超过15个字节，请检查"},
+        {qmk::ImportFromSpreadsheet("titleonly.xlsx"), "没有读到任何学生信息，请检查"},
+        {pasted("0101\t张三\n", TextSeparator::Tab), "2格式有误，请检查"},
+        {pasted("0101\t张三\t1\t\n", TextSeparator::Tab), "4格式有误，请检查"},
+        {pasted("0101 张三 1\n", TextSeparator::Tab), "1格式有误，请检查"},
+        {pasted("0101\t" "一二三四五六七八九十一二三四五六七\t1", TextSeparator::Tab),
+         "第2行的姓名“一二三四五六七八九十一二三四五六七”超过32个字节，请检查"},
+    };
+    for (const auto& [import, message] : cases) {
+        EXPECT_EQ(save(import, true), Messages{message});
+        expectOldRoster();
+    }
+    EXPECT_EQ(registered(1), "null");
+}
+
+TEST_F(StudentImportTest, RosterChosenAsItsOwnCsvSourceSurvives)
+{
+    save(qmk::ImportFromCsv("StudentInfo/初一.csv"));
+    EXPECT_EQ(rosterLines(), Lines({"考号,姓名,班级", "9,旧学生,9"}));
+}
+
+TEST_F(StudentImportTest, WithoutStudentInfoFolderNothingIsReportedAsImported)
+{
+    std::filesystem::remove_all("StudentInfo");
+    const auto messages = save(qmk::ImportFromPastedText("考号 姓名 班级\n1 甲 1", TextSeparator::Blank));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("中包含无效的路径。"), std::string::npos);
+    EXPECT_EQ(registered(1), "null");
+}
+
+TEST_F(StudentImportTest, RegistersTheGradeOnceInTheFirstFreeKey)
+{
+    const auto file = qmk::SettingsFile();
+    const auto section = qmk::settings::GradeStudentInfoIn;
+    file.write(section, "1", "初二");
+    file.write(section, "3", "初三");
+    EXPECT_TRUE(qmk::RegisterRosterGrade("初一", false));
+    EXPECT_TRUE(qmk::RegisterRosterGrade("初一", false));
+    EXPECT_EQ(registered(2), "初一");
+    EXPECT_EQ(registered(4), "null");
+
+    file.write(section, "12", "初一");
+    EXPECT_TRUE(qmk::RegisterRosterGrade("初一", false));
+    EXPECT_EQ(registered(12), "初一") << "only spreadsheet imports remove later copies";
+    EXPECT_TRUE(qmk::RegisterRosterGrade("初一", true));
+    EXPECT_EQ(registered(2), "初一");
+    EXPECT_EQ(registered(12), "null");
+}
+
+TEST_F(StudentImportTest, FullRegistrationIsReportedInsteadOfSuccess)
+{
+    const auto file = qmk::SettingsFile();
+    for (int key = 1; key <= 25; ++key)
+        file.write(qmk::settings::GradeStudentInfoIn, std::to_string(key), "g" + std::to_string(key));
+    const auto messages = save(qmk::ImportFromPastedText("考号 姓名 班级\n1 甲 1", TextSeparator::Blank));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0], "导入成功");
+    EXPECT_NE(messages[0].find("已满25个"), std::string::npos);
+    EXPECT_EQ(rosterLines(), Lines({"考号,姓名,0", "1,甲,1"})) << "the roster itself is saved";
+}
+
+} // namespace

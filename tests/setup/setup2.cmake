@@ -1,0 +1,10 @@
+# Student lists: the roster file, the imports with the spreadsheet reader, and their windows.
+qmk_add_test(test_setup_students GUI
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/RosterFileTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SpreadsheetReaderTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StudentImportTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StudentInfoDlgTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StudentImportDlgTest.cpp
+  LIBS qmk_setup_ui PkgConfig::XLSXWRITER PkgConfig::LIBZIP)
+target_compile_definitions(test_setup_students PRIVATE QMK_SETUP_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data")
