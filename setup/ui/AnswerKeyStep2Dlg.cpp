@@ -1,6 +1,7 @@
 // Second step of the answer-key entry: the key built segment by segment, or pasted as text.
 #include "AnswerKeyStep2Dlg.h"
 
+#include "DialogButtons.h"
 #include "AnswerTextDlg.h"
 #include "DataExchange.h"
 #include "MessageBox.h"
@@ -63,13 +64,6 @@ QRadioButton* AddRadio(QButtonGroup* group, int id, const QString& text, QWidget
     return radio;
 }
 
-QPushButton* MakeButton(int id, const QString& text, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::number(id));
-    return button;
-}
-
 } // namespace
 
 CAnswerKeyStep2Dlg::CAnswerKeyStep2Dlg(QWidget* parent)
@@ -83,8 +77,8 @@ CAnswerKeyStep2Dlg::CAnswerKeyStep2Dlg(QWidget* parent)
     , m_partialUnit(new QLabel(QStringLiteral("分"), this))
     , m_judge(new QButtonGroup(this))
     , m_list(new ReportList(this))
-    , m_nextSegment(MakeButton(1029, QStringLiteral("下一段"), this))
-    , m_ok(MakeButton(1, QStringLiteral("设置完成"), this))
+    , m_nextSegment(MakeIdButton(1029, QStringLiteral("下一段"), this))
+    , m_ok(MakeIdButton(1, QStringLiteral("设置完成"), this))
 {
     setObjectName(QStringLiteral("IDD138"));
     setWindowTitle(QStringLiteral("手工录入试卷答案-第2步（共2步）"));
@@ -95,8 +89,8 @@ CAnswerKeyStep2Dlg::CAnswerKeyStep2Dlg(QWidget* parent)
     auto* missAllowed = AddRadio(m_judge, 1082, QStringLiteral("允许漏选：漏选得"), this);
     m_partialUnit->setObjectName(QStringLiteral("1110"));
     m_list->setObjectName(QStringLiteral("1028"));
-    auto* reset = MakeButton(1030, QStringLiteral("重置"), this);
-    auto* asText = MakeButton(1104, QStringLiteral("录入文本格式答案"), this);
+    auto* reset = MakeIdButton(1030, QStringLiteral("重置"), this);
+    auto* asText = MakeIdButton(1104, QStringLiteral("录入文本格式答案"), this);
     m_nextSegment->setDefault(true);
 
     connect(m_nextSegment, &QPushButton::clicked, this, &CAnswerKeyStep2Dlg::OnNextSegment);

@@ -1,6 +1,7 @@
 // The whole answer key typed or pasted as text, one question a line, stored straight into the key.
 #include "AnswerTextDlg.h"
 
+#include "DialogButtons.h"
 #include "AnswerKeyStore.h"
 #include "AnswerTextEdit.h"
 #include "FaqDlg.h"
@@ -34,13 +35,6 @@ QString ExampleText(qmk::KeyTextSeparator separator)
     return QString::fromUtf8(example.data(), example.size()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-QPushButton* MakeButton(int id, const QString& text, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::number(id));
-    return button;
-}
-
 } // namespace
 
 CAnswerTextDlg::CAnswerTextDlg(QWidget* owner)
@@ -69,12 +63,12 @@ CAnswerTextDlg::CAnswerTextDlg(QWidget* owner)
     formatLayout->addWidget(m_example);
     connect(m_separatorButtons, &QButtonGroup::idClicked, this, &CAnswerTextDlg::OnSeparatorChanged);
 
-    auto* finish = MakeButton(1105, QStringLiteral("完成"), this);
-    auto* help = MakeButton(1169, QStringLiteral("查看Excel格式答案/如何从Excel复制答案"), this);
+    auto* finish = MakeIdButton(1105, QStringLiteral("完成"), this);
+    auto* help = MakeIdButton(1169, QStringLiteral("查看Excel格式答案/如何从Excel复制答案"), this);
     connect(finish, &QPushButton::clicked, this, &CAnswerTextDlg::OnFinishText);
     connect(help, &QPushButton::clicked, this, &CAnswerTextDlg::OnShowHelp);
     // A hidden default button that does nothing: Enter in the text neither finishes nor closes.
-    auto* ok = MakeButton(1, QStringLiteral("确定"), this);
+    auto* ok = MakeIdButton(1, QStringLiteral("确定"), this);
     ok->setDefault(true);
     ok->hide();
 

@@ -1,12 +1,12 @@
 // How many graded sheets pass between two writes of the backup file.
 #include "AutoBackupDlg.h"
 
+#include "DialogButtons.h"
 #include "CNumbers.h"
 #include "ExamSettings.h"
 #include "QMKApp.h"
 #include "UpDownButtons.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,20 +38,15 @@ CAutoBackupDlg::CAutoBackupDlg(QWidget* parent)
     row->addWidget(new QLabel(QStringLiteral("份自动备份一次。"), this));
     row->addStretch(1);
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("2"));
-    connect(ok, &QPushButton::clicked, this, &CAutoBackupDlg::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const DialogButtons buttons = MakeOkCancelButtons(this);
+    connect(buttons.ok, &QPushButton::clicked, this, &CAutoBackupDlg::OnOK);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(new QLabel(QStringLiteral("1、数值越小会影响软件阅卷性能。建议值为50。"), this));
     layout->addWidget(new QLabel(QStringLiteral("2、备份文件自动保存在软件安装目录。文件名为：interrupt.bak。"), this));
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
     OnInitDialog();
 }
 

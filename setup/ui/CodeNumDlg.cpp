@@ -1,12 +1,12 @@
 // How many exam-number digits are read from a sheet.
 #include "CodeNumDlg.h"
 
+#include "DialogButtons.h"
 #include "CNumbers.h"
 #include "ExamSettings.h"
 #include "QMKApp.h"
 #include "UpDownButtons.h"
 
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,22 +38,17 @@ CCodeNumDlg::CCodeNumDlg(QWidget* parent)
     row->addWidget(m_spin);
     row->addStretch(1);
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
+    const DialogButtons buttons = MakeOkCancelButtons(this);
     // Kept so that Esc still closes the dialog without a change.
-    auto* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("2"));
-    cancel->hide();
-    connect(ok, &QPushButton::clicked, this, &CCodeNumDlg::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons.cancel->hide();
+    connect(buttons.ok, &QPushButton::clicked, this, &CCodeNumDlg::OnOK);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(new QLabel(QStringLiteral("1、默认4位，非特殊情况无需更改。"), this));
     layout->addWidget(new QLabel(QStringLiteral("2、只有当本设置小于对应答题卡属性时才会起作用"), this));
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
     OnInitDialog();
 }
 

@@ -1,6 +1,7 @@
 // One page of the grade and subject sheet: a list of names with Add and Delete.
 #include "GroupSetPage.h"
 
+#include "DialogButtons.h"
 #include "DataExchange.h"
 #include "MessageBox.h"
 #include "ProfileFile.h"
@@ -18,10 +19,10 @@ namespace {
 
 constexpr int kMaxNameBytes = 12;
 
+// Enter must not press these buttons: it belongs to the edit or the dialog's default button.
 QPushButton* MakeButton(const char* text, int id, QWidget* parent)
 {
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    button->setObjectName(QString::number(id));
+    QPushButton* button = MakeIdButton(id, QString::fromUtf8(text), parent);
     button->setAutoDefault(false);
     return button;
 }

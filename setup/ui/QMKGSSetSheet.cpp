@@ -1,6 +1,7 @@
 // The grade and subject sheet of the settings menu: two pages, stored together on OK.
 #include "QMKGSSetSheet.h"
 
+#include "DialogButtons.h"
 #include "QMKGradeSetPage.h"
 #include "QMKSubjectSetPage.h"
 
@@ -25,22 +26,17 @@ CQMKGSSetSheet::CQMKGSSetSheet(QWidget* parent)
     m_tabs->addTab(m_gradePage, QString::fromUtf8(m_gradePage->tabCaption()));
     m_tabs->addTab(m_subjectPage, QString::fromUtf8(m_subjectPage->tabCaption()));
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("2"));
+    const DialogButtons buttons = MakeOkCancelButtons(this);
     // No page ever reports a change, so Apply stays disabled and OK is the one way to store.
-    auto* apply = buttons->addButton(QStringLiteral("应用(&A)"), QDialogButtonBox::ApplyRole);
+    auto* apply = buttons.box->addButton(QStringLiteral("应用(&A)"), QDialogButtonBox::ApplyRole);
     apply->setObjectName(QString::number(kApplyNowId));
     apply->setEnabled(false);
-    connect(ok, &QPushButton::clicked, this, &CQMKGSSetSheet::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, &CQMKGSSetSheet::OnOK);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs, 1);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
     OnInitDialog();
 }
 

@@ -1,6 +1,7 @@
 // The student import window: a grade and a source (spreadsheet, CSV file or pasted text) for its roster.
 #include "StudentImportDlg.h"
 
+#include "DialogButtons.h"
 #include "FaqDlg.h"
 #include "GroupNameList.h"
 #include "MessageBox.h"
@@ -23,10 +24,10 @@
 
 namespace {
 
+// Enter must not press these buttons: it belongs to the edit or the dialog's default button.
 QPushButton* MakeButton(const char* text, int id, QWidget* parent)
 {
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    button->setObjectName(QString::number(id));
+    QPushButton* button = MakeIdButton(id, QString::fromUtf8(text), parent);
     button->setAutoDefault(false);
     return button;
 }

@@ -1,6 +1,7 @@
 // The student list window: view a grade's students, optionally one class, add, delete and save them.
 #include "StudentInfoDlg.h"
 
+#include "DialogButtons.h"
 #include "DataExchange.h"
 #include "GroupNameList.h"
 #include "MessageBox.h"
@@ -29,13 +30,6 @@ constexpr int kColumnWidth = 100;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-QPushButton* MakeButton(const char* text, int id, QWidget* parent)
-{
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    button->setObjectName(QString::number(id));
-    return button;
-}
-
 QLineEdit* MakeEdit(int id, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
@@ -56,10 +50,10 @@ CStudentInfoDlg::CStudentInfoDlg(QWidget* parent)
       m_codeEdit(MakeEdit(1009, this)),
       m_lstStudent(new QTableWidget(0, 3, this)),
       m_countLabel(new QLabel(QStringLiteral("0"), this)),
-      m_viewButton(MakeButton("查看", 1051, this)),
-      m_addButton(MakeButton("增加", 1017, this)),
-      m_deleteButton(MakeButton("删除", 1011, this)),
-      m_saveButton(MakeButton("保存", 1002, this))
+      m_viewButton(MakeIdButton(1051, QStringLiteral("查看"), this)),
+      m_addButton(MakeIdButton(1017, QStringLiteral("增加"), this)),
+      m_deleteButton(MakeIdButton(1011, QStringLiteral("删除"), this)),
+      m_saveButton(MakeIdButton(1002, QStringLiteral("保存"), this))
 {
     setObjectName(QStringLiteral("IDD132"));
     setWindowTitle(QStringLiteral("学生信息查看管理"));
@@ -78,7 +72,7 @@ CStudentInfoDlg::CStudentInfoDlg(QWidget* parent)
     LimitGbkBytes(m_codeEdit, kMaxCodeBytes);
     m_classFilterEdit->setText(QStringLiteral("0"));
     m_classEdit->setText(QStringLiteral("1"));
-    auto* closeButton = MakeButton("关闭", 1, this);
+    auto* closeButton = MakeIdButton(1, QStringLiteral("关闭"), this);
 
     auto* viewRow = new QHBoxLayout;
     viewRow->addWidget(new QLabel(QStringLiteral("年级："), this));

@@ -1,6 +1,7 @@
 // The help pages window: the program's .mht help pages, one button per page.
 #include "FaqDlg.h"
 
+#include "DialogButtons.h"
 #include "ControlResizer.h"
 #include "HelpBrowser.h"
 #include "ProfileFile.h"
@@ -51,14 +52,6 @@ const std::vector<ControlResizer::Control> kResizedControls = {
     {1166}, {1167}, {1168}, {1169}, {1170}, {1006}, {1007}, {1174}, {1171}, {1172}, {1173}, {1},
 };
 
-QPushButton* MakeButton(QWidget* parent, int id, const QString& text, const QRect& rect)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::number(id));
-    button->setGeometry(rect);
-    return button;
-}
-
 QString HelpFolder()
 {
     return QDir(QString::fromStdString(qmk::GetCurrentDir())).filePath(QStringLiteral("htmls")) + QLatin1Char('/');
@@ -83,7 +76,8 @@ CFaqDlg::CFaqDlg(QWidget* parent, const QString& page) : QDialog(parent), m_strP
     m_browser->setObjectName(QStringLiteral("1166"));
     m_browser->setGeometry(kBrowserRect);
     for (const PageButton& entry : kPageButtons) {
-        QPushButton* button = MakeButton(this, entry.id, QString::fromUtf8(entry.text), entry.rect);
+        QPushButton* button = MakeIdButton(entry.id, QString::fromUtf8(entry.text), this);
+        button->setGeometry(entry.rect);
         if (entry.page)
             connect(button, &QPushButton::clicked, this, [this, page = QString::fromUtf8(entry.page)] { ShowPage(page); });
         else
@@ -93,10 +87,11 @@ CFaqDlg::CFaqDlg(QWidget* parent, const QString& page) : QDialog(parent), m_strP
     note->setObjectName(QStringLiteral("1174"));
     note->setWordWrap(true);
     note->setGeometry(kNoteRect);
-    QPushButton* close = MakeButton(this, 1, QStringLiteral("关闭"), kCloseRect);
+    QPushButton* close = MakeIdButton(1, QStringLiteral("关闭"), this);
+    close->setGeometry(kCloseRect);
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    MakeButton(this, 2, QStringLiteral("取消"), kCloseRect)->hide();
+    MakeIdButton(2, QStringLiteral("取消"), this)->hide();
 
     m_resizer = new ControlResizer(this, kResizedControls);
     m_strHelpFolder = HelpFolder();

@@ -1,5 +1,6 @@
 // The speech test window: speaks a Chinese and an English sample so the teacher can check the voice.
 #include "VoiceTestDlg.h"
+#include "DialogButtons.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,13 +26,6 @@ QPlainTextEdit* MakeEdit(QWidget* parent, int id, const QString& text)
     return edit;
 }
 
-QPushButton* MakeButton(QWidget* parent, int id, const QString& text)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::number(id));
-    return button;
-}
-
 // A static's CR LF breaks its line; a label breaks at LF.
 QLabel* MakeNote(QWidget* parent, const char* text)
 {
@@ -49,10 +43,10 @@ CVoiceTestDlg::CVoiceTestDlg(QWidget* parent) : QDialog(parent)
 
     m_englishText = MakeEdit(this, 1210, QStringLiteral("QMK，teachers' good helper for marking answer sheets。"));
     m_chineseText = MakeEdit(this, 1209, QStringLiteral("Tavrin，教师阅卷好帮手。"));
-    QPushButton* english = MakeButton(this, 1212, QStringLiteral("英文测试"));
-    QPushButton* chinese = MakeButton(this, 1211, QStringLiteral("中文测试"));
-    QPushButton* ok = MakeButton(this, 1, QStringLiteral("确定"));
-    MakeButton(this, 2, QStringLiteral("取消"))->hide();
+    QPushButton* english = MakeIdButton(1212, QStringLiteral("英文测试"), this);
+    QPushButton* chinese = MakeIdButton(1211, QStringLiteral("中文测试"), this);
+    QPushButton* ok = MakeIdButton(1, QStringLiteral("确定"), this);
+    MakeIdButton(2, QStringLiteral("取消"), this)->hide();
     ok->setDefault(true);
     connect(english, &QPushButton::clicked, this, &CVoiceTestDlg::OnEnglishTest);
     connect(chinese, &QPushButton::clicked, this, &CVoiceTestDlg::OnChineseTest);
