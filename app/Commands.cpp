@@ -7,6 +7,7 @@
 #include "CodeNumDlg.h"
 #include "DocumentCommands.h"
 #include "FaqDlg.h"
+#include "ImageFolderGradingDlg.h"
 #include "MenuTable.h"
 #include "QMKGSSetSheet.h"
 #include "SoftwareUpdateDlg.h"
@@ -40,6 +41,7 @@ CommandTable ProgramCommands()
         {ImportStudents, Modal<CStudentImportDlg>()},
         {menu::StudentList, Modal<CStudentInfoDlg>()},
         {EnterAnswerKey, [](QWidget* mainWindow) { OnEnterAnswerKey(mainWindow); }},
+        {ImageFolderGrading, Modal<CImageFolderGradingDlg>()},
         {AnswerSheetWorkbook, [](QWidget* mainWindow) { OpenAnswerSheetWorkbook(mainWindow); }},
         {HelpManual, [](QWidget*) { OpenHelpFile(); }},
         {Faq, Modal<CFaqDlg>()},

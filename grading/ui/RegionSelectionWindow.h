@@ -1,0 +1,41 @@
+// The picture window in which the teacher drags the processing region of one listed picture.
+#pragma once
+
+#include "ImageWindow.h"
+
+#include <functional>
+#include <string>
+
+#include <opencv2/core/mat.hpp>
+
+// A drag with the left button marks a region; an accepted one (both sides over 200 picture pixels) is
+// drawn and handed on at the next mouse move, a refused one is reported once at the next move.
+class RegionSelectionWindow {
+public:
+    static inline const QString kName = QStringLiteral("图片查看-鼠标左键可按下拖动指定处理区域");
+
+    using RegionChosen = std::function<void(const std::string& regionText)>;
+    using Log = std::function<void(const std::string& text)>;
+
+    RegionSelectionWindow(RegionChosen regionChosen, Log log);
+    ~RegionSelectionWindow();
+    RegionSelectionWindow(const RegionSelectionWindow&) = delete;
+    RegionSelectionWindow& operator=(const RegionSelectionWindow&) = delete;
+
+    // Shows the picture at full size with its current region in red; false when it does not load.
+    bool Open(const std::string& picturePath, const std::string& regionText);
+    void Mouse(qmk::ImageWindow::MouseEvent event, int x, int y);
+    static void Close();
+
+private:
+    void showWithRegion(const cv::Rect& region) const;
+
+    RegionChosen m_regionChosen;
+    Log m_log;
+    cv::Mat m_picture;             // loaded once per opening, not at every move
+    bool m_bDragging = false;      // moves are ignored while set
+    bool m_bRegionTooSmall = false;
+    bool m_bRegionPending = false; // an accepted drag waits for the next move
+    cv::Point m_ptDragStart;
+    cv::Rect m_region;
+};

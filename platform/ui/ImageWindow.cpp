@@ -1,0 +1,147 @@
+// Named top-level picture windows with mouse callbacks in picture pixels, looked up by their name.
+#include "ImageWindow.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <opencv2/imgproc.hpp>
+
+namespace qmk {
+
+namespace {
+
+// Windows by name; a window removes itself when it is destroyed, whoever destroys it.
+std::map<QString, ImageWindow*>& Registry()
+{
+    static std::map<QString, ImageWindow*> windows;
+    return windows;
+}
+
+} // namespace
+
+ImageWindow::ImageWindow(const QString& name, Sizing sizing) : QWidget(nullptr), m_sizing(sizing)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(name);
+    setObjectName(name);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    Registry()[name] = this;
+}
+
+ImageWindow::~ImageWindow()
+{
+    auto& windows = Registry();
+    auto found = windows.find(windowTitle());
+    if (found != windows.end() && found->second == this)
+        windows.erase(found);
+}
+
+ImageWindow* ImageWindow::Create(const QString& name, Sizing sizing)
+{
+    if (ImageWindow* existing = Find(name))
+        return existing;
+    return new ImageWindow(name, sizing);
+}
+
+ImageWindow* ImageWindow::Find(const QString& name)
+{
+    const auto& windows = Registry();
+    auto found = windows.find(name);
+    return found == windows.end() ? nullptr : found->second;
+}
+
+bool ImageWindow::Exists(const QString& name)
+{
+    return Find(name) != nullptr;
+}
+
+void ImageWindow::Destroy(const QString& name)
+{
+    if (ImageWindow* window = Find(name)) {
+        Registry().erase(name);
+        window->close();
+        delete window; // WA_DeleteOnClose only defers; the name must be free at once
+    }
+}
+
+void ImageWindow::Show(const cv::Mat& picture)
+{
+    m_picture = picture.clone();
+    if (m_sizing == Sizing::FitPicture && !m_picture.empty())
+        setFixedSize(m_picture.cols, m_picture.rows);
+    else if (!isVisible() && !m_picture.empty())
+        resize(m_picture.cols, m_picture.rows);
+    show();
+    update();
+}
+
+void ImageWindow::SetMouseCallback(MouseCallback callback)
+{
+    m_callback = std::move(callback);
+}
+
+void ImageWindow::Activate()
+{
+    show();
+    raise();
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
+}
+
+QImage ImageWindow::displayImage() const
+{
+    cv::Mat rgb;
+    switch (m_picture.channels()) {
+    case 1: cv::cvtColor(m_picture, rgb, cv::COLOR_GRAY2RGB); break;
+    case 3: cv::cvtColor(m_picture, rgb, cv::COLOR_BGR2RGB); break;
+    case 4: cv::cvtColor(m_picture, rgb, cv::COLOR_BGRA2RGB); break;
+    default: return {};
+    }
+    return QImage(rgb.data, rgb.cols, rgb.rows, static_cast<qsizetype>(rgb.step), QImage::Format_RGB888).copy();
+}
+
+void ImageWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (m_picture.empty() || m_picture.depth() != CV_8U) {
+        painter.fillRect(rect(), Qt::gray);
+        return;
+    }
+    painter.drawImage(rect(), displayImage());
+}
+
+void ImageWindow::deliver(MouseEvent event, const QPointF& position)
+{
+    if (!m_callback || m_picture.empty() || width() <= 0 || height() <= 0)
+        return;
+    const int x = static_cast<int>(std::floor(position.x() * m_picture.cols / width()));
+    const int y = static_cast<int>(std::floor(position.y() * m_picture.rows / height()));
+    // The callback may install another callback while it runs; keep this one alive until it returns.
+    MouseCallback callback = m_callback;
+    callback(event, x, y);
+}
+
+void ImageWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        deliver(MouseEvent::LeftDown, event->position());
+}
+
+void ImageWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        deliver(MouseEvent::LeftUp, event->position());
+}
+
+void ImageWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    deliver(MouseEvent::Move, event->position());
+}
+
+} // namespace qmk

@@ -1,0 +1,61 @@
+// Named top-level picture windows with mouse callbacks in picture pixels, looked up by their name.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+#include <opencv2/core/mat.hpp>
+
+namespace qmk {
+
+// A picture window known by its name, which is also its caption. The windows live in one registry
+// for the user-interface thread: a name names at most one window, and a window the user closes is
+// gone from the registry.
+class ImageWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Sizing {
+        FitPicture, // the window takes the size of each picture shown, one screen pixel per picture pixel
+        Resizable,  // the picture is stretched over the window's client area
+    };
+    enum class MouseEvent { Move, LeftDown, LeftUp };
+    // Positions are in pixels of the picture shown, whatever the window's size.
+    using MouseCallback = std::function<void(MouseEvent event, int x, int y)>;
+
+    // The window of that name, created (hidden until a picture is shown) when there is none yet.
+    static ImageWindow* Create(const QString& name, Sizing sizing);
+    static ImageWindow* Find(const QString& name);
+    static bool Exists(const QString& name);
+    // Closes and forgets the window; nothing happens for an unknown name.
+    static void Destroy(const QString& name);
+
+    // Shows a copy of an 8-bit picture of one, three (BGR) or four channels and raises the window.
+    void Show(const cv::Mat& picture);
+    void SetMouseCallback(MouseCallback callback);
+    // Raises the window and gives it the keyboard focus.
+    void Activate();
+
+    const cv::Mat& Picture() const { return m_picture; }
+    QString Name() const { return windowTitle(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    ImageWindow(const QString& name, Sizing sizing);
+    ~ImageWindow() override;
+
+    void deliver(MouseEvent event, const QPointF& position);
+    QImage displayImage() const;
+
+    Sizing m_sizing;
+    cv::Mat m_picture;
+    MouseCallback m_callback;
+};
+
+} // namespace qmk

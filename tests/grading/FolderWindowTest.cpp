@@ -1,0 +1,428 @@
+// The image-folder window end to end, offscreen: a folder of rendered sheet pictures graded into rows,
+// statuses, counters, pictures, mark files and result files.
+#include "CardCatalog.h"
+#include "FolderAnalysis.h"
+#include "ImageFolderGradingDlg.h"
+#include "ImageWindow.h"
+#include "MarkFile.h"
+#include "MessageBox.h"
+#include "QMKApp.h"
+#include "RosterFile.h"
+#include "ScopedWorkDir.h"
+#include "SheetPicture.h"
+#include "SheetRenderer.h"
+#include "SheetScene.h"
+#include "Sound.h"
+#include "Speech.h"
+#include "TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QSlider>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <opencv2/imgcodecs.hpp>
+
+namespace {
+
+const char* const kGrade = "初一";
+
+struct Student {
+    std::string code;            // as printed on the sheet
+    std::map<int, std::string> answers;
+};
+
+// Answers the conflict dialogs as they open: IDD 149 with 忽略, IDD 160 with a corrected number.
+class ConflictAnswerer {
+public:
+    explicit ConflictAnswerer(std::string correctedCode) : m_corrected(std::move(correctedCode))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { answer(); });
+        m_poll.start(10);
+    }
+    std::vector<std::string> seen;
+
+private:
+    void answer()
+    {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        const std::string name = dialog->objectName().toStdString();
+        if (name == "IDD149") {
+            seen.push_back(name);
+            dialog->findChild<QPushButton*>(QStringLiteral("2"))->click();
+        } else if (name == "IDD160") {
+            seen.push_back(name);
+            dialog->findChild<QLineEdit*>(QStringLiteral("1073"))->setText(QString::fromStdString(m_corrected));
+            dialog->findChild<QPushButton*>(QStringLiteral("1072"))->click();
+        }
+    }
+    std::string m_corrected;
+    QTimer m_poll;
+};
+
+class FolderFixture : public ::testing::Test {
+protected:
+    explicit FolderFixture(std::string layout = "card20h") : m_layout(std::move(layout)) {}
+
+    void SetUp() override
+    {
+        std::filesystem::create_directories(std::string("data/") + kGrade + "/bmps");
+        std::filesystem::create_directories("StudentInfo");
+        std::filesystem::create_directories("pics");
+        app.m_strGrade = kGrade;
+        app.m_strSubject = "数学";
+        app.m_strLayoutClass = m_layout;
+        app.m_nCodeNum = 4;
+        app.SetAutoBackupNum(2);
+        const char* keys[] = {"", "A", "B", "C", "D", "AB"};
+        for (int q = 1; q <= 5; ++q) {
+            app.m_nItemNo[q] = q;
+            app.m_strAnswer[q] = keys[q];
+            app.m_strQuestionType[q] = q == 5 ? "多选" : "单选";
+            app.m_strJudgeMode[q] = q == 5 ? "允许漏选" : "";
+            app.m_fScore[q] = 2.0f;
+            app.m_fPartialScore[q] = 1.0f;
+        }
+        app.m_nQuestionCount = 5;
+        ASSERT_TRUE(qmk::WriteRoster(kGrade, {{"1001", "张三", "1"}, {"1002", "李四", "2"}, {"1003", "王五", "1"}}));
+    }
+
+    // Writes the picture and returns where the sheet's corners lie in it.
+    CornerList Picture(const std::string& name, const Student& student, unsigned seed)
+    {
+        const auto card = CreateCard(m_layout);
+        SheetMarks marks;
+        marks.examNumber = std::string(card->getcodenum() - student.code.size(), 'X') + student.code;
+        marks.answers = student.answers;
+        SceneOptions scene;
+        scene.pictureSize = cv::Size(1200, 1600);
+        scene.sheetShare = 0.8;
+        scene.rotationDegrees = 2.0;
+        scene.perspective = 0.03;
+        scene.seed = seed;
+        const cv::Mat flat = RenderSheet(*card, marks, RenderOptions{}).image;
+        const PlacedSheet placed = PlaceInScene(flat, scene);
+        cv::imwrite("pics/" + name, placed.picture);
+        return placed.corners;
+    }
+
+    // The folder: two good sheets, a broken file and a picture without a sheet (.jpg, listed first),
+    // then a repeat of 1001 with other answers and an unknown number 1009 (.png).
+    void WriteFolder()
+    {
+        Picture("01.jpg", {"1001", {{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}, {5, "AB"}}}, 1);
+        Picture("02.jpg", {"1002", {{1, "A"}, {2, "C"}, {4, "D"}, {5, "A"}}}, 2);
+        dir.write("pics/broken.jpg", "this is no picture");
+        cv::imwrite("pics/blank.jpg", cv::Mat(1600, 1200, CV_8UC1, cv::Scalar(90)));
+        Picture("03.png", {"1001", {{1, "B"}}}, 3);
+        Picture("04.png", {"1009", {{1, "A"}, {2, "B"}, {3, "A"}, {4, "A"}, {5, "ABC"}}}, 4);
+        dir.write("pics/notes.txt", "never listed");
+    }
+
+    // Lists the folder, grades it to the end and saves; returns the dialogs that were answered.
+    std::vector<std::string> GradeFolder(CImageFolderGradingDlg& dlg)
+    {
+        ConflictAnswerer answerer("1003");
+        dlg.m_strFolder = "pics";
+        dlg.OnFindImages();
+        dlg.OnStartGrading();
+        EXPECT_TRUE(dlg.IsGrading());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.IsGrading(); }, 60000));
+        dlg.OnSaveResults();
+        return answerer.seen;
+    }
+
+    static std::string Label(const QWidget& dlg, const char* id)
+    {
+        return dlg.findChild<QLabel*>(QString::fromLatin1(id))->text().toStdString();
+    }
+
+    static std::vector<std::string> Column(const ImageListTable& list, int column)
+    {
+        std::vector<std::string> cells;
+        for (int r = 0; r < list.rowCount(); ++r)
+            cells.push_back(list.cell(r, column));
+        return cells;
+    }
+
+    static std::vector<std::vector<std::string>> Rows(const ResultTable& results)
+    {
+        std::vector<std::vector<std::string>> rows;
+        for (int r = 0; r < results.rowCount(); ++r) {
+            rows.emplace_back();
+            for (int c = 0; c < results.columnCount(); ++c)
+                rows.back().push_back(results.cell(r, c));
+        }
+        return rows;
+    }
+
+    static std::map<std::string, std::string> ResultFiles()
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(std::string("data/") + kGrade))
+            if (entry.is_regular_file())
+                files[entry.path().filename().string()] = qmk::ReadFileBytes(entry.path()).value_or("");
+        return files;
+    }
+
+    std::string m_layout;
+    ScopedWorkDir dir;
+    CQMKApp app;
+    qmk::ScopedMessageRecorder messages;
+    qmk::ScopedSpeechRecorder speech;
+    qmk::ScopedSoundRecorder sounds;
+};
+
+class FolderWindowTest : public FolderFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    FolderWindowTest() : FolderFixture(GetParam()) {}
+};
+
+} // namespace
+
+TEST_P(FolderWindowTest, GradesAFolderIntoRowsFilesAndResults)
+{
+    WriteFolder();
+    std::map<std::string, std::string> firstRun;
+    {
+        CImageFolderGradingDlg dlg;
+        dlg.show();
+        const std::vector<std::string> dialogs = GradeFolder(dlg);
+        EXPECT_EQ(dialogs, (std::vector<std::string>{"IDD149", "IDD160"}));
+
+        const ImageListTable& list = dlg.ImageList();
+        EXPECT_EQ(Column(list, ImageListTable::kFileName),
+                  (std::vector<std::string>{"01.jpg", "02.jpg", "blank.jpg", "broken.jpg", "03.png", "04.png"}));
+        EXPECT_EQ(Column(list, ImageListTable::kStatus),
+                  (std::vector<std::string>{"成功", "成功", "失败", "失败", "失败", "成功"}));
+        EXPECT_EQ(Column(list, ImageListTable::kSize)[0], "1200*1600");
+        EXPECT_EQ(Column(list, ImageListTable::kSize)[3], ""); // does not decode
+        EXPECT_EQ(Label(dlg, "1264"), "6");
+        EXPECT_EQ(Label(dlg, "1265"), "3");
+        EXPECT_EQ(Label(dlg, "1266"), "3");
+        EXPECT_EQ(Label(dlg, "1269"), "0");
+        EXPECT_EQ(Label(dlg, "1278"), "3");
+        EXPECT_EQ(dlg.findChild<QPushButton*>(QStringLiteral("1267"))->text(), QStringLiteral("开始阅卷"));
+
+        // Newest first; 1009 was corrected to 1003. 1002: A, 【C】, 【漏选】, D, (A) = 2 + 2 + 1.
+        using Row = std::vector<std::string>;
+        EXPECT_EQ(Rows(dlg.Results()),
+                  (std::vector<Row>{{"3", "1003", "王五", "1", "4.0", "A", "B", "【A】", "【A】", "【ABC】"},
+                                    {"2", "1002", "李四", "2", "5.0", "A", "【C】", "【漏选】", "D", "(A)"},
+                                    {"1", "1001", "张三", "1", "10.0", "A", "B", "C", "D", "AB"}}));
+        const std::string& log = dlg.LogText();
+        EXPECT_NE(log.find("◆考号：1001；得分：10.0\r\n"), std::string::npos) << log;
+        EXPECT_NE(log.find("本卡忽略\r\n"), std::string::npos);
+        EXPECT_NE(log.find("◆失败\r\n"), std::string::npos);
+        for (const char* code : {"1001", "1002", "1003"}) {
+            const cv::Mat picture = cv::imread(SheetPicturePath(kGrade, code)->string(), cv::IMREAD_UNCHANGED);
+            EXPECT_EQ(picture.channels(), 3) << code;
+            EXPECT_TRUE(std::filesystem::exists(*MarkFilePath(kGrade, code))) << code;
+        }
+        EXPECT_FALSE(std::filesystem::exists(*MarkFilePath(kGrade, "1009")));
+        EXPECT_TRUE(std::filesystem::exists("interrupt.bak"));
+        EXPECT_TRUE(qmk::ImageWindow::Exists(CImageFolderGradingDlg::kSheetWindow));
+        ASSERT_FALSE(messages.texts().isEmpty());
+        EXPECT_TRUE(messages.texts().back().startsWith(QStringLiteral("成绩已保存至：data/初一/")));
+        firstRun = ResultFiles();
+        EXPECT_EQ(firstRun.count("result.csv"), 1u);
+        EXPECT_EQ(firstRun.count("LastExamKeys.csv"), 1u);
+        EXPECT_EQ(firstRun.size(), 3u); // and the dated score file
+        dlg.close();
+        EXPECT_FALSE(qmk::ImageWindow::Exists(CImageFolderGradingDlg::kSheetWindow));
+    }
+    {
+        CImageFolderGradingDlg again;
+        again.show();
+        GradeFolder(again);
+        EXPECT_EQ(ResultFiles(), firstRun);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SheetTypes, FolderWindowTest, ::testing::Values("card20h", "card40v", "card30h_mini"));
+
+namespace {
+
+// The centre of the mark cell of `code` in a sheet's mark file.
+cv::Point CellCentre(const std::string& examNumber, int code)
+{
+    MarkTable marks{};
+    EXPECT_TRUE(LoadMarkTable(*MarkFilePath(kGrade, examNumber), marks));
+    const MarkPoint& cell = marks[code];
+    return {(cell.x1 + cell.x2) / 2, (cell.y1 + cell.y2) / 2};
+}
+
+std::vector<std::string> Statuses(const CImageFolderGradingDlg& dlg)
+{
+    std::vector<std::string> statuses;
+    for (int r = 0; r < dlg.ImageList().rowCount(); ++r)
+        statuses.push_back(dlg.ImageList().cell(r, ImageListTable::kStatus));
+    return statuses;
+}
+
+} // namespace
+
+TEST_F(FolderFixture, AClickInTheAnalysisWindowRescoresTheRowShown)
+{
+    Picture("01.jpg", {"1001", {{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}, {5, "AB"}}}, 1);
+    Picture("02.jpg", {"1002", {{1, "A"}, {2, "B"}}}, 2);
+    CImageFolderGradingDlg dlg;
+    GradeFolder(dlg);
+    ASSERT_EQ(dlg.Results().cell(1, ResultTable::kExamNumber), "1001");
+
+    dlg.OnResultDblClk(1); // the older sheet, not the newest row
+    ASSERT_TRUE(qmk::ImageWindow::Exists(CImageFolderGradingDlg::kAnalysisWindow));
+    const cv::Point filledA = CellCentre("1001", 11);
+    dlg.OnAnalyseClick(filledA.x, filledA.y);
+    EXPECT_EQ(dlg.Results().cell(1, ResultTable::kFirstQuestion), "【漏选】");
+    EXPECT_EQ(dlg.Results().cell(1, ResultTable::kScore), "8.0");
+    EXPECT_EQ(dlg.Results().cell(0, ResultTable::kScore), "4.0"); // the newest row is left alone
+
+    const cv::Point emptyC = CellCentre("1001", 53);
+    dlg.OnAnalyseClick(emptyC.x, emptyC.y);
+    EXPECT_EQ(dlg.Results().cell(1, ResultTable::kFirstQuestion + 4), "【ABC】");
+    EXPECT_EQ(dlg.Results().cell(1, ResultTable::kScore), "6.0");
+    // Red outline of the cell that was empty, on the canvas the window shows.
+    const cv::Mat& shown = qmk::ImageWindow::Find(CImageFolderGradingDlg::kAnalysisWindow)->Picture();
+    MarkTable marks{};
+    LoadMarkTable(*MarkFilePath(kGrade, "1001"), marks);
+    EXPECT_EQ(shown.at<cv::Vec3b>(marks[53].y1, emptyC.x), cv::Vec3b(0, 0, 255));
+
+    dlg.OnAnalyseClick(marks[53].x1, emptyC.y); // on the border: no cell
+    EXPECT_EQ(dlg.Results().cell(1, ResultTable::kScore), "6.0");
+    qmk::ImageWindow::Destroy(CImageFolderGradingDlg::kAnalysisWindow);
+}
+
+TEST_F(FolderFixture, OneWorkerAtATimeAndEveryCloseWaitsForIt)
+{
+    for (int i = 0; i < 4; ++i)
+        Picture(std::to_string(i) + ".jpg", {"100" + std::to_string(i), {{1, "A"}}}, i + 1);
+    CImageFolderGradingDlg dlg;
+    dlg.m_strFolder = "pics";
+    dlg.OnFindImages();
+
+    // The menu's single sheet grades only its row.
+    dlg.m_nImageRow = 2;
+    dlg.OnGradeOneSheet();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsGrading(); }, 30000));
+    EXPECT_EQ(Statuses(dlg), (std::vector<std::string>{"", "", "成功", ""}));
+
+    // A second press stops the run; until it has ended the button cannot start another worker.
+    auto* start = dlg.findChild<QPushButton*>(QStringLiteral("1267"));
+    dlg.OnStartGrading();
+    EXPECT_EQ(start->text(), QStringLiteral("阅卷中..."));
+    dlg.OnStartGrading();
+    EXPECT_EQ(start->text(), QStringLiteral("开始阅卷"));
+    EXPECT_FALSE(start->isEnabled());
+    dlg.OnStartGrading();
+    EXPECT_TRUE(dlg.IsGrading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsGrading(); }, 30000));
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_EQ(Statuses(dlg)[3], ""); // stopped after the picture in hand
+
+    // Closing during a run stops the worker and serves it until it has ended.
+    dlg.OnStartGrading();
+    dlg.close();
+    EXPECT_FALSE(dlg.IsGrading());
+}
+
+TEST_F(FolderFixture, ListingPreviewsAndTheRegionDrag)
+{
+    Picture("a.jpg", {"1001", {}}, 1);
+    CImageFolderGradingDlg dlg;
+    dlg.m_strFolder = "pics";
+    dlg.OnFindImages();
+    messages.answerNext(qmk::MsgResult::Cancel); // keep the rows: the new ones are appended
+    dlg.OnFindImages();
+    ASSERT_EQ(dlg.ImageList().rowCount(), 2);
+    EXPECT_EQ(dlg.ImageList().cell(1, ImageListTable::kSequence), "2");
+    EXPECT_EQ(messages.texts().back(), QStringLiteral("是否清列表中已经有的数据"));
+
+    dlg.OnImageClick(0);
+    EXPECT_EQ(dlg.WorkingImage().size(), cv::Size(600, 800));
+    dlg.findChild<QComboBox*>(QStringLiteral("1281"))->setCurrentText(QStringLiteral("逆时针90度"));
+    EXPECT_EQ(dlg.WorkingImage().size(), cv::Size(600, 800)); // the turn shows at the next click
+    dlg.OnImageClick(0);
+    EXPECT_EQ(dlg.WorkingImage().size(), cv::Size(799, 599));
+
+    // A drag in the region window is stored at the first move after the release.
+    using Event = qmk::ImageWindow::MouseEvent;
+    dlg.OnImageDblClk(0);
+    ASSERT_TRUE(qmk::ImageWindow::Exists(RegionSelectionWindow::kName));
+    dlg.OnImageClick(1); // previewing another row does not move the drag to it
+    dlg.RegionMouseCallback(Event::LeftDown, 900, 1000);
+    dlg.RegionMouseCallback(Event::LeftUp, 100, 1900); // reversed, beyond the picture's bottom
+    EXPECT_EQ(dlg.ImageList().cell(0, ImageListTable::kRegion), "");
+    dlg.RegionMouseCallback(Event::Move, 5, 5);
+    EXPECT_EQ(dlg.ImageList().cell(0, ImageListTable::kRegion), "100,1000,800,600");
+    EXPECT_EQ(dlg.ImageList().cell(1, ImageListTable::kRegion), "");
+    // A small drag keeps the region and is told once.
+    dlg.RegionMouseCallback(Event::LeftDown, 10, 10);
+    dlg.RegionMouseCallback(Event::LeftUp, 210, 400);
+    dlg.RegionMouseCallback(Event::Move, 5, 5);
+    dlg.RegionMouseCallback(Event::Move, 6, 6);
+    EXPECT_EQ(dlg.ImageList().cell(0, ImageListTable::kRegion), "100,1000,800,600");
+    EXPECT_EQ(dlg.LogText(), "选中区域面积太小...\r\n");
+
+    dlg.OnImageClick(0); // the region's preview: 800 x 600 gives 600 x 450, turned
+    EXPECT_EQ(dlg.WorkingImage().size(), cv::Size(449, 599));
+
+    // The slider with no picture chosen only changes the sensitivity.
+    dlg.m_nImageRow = -1;
+    const cv::Mat before = dlg.WorkingImage();
+    dlg.findChild<QSlider*>(QStringLiteral("1273"))->setValue(70);
+    EXPECT_EQ(dlg.m_nSensitivity, 70);
+    EXPECT_EQ(Label(dlg, "1143"), "70");
+    EXPECT_EQ(dlg.WorkingImage().data, before.data);
+    dlg.close();
+    EXPECT_FALSE(qmk::ImageWindow::Exists(RegionSelectionWindow::kName));
+}
+
+TEST_F(FolderFixture, WithoutAGradeNothingCanBeGraded)
+{
+    app.m_strGrade.clear();
+    CImageFolderGradingDlg dlg;
+    auto* start = dlg.findChild<QPushButton*>(QStringLiteral("1267"));
+    EXPECT_EQ(start->text(), QStringLiteral("请先录入标准答案"));
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("请先录入本次阅卷的年级、科目和标准答案")});
+}
+
+TEST_F(FolderFixture, TheSubjectiveAreaIsCutAtTheSheetsEdgeInThePicture)
+{
+    const CornerList corners = Picture("a.jpg", {"1001", {}}, 1);
+    Picture("b.jpg", {"1002", {}}, 2);
+    CImageFolderGradingDlg dlg;
+    dlg.m_strFolder = "pics";
+    dlg.OnFindImages();
+    // Only the first picture's area is wanted: below its sheet, from a region that moves the working
+    // image away from the picture's own geometry.
+    dlg.OnImageDblClk(0);
+    dlg.RegionMouseCallback(qmk::ImageWindow::MouseEvent::LeftDown, 20, 40);
+    dlg.RegionMouseCallback(qmk::ImageWindow::MouseEvent::LeftUp, 1190, 1590);
+    dlg.RegionMouseCallback(qmk::ImageWindow::MouseEvent::Move, 0, 0);
+    dlg.findChild<QComboBox*>(QStringLiteral("1339"))->setCurrentIndex(3);
+    dlg.m_nImageRow = 0;
+    dlg.OnGradeOneSheet();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsGrading(); }, 30000));
+    dlg.findChild<QComboBox*>(QStringLiteral("1339"))->setCurrentIndex(1);
+    dlg.m_nImageRow = 1;
+    dlg.OnGradeOneSheet();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsGrading(); }, 30000));
+
+    const cv::Mat area = cv::imread(std::string("data/") + kGrade + "/bmps/1001_zgt.bmp", cv::IMREAD_UNCHANGED);
+    ASSERT_FALSE(area.empty());
+    EXPECT_EQ(area.type(), CV_8UC1);
+    EXPECT_EQ(area.cols, 1200);
+    const int lowestCorner = std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+    EXPECT_NEAR(area.rows, 1600 - lowestCorner, 8);
+    EXPECT_FALSE(std::filesystem::exists(std::string("data/") + kGrade + "/bmps/1002_zgt.bmp"));
+}

@@ -1,0 +1,217 @@
+// The image-folder worker with stand-in finders and a recording window.
+#include "FolderGradingWorker.h"
+
+#include "ScopedWorkDir.h"
+
+#include <gtest/gtest.h>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+namespace {
+
+// Records every call as a line; gradeSheet answers from a table of rows.
+class RecordingHost : public FolderGradingHost {
+public:
+    std::vector<FolderJob> jobs;
+    std::map<int, bool> rowAdded;       // rows not listed here add a row
+    std::function<void(int)> onGrade;   // runs inside gradeSheet
+    std::vector<std::string> events;
+    std::vector<FolderSheet> sheets;
+    std::vector<cv::Mat> shown;
+
+    void runStarted() override { events.push_back("started"); }
+    std::optional<FolderJob> job(int row) override
+    {
+        events.push_back("job " + std::to_string(row));
+        if (row < 0 || row >= static_cast<int>(jobs.size()))
+            return std::nullopt;
+        return jobs[row];
+    }
+    void showWorking(const cv::Mat& working) override { shown.push_back(working); }
+    void recognitionStatus(int code) override { events.push_back("code " + std::to_string(code)); }
+    bool gradeSheet(const FolderSheet& sheet) override
+    {
+        events.push_back("grade " + std::to_string(sheet.row));
+        sheets.push_back(sheet);
+        if (onGrade)
+            onGrade(sheet.row);
+        auto found = rowAdded.find(sheet.row);
+        return found == rowAdded.end() || found->second;
+    }
+    void setStatus(int row, const std::string& status) override
+    {
+        events.push_back("status " + std::to_string(row) + " " + status);
+    }
+    void log(const std::string& text) override { events.push_back("log " + text); }
+    void countersChanged() override { events.push_back("counters"); }
+    void runEnded() override { events.push_back("ended"); }
+};
+
+// Finders that see a sheet in a bright working image only; the edge-fitting one reports code 11 on a miss.
+SheetFinders BrightPictureFinders(std::vector<std::string>* calls = nullptr)
+{
+    auto finder = [calls](const char* name, bool reportsMiss) {
+        return [=](const cv::Mat& working, int, CornerList& corners, RecognitionSink& sink) {
+            if (calls)
+                calls->push_back(name);
+            if (cv::mean(working)[0] < 128) {
+                if (reportsMiss)
+                    sink.status(11);
+                return cv::Mat();
+            }
+            corners = {cv::Point(50, 100), cv::Point(50, 300), cv::Point(550, 100), cv::Point(550, 300)};
+            return cv::Mat(40, 30, CV_8UC1, cv::Scalar(255));
+        };
+    };
+    return {finder("edge", true), finder("closed", false)};
+}
+
+// A window thread stand-in: sends run at once under a lock, posts wait for the test to serve them.
+class WorkerFixture : public ::testing::Test {
+protected:
+    WorkerFixture()
+        : worker(host,
+                 [this](const std::function<void()>& call) {
+                     std::lock_guard lock(hostMutex);
+                     call();
+                 },
+                 [this](std::function<void()> call) {
+                     std::lock_guard lock(postMutex);
+                     posted.push_back(std::move(call));
+                     postArrived.notify_one();
+                 },
+                 BrightPictureFinders())
+    {
+        cv::imwrite("bright.png", cv::Mat(800, 600, CV_8UC1, cv::Scalar(230)));
+        cv::imwrite("dark.png", cv::Mat(800, 600, CV_8UC1, cv::Scalar(20)));
+        dir.write("broken.png", "not a picture");
+    }
+
+    // Serves posted calls until the run's end notice has been handled.
+    void serveUntilEnded()
+    {
+        while (worker.active()) {
+            std::unique_lock lock(postMutex);
+            ASSERT_TRUE(postArrived.wait_for(lock, std::chrono::seconds(10), [&] { return !posted.empty(); }));
+            auto call = std::move(posted.front());
+            posted.pop_front();
+            lock.unlock();
+            call();
+        }
+    }
+
+    FolderJob jobFor(const char* path)
+    {
+        FolderJob job;
+        job.path = path;
+        return job;
+    }
+
+    ScopedWorkDir dir;
+    RecordingHost host;
+    std::mutex hostMutex;
+    std::mutex postMutex;
+    std::condition_variable postArrived;
+    std::deque<std::function<void()>> posted;
+    FolderGradingWorker worker;
+};
+
+} // namespace
+
+TEST_F(WorkerFixture, EachPictureGetsItsStatusAndCountersInOrder)
+{
+    host.jobs = {jobFor("bright.png"), jobFor("dark.png"), jobFor("broken.png"), jobFor("bright.png"),
+                 jobFor("missing.png")};
+    host.jobs[1].algorithm = 0; // edge fitting alone reports why it found nothing
+    host.rowAdded[3] = false;   // the grading step dropped this sheet
+    ASSERT_TRUE(worker.start({0, 1, 2, 3, 4}));
+    serveUntilEnded();
+    const std::vector<std::string> expected{
+        "started",
+        "job 0", "grade 0", "status 0 成功", "counters",
+        "job 1", "code 11", "status 1 失败", "log ◆失败\r\n", "counters",
+        "job 2", "status 2 失败", "log ◆失败\r\n", "counters",
+        "job 3", "grade 3", "status 3 失败", "counters",
+        "job 4", "status 4 失败", "log ◆失败\r\n", "counters",
+        "ended"};
+    EXPECT_EQ(host.events, expected);
+    EXPECT_FALSE(worker.active());
+}
+
+TEST_F(WorkerFixture, AnEmptyListStartsAndEndsAtOnce)
+{
+    ASSERT_TRUE(worker.start({}));
+    serveUntilEnded();
+    EXPECT_EQ(host.events, (std::vector<std::string>{"started", "ended"}));
+}
+
+TEST_F(WorkerFixture, AStopEndsTheRunAfterThePictureInHand)
+{
+    host.jobs = {jobFor("bright.png"), jobFor("bright.png"), jobFor("bright.png")};
+    host.onGrade = [&](int) { worker.stop(); };
+    ASSERT_TRUE(worker.start({0, 1, 2}));
+    EXPECT_FALSE(worker.start({0})); // one run at a time
+    serveUntilEnded();
+    EXPECT_EQ(host.events,
+              (std::vector<std::string>{"started", "job 0", "grade 0", "status 0 成功", "counters", "ended"}));
+    ASSERT_TRUE(worker.start({2})); // a new run once the old one has ended
+    serveUntilEnded();
+    EXPECT_EQ(host.events.back(), "ended");
+}
+
+TEST_F(WorkerFixture, RegionSubjectiveAreaAndRotationReachTheWindow)
+{
+    cv::imwrite("tall.png", cv::Mat(1600, 1000, CV_8UC1, cv::Scalar(230)));
+    FolderJob job = jobFor("tall.png");
+    job.regionText = "200,400,800,800";  // 600 x 600 working image, scale 4/3
+    job.subjectiveMode = 3;              // below the sheet
+    job.rotation = "逆时针90度";
+    host.jobs = {job};
+    ASSERT_TRUE(worker.start({0}));
+    serveUntilEnded();
+    ASSERT_EQ(host.sheets.size(), 1u);
+    // Lowest corner at working row 300: picture row 400 + 300 * 800 / 600 = 800.
+    EXPECT_EQ(host.sheets[0].subjectiveArea.size(), cv::Size(1000, 800));
+    EXPECT_EQ(host.sheets[0].sheet.size(), cv::Size(30, 40)); // the turn touches only what is shown
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown[0].size(), cv::Size(599, 599));
+}
+
+TEST(FolderFindSheet, StrategiesRunTheirFindersInOrder)
+{
+    struct Case {
+        int algorithm;
+        bool bright;
+        std::vector<std::string> calls;
+        bool found;
+    };
+    const Case cases[] = {
+        {0, false, {"edge"}, false},
+        {1, false, {"edge", "closed"}, false},
+        {1, true, {"edge"}, true},
+        {2, false, {"closed"}, false},
+        {3, false, {"closed", "edge"}, false},
+        {7, true, {"closed"}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> calls;
+        const SheetFinders finders = BrightPictureFinders(&calls);
+        const cv::Mat working(450, 600, CV_8UC1, cv::Scalar(c.bright ? 230 : 20));
+        EXPECT_EQ(FindSheet(c.algorithm, working, 50, finders, NullRecognitionSink()).has_value(), c.found);
+        EXPECT_EQ(calls, c.calls) << "algorithm " << c.algorithm;
+    }
+}
+
+TEST(FolderFindSheet, WorkingPictureIsTheAreaScaledTo600Wide)
+{
+    const cv::Mat grey(3000, 2000, CV_8UC1, cv::Scalar(200));
+    EXPECT_EQ(PrepareWorkingPicture(grey, "")->working.size(), cv::Size(600, 900));
+    EXPECT_EQ(PrepareWorkingPicture(grey, "100,100,800,600")->working.size(), cv::Size(600, 450));
+    EXPECT_EQ(PrepareWorkingPicture(grey, "1900,2900,800,600")->area, cv::Rect(1900, 2900, 100, 100));
+    EXPECT_FALSE(PrepareWorkingPicture(grey, "5000,0,800,600"));
+    EXPECT_FALSE(PrepareWorkingPicture(cv::Mat(), ""));
+}
