@@ -62,9 +62,9 @@ QLineEdit* DigitsEdit(int id, QWidget* parent)
 
 QComboBox* MakeList(RecognitionList list, QWidget* parent)
 {
-    const auto& spec = RecognitionLists()[list];
-    auto* combo = Named(new QComboBox(parent), spec.controlId);
-    for (const auto& item : spec.items)
+    const auto& row = RecognitionLists()[list];
+    auto* combo = Named(new QComboBox(parent), row.controlId);
+    for (const auto& item : row.items)
         combo->addItem(QString::fromStdString(item));
     return combo;
 }

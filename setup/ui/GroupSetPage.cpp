@@ -29,25 +29,25 @@ QPushButton* MakeButton(const char* text, int id, QWidget* parent)
 
 } // namespace
 
-CGroupSetPage::CGroupSetPage(const GroupPageSpec& spec, QWidget* parent)
+CGroupSetPage::CGroupSetPage(const GroupPageTraits& traits, QWidget* parent)
     : QWidget(parent),
-      m_spec(spec),
+      m_traits(traits),
       m_list(new QListWidget(this)),
       m_nameEdit(new QLineEdit(this)),
-      m_addButton(MakeButton("添加", spec.addId, this))
+      m_addButton(MakeButton("添加", traits.addId, this))
 {
-    setObjectName(QString::fromUtf8(spec.objectName));
+    setObjectName(QString::fromUtf8(traits.objectName));
     m_list->setObjectName(QStringLiteral("1013"));
     m_nameEdit->setObjectName(QStringLiteral("1007"));
     LimitGbkBytes(m_nameEdit, kMaxNameBytes);
     m_nameEdit->installEventFilter(this);
-    auto* deleteButton = MakeButton("删除选定", spec.deleteId, this);
+    auto* deleteButton = MakeButton("删除选定", traits.deleteId, this);
 
-    auto* manage = new QGroupBox(QString::fromUtf8(spec.manageCaption), this);
+    auto* manage = new QGroupBox(QString::fromUtf8(traits.manageCaption), this);
     auto* manageLayout = new QVBoxLayout(manage);
     manageLayout->addWidget(m_list);
     manageLayout->addWidget(deleteButton, 0, Qt::AlignRight);
-    auto* add = new QGroupBox(QString::fromUtf8(spec.newCaption), this);
+    auto* add = new QGroupBox(QString::fromUtf8(traits.newCaption), this);
     auto* addLayout = new QHBoxLayout(add);
     addLayout->addWidget(m_nameEdit, 1);
     addLayout->addWidget(m_addButton);
@@ -61,7 +61,7 @@ CGroupSetPage::CGroupSetPage(const GroupPageSpec& spec, QWidget* parent)
 
 void CGroupSetPage::OnInitDialog()
 {
-    m_names = qmk::GroupNameList::Load(qmk::SettingsFile(), m_spec.section);
+    m_names = qmk::GroupNameList::Load(qmk::SettingsFile(), m_traits.section);
     m_list->clear();
     for (const auto& name : m_names.items())
         m_list->addItem(QString::fromStdString(name));
@@ -96,13 +96,13 @@ void CGroupSetPage::OnAdd()
         m_nameEdit->clear();
         return;
     case qmk::AddResult::Empty:
-        refusal = m_spec.emptyMessage;
+        refusal = m_traits.emptyMessage;
         break;
     case qmk::AddResult::InvalidName:
-        refusal = m_spec.invalidMessage;
+        refusal = m_traits.invalidMessage;
         break;
     case qmk::AddResult::Full:
-        refusal = m_spec.fullMessage;
+        refusal = m_traits.fullMessage;
         break;
     }
     qmk::MessageBox(this, QString::fromUtf8(refusal));
@@ -113,7 +113,7 @@ void CGroupSetPage::OnDelete()
 {
     const auto index = selection();
     if (!index) {
-        qmk::MessageBox(this, QString::fromUtf8(m_spec.noSelectionMessage));
+        qmk::MessageBox(this, QString::fromUtf8(m_traits.noSelectionMessage));
         return;
     }
     deleteEntry(*index);

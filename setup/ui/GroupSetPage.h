@@ -12,8 +12,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-// What tells the two pages apart: their template, texts, section and button ids.
-struct GroupPageSpec {
+// What tells the two pages apart: their template, traits, section and button ids.
+struct GroupPageTraits {
     const char* objectName;
     const char* tabCaption;
     const char* manageCaption;
@@ -30,9 +30,9 @@ struct GroupPageSpec {
 class CGroupSetPage : public QWidget {
     Q_OBJECT
 public:
-    CGroupSetPage(const GroupPageSpec& spec, QWidget* parent);
+    CGroupSetPage(const GroupPageTraits& traits, QWidget* parent);
 
-    const char* tabCaption() const { return m_spec.tabCaption; }
+    const char* tabCaption() const { return m_traits.tabCaption; }
     // Fills the list from qmk.ini; the sheet calls it when the page is first shown.
     virtual void OnInitDialog();
     // Stores the list when the sheet's OK is pressed.
@@ -43,7 +43,7 @@ protected:
     virtual void deleteEntry(int index);
     void removeEntry(int index);
 
-    const GroupPageSpec& spec() const { return m_spec; }
+    const GroupPageTraits& traits() const { return m_traits; }
     const qmk::GroupNameList& names() const { return m_names; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,7 +53,7 @@ private:
     void OnDelete();
     std::optional<int> selection() const;
 
-    const GroupPageSpec& m_spec;
+    const GroupPageTraits& m_traits;
     qmk::GroupNameList m_names;
     QListWidget* m_list;
     QLineEdit* m_nameEdit;

@@ -9,7 +9,7 @@
 
 namespace {
 
-const GroupPageSpec kGradePage{
+const GroupPageTraits kGradePage{
     "IDD103",
     "年级",
     "年级设置管理",

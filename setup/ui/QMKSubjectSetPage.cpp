@@ -7,7 +7,7 @@
 
 namespace {
 
-const GroupPageSpec kSubjectPage{
+const GroupPageTraits kSubjectPage{
     "IDD104",
     "科目",
     "科目设置管理",
@@ -27,6 +27,6 @@ CQMKSubjectSetPage::CQMKSubjectSetPage(QWidget* parent) : CGroupSetPage(kSubject
 
 void CQMKSubjectSetPage::OnApply()
 {
-    names().save(qmk::SettingsFile(), spec().section);
+    names().save(qmk::SettingsFile(), traits().section);
     qmk::RefreshBackground();
 }
