@@ -6,11 +6,7 @@
 
 std::optional<std::filesystem::path> MarkFilePath(std::string_view grade, std::string_view examNumber)
 {
-    const auto folder = GradePictureFolder(grade);
-    const std::string name = std::string(examNumber) + ".qmk";
-    if (!folder || !IsPlainFileName(name))
-        return std::nullopt;
-    return *folder / name;
+    return StudentFilePath(grade, examNumber, ".qmk");
 }
 
 std::string MarkFileBytes(std::span<const MarkPoint, kMarkTableSize> markTable)

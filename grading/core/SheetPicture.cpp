@@ -11,25 +11,35 @@
 
 std::optional<std::filesystem::path> SheetPicturePath(std::string_view grade, std::string_view examNumber)
 {
-    const auto folder = GradePictureFolder(grade);
-    const std::string name = std::string(examNumber) + ".bmp";
-    if (!folder || !IsPlainFileName(name))
-        return std::nullopt;
-    return *folder / name;
+    return StudentFilePath(grade, examNumber, ".bmp");
 }
 
-bool SaveSheetPicture(const cv::Mat& markedPicture, std::string_view grade, std::string_view examNumber)
+namespace {
+
+// A bitmap (24-bit for colour, 8-bit palettised for grey) into an existing folder, whole or not at all.
+bool SaveBitmap(const cv::Mat& picture, const std::optional<std::filesystem::path>& path)
 {
-    const auto path = SheetPicturePath(grade, examNumber);
     std::error_code error;
-    if (!path || !std::filesystem::is_directory(path->parent_path(), error) || markedPicture.empty())
+    if (!path || !std::filesystem::is_directory(path->parent_path(), error) || picture.empty())
         return false;
     std::vector<uchar> bytes;
     try {
-        if (!cv::imencode(".bmp", markedPicture, bytes))
+        if (!cv::imencode(".bmp", picture, bytes))
             return false;
     } catch (const cv::Exception&) {
         return false;
     }
     return qmk::WriteFileAtomically(*path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+} // namespace
+
+bool SaveSheetPicture(const cv::Mat& markedPicture, std::string_view grade, std::string_view examNumber)
+{
+    return SaveBitmap(markedPicture, SheetPicturePath(grade, examNumber));
+}
+
+bool SaveSubjectiveAreaPicture(const cv::Mat& area, std::string_view grade, std::string_view examNumber)
+{
+    return SaveBitmap(area, StudentFilePath(grade, examNumber, "_zgt.bmp"));
 }

@@ -13,3 +13,7 @@ std::optional<std::filesystem::path> SheetPicturePath(std::string_view grade, st
 // Writes the marked picture as a 24-bit bitmap, replacing a picture of the same number. False when the
 // grade's picture folder does not exist (it is never created here) or the file cannot be written.
 bool SaveSheetPicture(const cv::Mat& markedPicture, std::string_view grade, std::string_view examNumber);
+
+// The grey answer area cut out for essay scoring, as data/<grade>/bmps/<exam number>_zgt.bmp, on the
+// same terms.
+bool SaveSubjectiveAreaPicture(const cv::Mat& area, std::string_view grade, std::string_view examNumber);

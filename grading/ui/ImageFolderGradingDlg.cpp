@@ -4,7 +4,7 @@
 #include "BackupFile.h"
 #include "CalendarDate.h"
 #include "DuplicateCodeDlg.h"
-#include "GradeFolder.h"
+#include "SheetPicture.h"
 #include "GradingResultsSave.h"
 #include "ImageListing.h"
 #include "MessageBox.h"
@@ -573,14 +573,7 @@ void CImageFolderGradingDlg::writeBackup()
 // data/<grade>/bmps/<number>_zgt.bmp; a failed write is not reported and the folder is not created.
 void CImageFolderGradingDlg::saveSubjectiveArea(const std::string& code)
 {
-    const std::optional<std::filesystem::path> folder = GradePictureFolder(theApp().m_strGrade);
-    const std::string name = code + "_zgt.bmp";
-    if (!folder || !IsPlainFileName(name) || m_subjectiveArea.empty() || !std::filesystem::is_directory(*folder))
-        return;
-    try {
-        cv::imwrite((*folder / name).string(), m_subjectiveArea);
-    } catch (const cv::Exception&) {
-    }
+    SaveSubjectiveAreaPicture(m_subjectiveArea, theApp().m_strGrade, code);
 }
 
 // ---- lists and counters -------------------------------------------------------------------------

@@ -19,6 +19,16 @@ std::optional<std::filesystem::path> GradePictureFolder(std::string_view grade)
     return folder;
 }
 
+std::optional<std::filesystem::path> StudentFilePath(std::string_view grade, std::string_view examNumber,
+                                                     std::string_view suffix)
+{
+    const auto folder = GradePictureFolder(grade);
+    const std::string name = std::string(examNumber) + std::string(suffix);
+    if (!folder || examNumber.empty() || !IsPlainFileName(name))
+        return std::nullopt;
+    return *folder / name;
+}
+
 bool IsPlainFileName(std::string_view name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos
