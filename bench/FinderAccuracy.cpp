@@ -14,8 +14,8 @@ struct PictureShape {
     cv::Size size;
 };
 
-// The folder path scales every picture to 600 x (3/4 of its longer side): only the square photo
-// keeps the sheet's proportions, the others stretch it vertically.
+// The folder path scales every picture to a width of 600 at its own proportions, so the shapes
+// differ in the working image's height and in how much of it the sheet fills.
 const PictureShape kShapes[] = {
     {"photo 800x800", {800, 800}},
     {"photo 1000x750", {1000, 750}},

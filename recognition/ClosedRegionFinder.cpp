@@ -58,22 +58,35 @@ int BackgroundLabel(const std::array<int, 4>& middleLabels)
 
 bool TouchesFrame(const cv::Mat& mask)
 {
-    cv::Mat frame = mask.clone();
-    if (mask.cols > 2 && mask.rows > 2)
-        frame(cv::Rect(1, 1, mask.cols - 2, mask.rows - 2)).setTo(0);
-    return cv::countNonZero(frame) > 0;
+    if (mask.cols <= 2 || mask.rows <= 2)
+        return cv::countNonZero(mask) > 0;
+    return cv::countNonZero(mask.row(0)) > 0 || cv::countNonZero(mask.row(mask.rows - 1)) > 0
+           || cv::countNonZero(mask.col(0)) > 0 || cv::countNonZero(mask.col(mask.cols - 1)) > 0;
 }
 
-// (column, row) of every pixel that passes `wanted`, in raster order.
-template <typename Pixel, typename Predicate>
-std::vector<cv::Point2f> PixelPositions(const cv::Mat& image, Predicate wanted)
+// (column, row) of every edge pixel, in raster order.
+std::vector<cv::Point2f> EdgePixelPositions(const cv::Mat& edges)
 {
     std::vector<cv::Point2f> points;
-    for (int y = 0; y < image.rows; ++y) {
-        const Pixel* row = image.ptr<Pixel>(y);
-        for (int x = 0; x < image.cols; ++x) {
-            if (wanted(row[x]))
+    for (int y = 0; y < edges.rows; ++y) {
+        const uchar* row = edges.ptr<uchar>(y);
+        for (int x = 0; x < edges.cols; ++x) {
+            if (row[x] == 255)
                 points.emplace_back(static_cast<float>(x), static_cast<float>(y));
+        }
+    }
+    return points;
+}
+
+// (column, row) of the pixels of each of the four labelled sides, in raster order.
+std::array<std::vector<cv::Point2f>, 4> SidePixelPositions(const cv::Mat& labels)
+{
+    std::array<std::vector<cv::Point2f>, 4> points;
+    for (int y = 0; y < labels.rows; ++y) {
+        const int* row = labels.ptr<int>(y);
+        for (int x = 0; x < labels.cols; ++x) {
+            if (row[x] >= 0)
+                points[row[x]].emplace_back(static_cast<float>(x), static_cast<float>(y));
         }
     }
     return points;
@@ -188,7 +201,7 @@ std::optional<CornerList> FindSheetCorners(const cv::Mat& mask)
     cv::Mat edges;
     cv::Canny(mask, edges, kCannyLow, kCannyHigh, kCannyAperture, false);
     ThresholdImage(edges, kEdgeThreshold);
-    const std::vector<cv::Point2f> edgePoints = PixelPositions<uchar>(edges, [](uchar value) { return value == 255; });
+    const std::vector<cv::Point2f> edgePoints = EdgePixelPositions(edges);
     if (edgePoints.empty())
         return std::nullopt;
 
@@ -208,10 +221,10 @@ std::optional<CornerList> FindSheetCorners(const cv::Mat& mask)
     if (pieces.sizes.size() != 4)
         return std::nullopt;
 
+    const std::array<std::vector<cv::Point2f>, 4> sidePoints = SidePixelPositions(pieces.labels);
     std::array<SideLine, 4> lines;
     for (int label = 0; label < 4; ++label)
-        cv::fitLine(PixelPositions<int>(pieces.labels, [label](int value) { return value == label; }), lines[label],
-                    cv::DIST_L2, 0, 0.01, 0.01);
+        cv::fitLine(sidePoints[label], lines[label], cv::DIST_L2, 0, 0.01, 0.01);
 
     // The side most nearly parallel to side 0 is its opposite; it goes to slot 1.
     int opposite = 1;

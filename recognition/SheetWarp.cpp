@@ -15,14 +15,14 @@ constexpr double kPi = 3.141592653589793;
 constexpr int kOrientationBox = 20;
 
 // Bilinear value at (sx, sy), or `outside` when the four pixels it needs are not all in the image.
+// The range test on the coordinates themselves is the test on their floors (NaN fails it), so the
+// floor is a plain truncation of a non-negative value and no library call is made per pixel.
 uchar SampleBilinear(const cv::Mat& grey, double sx, double sy, uchar outside)
 {
-    const double fx0 = std::floor(sx);
-    const double fy0 = std::floor(sy);
-    if (!(fx0 >= 0 && fx0 <= grey.cols - 2 && fy0 >= 0 && fy0 <= grey.rows - 2))
+    if (!(sx >= 0 && sx < grey.cols - 1 && sy >= 0 && sy < grey.rows - 1))
         return outside;
-    const int x0 = static_cast<int>(fx0);
-    const int y0 = static_cast<int>(fy0);
+    const int x0 = static_cast<int>(sx);
+    const int y0 = static_cast<int>(sy);
     const double fx = sx - x0;
     const double fy = sy - y0;
     const uchar* top = grey.ptr<uchar>(y0);
@@ -43,10 +43,13 @@ double Distance(cv::Point a, cv::Point b)
     return std::sqrt(static_cast<double>(SquaredDistance(a, b)));
 }
 
-// The crop of `box` from the picture; parts of the box outside the picture stay 0 (the corners should
-// lie inside, but a stray one must not make the region copy throw).
+// The crop of `box` from the picture: a view when the box lies inside, as the corners should;
+// otherwise a copy in which the parts outside the picture are 0 (a stray corner must not make the
+// region access throw).
 cv::Mat CropBox(const cv::Mat& picture, const cv::Rect& box)
 {
+    if ((box & cv::Rect(0, 0, picture.cols, picture.rows)) == box)
+        return picture(box);
     cv::Mat crop = cv::Mat::zeros(box.size(), picture.type());
     const cv::Rect inside = box & cv::Rect(0, 0, picture.cols, picture.rows);
     if (!inside.empty())

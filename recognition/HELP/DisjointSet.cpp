@@ -2,8 +2,16 @@
 #include "HELP/DisjointSet.h"
 
 CDisjointSet::CDisjointSet(int elementCount)
-    : m_nElementCount(elementCount), m_aParent(elementCount, -1), m_aLabel(elementCount, 0)
 {
+    Reset(elementCount);
+}
+
+void CDisjointSet::Reset(int elementCount)
+{
+    m_nElementCount = elementCount;
+    m_aParent.assign(elementCount, -1);
+    m_aLabel.assign(elementCount, 0);
+    m_aLabelSize.clear();
 }
 
 void CDisjointSet::Union(int a, int b)
@@ -24,25 +32,28 @@ void CDisjointSet::Union(int a, int b)
     }
 }
 
-int CDisjointSet::Find(int i) const
+int CDisjointSet::Find(int i)
 {
-    while (m_aParent[i] >= 0)
-        i = m_aParent[i];
-    return i;
+    int root = i;
+    while (m_aParent[root] >= 0)
+        root = m_aParent[root];
+    while (m_aParent[i] >= 0) {
+        const int next = m_aParent[i];
+        m_aParent[i] = root;
+        i = next;
+    }
+    return root;
 }
 
 void CDisjointSet::Finalize()
 {
-    m_mapLabelSize.clear();
-    int nextLabel = 0;
+    m_aLabelSize.clear();
     for (int i = 0; i < m_nElementCount; ++i) {
         if (m_aParent[i] < 0) {
-            m_aLabel[i] = nextLabel;
-            m_mapLabelSize[nextLabel] = -m_aParent[i];
-            ++nextLabel;
+            m_aLabel[i] = static_cast<int>(m_aLabelSize.size());
+            m_aLabelSize.push_back(-m_aParent[i]);
         }
     }
-    m_nComponentCount = nextLabel;
     for (int i = 0; i < m_nElementCount; ++i) {
         if (m_aParent[i] >= 0)
             m_aLabel[i] = m_aLabel[Find(i)];
@@ -56,10 +67,10 @@ int CDisjointSet::LabelOf(int i) const
 
 int CDisjointSet::SizeOf(int label) const
 {
-    return m_mapLabelSize.at(label);
+    return m_aLabelSize.at(label);
 }
 
 int CDisjointSet::ComponentCount() const
 {
-    return m_nComponentCount;
+    return static_cast<int>(m_aLabelSize.size());
 }

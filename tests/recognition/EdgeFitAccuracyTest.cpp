@@ -9,8 +9,7 @@ namespace {
 
 constexpr int kTrials = 208; // two full cycles of distortions, turns and backgrounds
 
-// A square picture becomes a 600 x 600 working image, scaled alike both ways. Other shapes are
-// stretched, which can make a side edge's half longer than the top edge: qmk_accuracy measures those.
+// A square picture becomes a 600 x 600 working image; qmk_accuracy measures the other shapes.
 const cv::Size kPictureSize(800, 800);
 
 TEST(EdgeFitAccuracy, BothFindersReadEveryMarkOfTheSheetsTheyAreMeantFor)

@@ -4,7 +4,6 @@
 #include "ClosedRegionFinder.h"
 #include "GridReaders.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
 
@@ -61,9 +60,12 @@ SheetMarks DrawnMarks(const Card& card, cv::RNG& rng)
     return marks;
 }
 
+// The working image keeps the picture's proportions: a portrait scan stays portrait.
 int WorkingHeight(int width, int height)
 {
-    return std::max(width, height) * kWorkingWidth / 800;
+    if (width <= 0 || height <= 0)
+        return 0;
+    return static_cast<int>(static_cast<long long>(height) * kWorkingWidth / width);
 }
 
 } // namespace

@@ -53,8 +53,8 @@ struct SheetTrial {
 // backgrounds.
 SheetTrial MakeSheetTrial(int index, cv::Size pictureSize);
 
-// What the image-folder worker hands the finders: the picture resized to 600 x WorkingHeight,
-// eroded and dilated once.
+// What the image-folder worker hands the finders: the picture resized to a width of 600 at its own
+// proportions, eroded and dilated once.
 cv::Mat FolderWorkingImage(const cv::Mat& picture);
 
 // The rectified sheet from the image-folder variant of a finder, or empty.

@@ -146,3 +146,80 @@ TEST(ImageHelpers, ApplyMaskClearsWhereALargerMaskIsZero)
     ApplyMask(image, Grey({{S, 0, 0}, {1, S, 0}, {0, 0, 0}}));
     EXPECT_TRUE(Equal(image, Grey({{10, 0}, {30, 40}})));
 }
+
+namespace {
+
+// Every set pixel joined with each of its nine neighbourhood pixels in raster order, as written.
+ComponentLabels LabelByEveryNeighbour(const cv::Mat& image)
+{
+    cv::Mat framed = cv::Mat::zeros(image.rows + 2, image.cols + 2, CV_8UC1);
+    image.copyTo(framed(cv::Rect(1, 1, image.cols, image.rows)));
+    cv::Mat serial(framed.size(), CV_32S, cv::Scalar(-1));
+    int count = 0;
+    for (int y = 0; y < framed.rows; ++y)
+        for (int x = 0; x < framed.cols; ++x)
+            if (framed.at<uchar>(y, x) == 255)
+                serial.at<int>(y, x) = count++;
+    CDisjointSet set(count);
+    for (int y = 1; y <= image.rows; ++y)
+        for (int x = 1; x <= image.cols; ++x)
+            if (framed.at<uchar>(y, x) == 255)
+                for (int ny = y - 1; ny <= y + 1; ++ny)
+                    for (int nx = x - 1; nx <= x + 1; ++nx)
+                        if (framed.at<uchar>(ny, nx) == 255)
+                            set.Union(serial.at<int>(y, x), serial.at<int>(ny, nx));
+    set.Finalize();
+    ComponentLabels result;
+    for (int label = 0; label < set.ComponentCount(); ++label)
+        result.sizes.push_back(set.SizeOf(label));
+    result.labels = cv::Mat(image.size(), CV_32S, cv::Scalar(-1));
+    for (int y = 0; y < image.rows; ++y)
+        for (int x = 0; x < image.cols; ++x)
+            if (serial.at<int>(y + 1, x + 1) >= 0)
+                result.labels.at<int>(y, x) = set.LabelOf(serial.at<int>(y + 1, x + 1));
+    return result;
+}
+
+struct RandomPicture {
+    cv::Size size;
+    int setPercent;  // share of 255 pixels; the rest are 0 or, in every other row, 128
+};
+
+TEST(LabelComponents, GivesTheLabelsOfJoiningEveryNeighbourPair)
+{
+    const RandomPicture pictures[] = {
+        {{1, 1}, 100}, {{1, 40}, 50}, {{40, 1}, 50}, {{3, 3}, 60}, {{64, 48}, 10}, {{64, 48}, 45},
+        {{64, 48}, 60}, {{97, 31}, 75}, {{120, 90}, 95}, {{200, 150}, 55},
+    };
+    cv::RNG rng(20240531);
+    for (const RandomPicture& picture : pictures) {
+        SCOPED_TRACE(testing::Message() << picture.size << " at " << picture.setPercent << "%");
+        cv::Mat image(picture.size, CV_8UC1);
+        for (int y = 0; y < image.rows; ++y)
+            for (int x = 0; x < image.cols; ++x)
+                image.at<uchar>(y, x) = rng.uniform(0, 100) < picture.setPercent ? 255 : y % 2 ? 128 : 0;
+        const ComponentLabels expected = LabelByEveryNeighbour(image);
+        cv::Mat copy = image.clone();
+        const ComponentLabels actual = LabelComponents(copy);
+        EXPECT_EQ(actual.sizes, expected.sizes);
+        EXPECT_EQ(cv::countNonZero(actual.labels != expected.labels), 0);
+    }
+}
+
+TEST(DisjointSet, ResetStartsOverWithSingleElementSets)
+{
+    CDisjointSet set(4);
+    set.Union(0, 1);
+    set.Union(2, 3);
+    set.Finalize();
+    set.Reset(3);
+    set.Union(2, 1);
+    EXPECT_EQ(set.Find(0), 0);
+    EXPECT_EQ(set.Find(1), 2);
+    set.Finalize();
+    EXPECT_EQ(set.ComponentCount(), 2);
+    EXPECT_EQ(set.SizeOf(0), 1);
+    EXPECT_EQ(set.SizeOf(1), 2);
+}
+
+} // namespace
