@@ -4,6 +4,7 @@
 #include "AnswerKeyCommand.h"
 #include "AutoBackupDlg.h"
 #include "BackgroundDlg.h"
+#include "CameraGradingDlg.h"
 #include "CodeNumDlg.h"
 #include "DocumentCommands.h"
 #include "FaqDlg.h"
@@ -41,6 +42,7 @@ CommandTable ProgramCommands()
         {ImportStudents, Modal<CStudentImportDlg>()},
         {menu::StudentList, Modal<CStudentInfoDlg>()},
         {EnterAnswerKey, [](QWidget* mainWindow) { OnEnterAnswerKey(mainWindow); }},
+        {CameraGrading, Modal<CCameraGradingDlg>()},
         {ImageFolderGrading, Modal<CImageFolderGradingDlg>()},
         {AnswerSheetWorkbook, [](QWidget* mainWindow) { OpenAnswerSheetWorkbook(mainWindow); }},
         {HelpManual, [](QWidget*) { OpenHelpFile(); }},

@@ -8,6 +8,6 @@ endif()
 if(UI_SOURCES)
   add_library(qmk_grading_ui STATIC ${UI_SOURCES})
   target_include_directories(qmk_grading_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/ui)
-  target_link_libraries(qmk_grading_ui PUBLIC qmk_grading_core qmk_setup_core qmk_controls qmk_shell_ui
+  target_link_libraries(qmk_grading_ui PUBLIC qmk_grading_core qmk_setup_core qmk_setup_ui qmk_controls qmk_shell_ui
                         qmk_platform_ui Qt6::Widgets)
 endif()

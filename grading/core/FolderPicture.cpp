@@ -58,19 +58,23 @@ SheetFinders SheetFinders::Recognition()
 std::optional<FoundSheet> FindSheet(int algorithm, const cv::Mat& working, int sensitivity,
                                     const SheetFinders& finders, RecognitionSink& sink)
 {
-    using Finder = const SheetFinders::Finder*;
-    std::array<Finder, 2> order{};
+    using Kind = SheetFinderKind;
+    std::array<std::optional<Kind>, 2> order{};
     switch (algorithm) {
-    case 0: order = {&finders.edgeFitting, nullptr}; break;
-    case 1: order = {&finders.edgeFitting, &finders.closedRegion}; break;
-    case 2: order = {&finders.closedRegion, nullptr}; break;
-    default: order = {&finders.closedRegion, &finders.edgeFitting}; break;
+    case 0: order = {Kind::EdgeFitting, std::nullopt}; break;
+    case 1: order = {Kind::EdgeFitting, Kind::ClosedRegion}; break;
+    case 2: order = {Kind::ClosedRegion, std::nullopt}; break;
+    default: order = {Kind::ClosedRegion, Kind::EdgeFitting}; break;
     }
-    for (Finder finder : order) {
-        if (!finder || !*finder)
+    for (const std::optional<Kind> kind : order) {
+        if (!kind)
+            continue;
+        const SheetFinders::Finder& finder = *kind == Kind::EdgeFitting ? finders.edgeFitting : finders.closedRegion;
+        if (!finder)
             continue;
         FoundSheet found;
-        found.sheet = (*finder)(working, sensitivity, found.corners, sink);
+        found.finder = *kind;
+        found.sheet = finder(working, sensitivity, found.corners, sink);
         if (!found.sheet.empty())
             return found;
     }

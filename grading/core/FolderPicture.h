@@ -34,12 +34,15 @@ struct SheetFinders {
     static SheetFinders Recognition();
 };
 
+enum class SheetFinderKind { EdgeFitting, ClosedRegion };
+
 struct FoundSheet {
     cv::Mat sheet;       // rectified, upright, 8-bit grey
     CornerList corners;  // in working-image pixels
+    SheetFinderKind finder = SheetFinderKind::ClosedRegion;  // the finder that found it
 };
 
-// The strategy at `algorithm`, the position in the finder list: 0 edge fitting, 1 edge fitting then
+// The strategy at `algorithm`, the position in the finder list (the same in both grading windows): 0 edge fitting, 1 edge fitting then
 // closed region, 2 closed region, 3 and any other closed region then edge fitting. Each finder gets
 // the same prepared image. Edge-fitting reasons go to `sink`; the closed-region finder reports nothing.
 std::optional<FoundSheet> FindSheet(int algorithm, const cv::Mat& working, int sensitivity,

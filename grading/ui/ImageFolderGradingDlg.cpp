@@ -1,21 +1,17 @@
 // IDD 188 "Tavrin图片文件夹处理": grades a folder of sheet pictures, one worker run at a time.
 #include "ImageFolderGradingDlg.h"
 
-#include "BackupFile.h"
 #include "CalendarDate.h"
-#include "DuplicateCodeDlg.h"
 #include "SheetPicture.h"
 #include "GradingResultsSave.h"
+#include "GradingWidgets.h"
 #include "ImageListing.h"
 #include "MessageBox.h"
 #include "ProcessingRegion.h"
 #include "QMKApp.h"
 #include "RecognitionStatus.h"
 #include "ReportList.h"
-#include "RosterFile.h"
 #include "ScaledPictureView.h"
-#include "Sound.h"
-#include "UnknownCodeDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,54 +43,6 @@ const QString kStartText = QStringLiteral("开始阅卷");
 const QString kRunningText = QStringLiteral("阅卷中...");
 constexpr int kPreviewThresholdBlock = 201;
 
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-template <class Widget>
-Widget* WithId(Widget* widget, int id)
-{
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-
-QComboBox* Combo(int id, std::initializer_list<const char*> items, int selected, QWidget* parent)
-{
-    auto* combo = WithId(new QComboBox(parent), id);
-    for (const char* item : items)
-        combo->addItem(QString::fromUtf8(item));
-    combo->setCurrentIndex(selected);
-    return combo;
-}
-
-QSlider* Slider(int id, int min, int max, int position, QWidget* parent)
-{
-    auto* slider = WithId(new QSlider(Qt::Horizontal, parent), id);
-    slider->setRange(min, max);
-    slider->setTickInterval(1);
-    slider->setValue(position);
-    return slider;
-}
-
-ReportList* List(int id, QWidget* parent)
-{
-    auto* list = WithId(new ReportList(parent), id);
-    list->setShowGrid(true);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    return list;
-}
-
-void SetColumns(ReportList* list, const std::vector<std::pair<QString, int>>& columns)
-{
-    list->setColumnCount(static_cast<int>(columns.size()));
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-        list->setHorizontalHeaderItem(c, new QTableWidgetItem(columns[c].first));
-        list->setColumnWidth(c, columns[c].second);
-    }
-}
-
 // The picture file (or its region) scaled to the working size, as the worker would see it.
 std::optional<cv::Mat> WorkingPreview(const std::string& path, const std::string& regionText)
 {
@@ -107,8 +55,7 @@ std::optional<cv::Mat> WorkingPreview(const std::string& path, const std::string
 } // namespace
 
 CImageFolderGradingDlg::CImageFolderGradingDlg(QWidget* parent)
-    : QDialog(parent),
-      m_step(theApp(), m_results, *this),
+    : CGradingDlgBase(parent),
       m_port(this),
       m_worker(
           *this, [this](const std::function<void()>& call) { m_port.send(call); },
@@ -175,7 +122,7 @@ void CImageFolderGradingDlg::buildControls()
     sourceGrid->addWidget(new QLabel(QStringLiteral("图片旋转:"), source), row, 0);
     sourceGrid->addWidget(m_cmbRotation, row++, 1, 1, 3);
 
-    m_lstImage = List(1257, this);
+    m_lstImage = MakeList(1257, this);
     SetColumns(m_lstImage, {{QStringLiteral("序号"), 100}, {QStringLiteral("文件名"), 100}, {QStringLiteral("路径"), 100},
                             {QStringLiteral("处理状态"), 100}, {QStringLiteral("特定区域"), 150},
                             {QStringLiteral("宽*高"), 150}, {QStringLiteral("备注"), 100}});
@@ -195,7 +142,7 @@ void CImageFolderGradingDlg::buildControls()
     auto* deleteSucceeded = WithId(new QPushButton(QStringLiteral("删除处理成功图片"), this), 1280);
     counters->addWidget(deleteSucceeded);
 
-    m_lstResult = List(1262, this);
+    m_lstResult = MakeList(1262, this);
     m_lstResult->setStyleSheet(QStringLiteral("QTableWidget { background: rgb(215, 215, 215); color: black; }"));
     auto* resultBar = new QHBoxLayout;
     resultBar->addWidget(new QLabel(QStringLiteral("本次已成功阅卷【"), this));
@@ -298,21 +245,7 @@ void CImageFolderGradingDlg::openExam()
         m_btnStart->setText(QStringLiteral("您尚未录入阅卷信息!"));
         qmk::MessageBox(this, QStringLiteral("您尚未录入阅卷信息！"));
     }
-    m_results.setTitles(examEntered ? ResultTable::TitlesForKey(app) : ResultTable::FixedTitles());
-    std::vector<std::pair<QString, int>> columns;
-    for (int c = 0; c < m_results.columnCount(); ++c)
-        columns.emplace_back(Q(m_results.title(c)), c < ResultTable::kFirstQuestion ? 100 : 80);
-    SetColumns(m_lstResult, columns);
-}
-
-// An unreadable roster is reported and grading goes on with no students: every number then asks.
-void CImageFolderGradingDlg::loadRoster()
-{
-    const std::string& grade = theApp().m_strGrade;
-    const std::optional<int> count = qmk::LoadRosterSlots(grade, theApp().m_aStudent);
-    if (!count)
-        qmk::MessageBox(this, Q(qmk::RosterReadError(grade)));
-    m_nStudentCount = count.value_or(0);
+    setResultColumns(examEntered);
 }
 
 void CImageFolderGradingDlg::OnBrowseFolder()
@@ -502,72 +435,11 @@ void CImageFolderGradingDlg::runEnded()
 
 // ---- the grading step's calls -------------------------------------------------------------------
 
-void CImageFolderGradingDlg::log(const std::string& text)
-{
-    m_logText += text;
-    QString shown = Q(text);
-    shown.remove(QLatin1Char('\r'));
-    m_edtLog->moveCursor(QTextCursor::End);
-    m_edtLog->insertPlainText(shown);
-    m_edtLog->verticalScrollBar()->setValue(m_edtLog->verticalScrollBar()->maximum());
-}
-
-void CImageFolderGradingDlg::showMessage(const std::string& text)
-{
-    qmk::MessageBox(this, Q(text));
-}
-
-void CImageFolderGradingDlg::beep()
-{
-    QApplication::beep();
-}
-
-ConflictAnswer CImageFolderGradingDlg::askDuplicateCode(const DuplicateCode& conflict, const cv::Mat& markedPicture)
-{
-    CDuplicateCodeDlg dialog(this, conflict, markedPicture);
-    dialog.exec();
-    return dialog.answer();
-}
-
-ConflictAnswer CImageFolderGradingDlg::askUnknownCode(const std::string& code, const cv::Mat& markedPicture)
-{
-    CUnknownCodeDlg dialog(this, code, markedPicture);
-    dialog.exec();
-    return dialog.answer();
-}
-
-void CImageFolderGradingDlg::resultsChanged()
-{
-    refreshResults();
-}
-
 void CImageFolderGradingDlg::showAnalysis(const cv::Mat& markedPicture, AnalysisView)
 {
     qmk::ImageWindow* window = qmk::ImageWindow::Create(kSheetWindow, qmk::ImageWindow::Sizing::FitPicture);
     window->Show(markedPicture);
     window->Activate();
-}
-
-void CImageFolderGradingDlg::playSound(const std::string& path)
-{
-    qmk::PlaySoundAsync(path);
-}
-
-void CImageFolderGradingDlg::speak(const std::string& text)
-{
-    m_voice.setRate(m_nVoiceRate);
-    m_voice.speakAsync(text);
-}
-
-void CImageFolderGradingDlg::showCount(int rows)
-{
-    m_lblCount->setNum(rows);
-}
-
-void CImageFolderGradingDlg::writeBackup()
-{
-    if (const std::optional<FileFailure> failure = WriteBackup(theApp(), m_results))
-        qmk::MessageBox(this, Q(failure->Text()));
 }
 
 // data/<grade>/bmps/<number>_zgt.bmp; a failed write is not reported and the folder is not created.
@@ -606,25 +478,6 @@ void CImageFolderGradingDlg::refreshImageList()
     m_lstImage->setRowCount(m_images.rowCount());
     for (int r = 0; r < m_images.rowCount(); ++r)
         refreshImageRow(r);
-}
-
-void CImageFolderGradingDlg::refreshResultRow(int row)
-{
-    for (int c = 0; c < m_results.columnCount(); ++c)
-        m_lstResult->SetItemText(row, c, Q(m_results.cell(row, c)));
-}
-
-// A new row at the top is inserted alone, so that a long run does not redraw the whole list per sheet.
-void CImageFolderGradingDlg::refreshResults()
-{
-    if (m_lstResult->rowCount() + 1 == m_results.rowCount()) {
-        m_lstResult->insertRow(0);
-        refreshResultRow(0);
-        return;
-    }
-    m_lstResult->setRowCount(m_results.rowCount());
-    for (int r = 0; r < m_results.rowCount(); ++r)
-        refreshResultRow(r);
 }
 
 void CImageFolderGradingDlg::showImageContextMenu(const QPoint& at)
@@ -725,8 +578,7 @@ void CImageFolderGradingDlg::OnClearResults()
 
 void CImageFolderGradingDlg::OnClearLog()
 {
-    m_logText.clear();
-    m_edtLog->clear();
+    clearLog();
 }
 
 void CImageFolderGradingDlg::OnSaveResults()

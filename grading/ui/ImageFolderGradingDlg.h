@@ -2,18 +2,13 @@
 #pragma once
 
 #include "FolderGradingHost.h"
+#include "GradingDlgBase.h"
 #include "FolderGradingWorker.h"
 #include "ImageListTable.h"
 #include "ImageWindow.h"
 #include "RegionSelectionWindow.h"
-#include "ResultTable.h"
 #include "SheetAnalysisWindow.h"
-#include "SheetGradingHost.h"
-#include "SheetGradingStep.h"
-#include "Speech.h"
 #include "UiPort.h"
-
-#include <QDialog>
 
 #include <functional>
 #include <optional>
@@ -29,7 +24,7 @@ class QPlainTextEdit;
 class ReportList;
 class ScaledPictureView;
 
-class CImageFolderGradingDlg : public QDialog, private SheetGradingHost, private FolderGradingHost {
+class CImageFolderGradingDlg : public CGradingDlgBase, private FolderGradingHost {
     Q_OBJECT
 
 public:
@@ -67,10 +62,7 @@ public:
     // A run is active from its start until its end has reached this thread.
     bool IsGrading() const { return m_worker.active(); }
     const ImageListTable& ImageList() const { return m_images; }
-    const ResultTable& Results() const { return m_results; }
     const cv::Mat& WorkingImage() const { return m_working; }
-    // The status log as appended, line breaks "\r\n" included.
-    const std::string& LogText() const { return m_logText; }
 
     std::string m_strFolder;
     std::string m_strFormat = "全部格式";
@@ -78,9 +70,7 @@ public:
     int m_nRegionRow = 0;  // the row whose picture the region window shows
     int m_nResultRow = 0;
     int m_nSensitivity = 50;
-    int m_nVoiceRate = 0;
     float m_fFillRatio = 0.2f;
-    int m_nStudentCount = 0;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -88,18 +78,8 @@ protected:
     void accept() override;
 
 private:
-    // SheetGradingHost
-    void log(const std::string& text) override;
-    void showMessage(const std::string& text) override;
-    void beep() override;
-    ConflictAnswer askDuplicateCode(const DuplicateCode& conflict, const cv::Mat& markedPicture) override;
-    ConflictAnswer askUnknownCode(const std::string& code, const cv::Mat& markedPicture) override;
-    void resultsChanged() override;
+    // SheetGradingHost, beyond what the base does
     void showAnalysis(const cv::Mat& markedPicture, AnalysisView view) override;
-    void playSound(const std::string& path) override;
-    void speak(const std::string& text) override;
-    void showCount(int rows) override;
-    void writeBackup() override;
     void saveSubjectiveArea(const std::string& code) override;
     // FolderGradingHost
     void runStarted() override;
@@ -109,11 +89,12 @@ private:
     bool gradeSheet(const FolderSheet& sheet) override;
     void setStatus(int row, const std::string& status) override;
     void countersChanged() override;
+    // Both hosts log to the one status log.
+    void log(const std::string& text) override { CGradingDlgBase::log(text); }
     void runEnded() override;
 
     void buildControls();
     void openExam();
-    void loadRoster();
     void startRun(bool singleSheet);
     // Stops a run and serves its thread's calls until it has ended; every way of closing goes here.
     void stopAndWait();
@@ -122,23 +103,17 @@ private:
     void refreshImageRow(int row);
     void refreshImageList();
     void imageRowsRemoved();
-    void refreshResults();
-    void refreshResultRow(int row);
     void showImageContextMenu(const QPoint& at);
     void setImageCell(int row, int column, const std::string& text);
     bool refuseWhileGrading();
 
     ImageListTable m_images;
-    ResultTable m_results;
-    SheetGradingStep m_step;
     qmk::UiPort m_port;
     FolderGradingWorker m_worker;
-    qmk::Speech m_voice;
     bool m_bLocked = false;                   // no exam entered: nothing can be graded
     std::function<void()> m_onRunEnded;       // the close sequence's wait
     cv::Mat m_working;                        // shown in control 1045
     cv::Mat m_subjectiveArea;                 // of the sheet being graded
-    std::string m_logText;
     RegionSelectionWindow m_regionWindow;
     SheetAnalysisWindow m_analysisWindow;
 
@@ -153,14 +128,11 @@ private:
     QLabel* m_lblSucceeded;
     QLabel* m_lblFailed;
     QLabel* m_lblUnprocessed;
-    ReportList* m_lstResult;
-    QLabel* m_lblCount;
     ScaledPictureView* m_viewWorking;
     QComboBox* m_cmbRotation;
     QSlider* m_sldVoiceRate;
     QLabel* m_lblVoiceRate;
     QCheckBox* m_chkSpeak;
-    QPlainTextEdit* m_edtLog;
     QPushButton* m_btnStart;
     QLabel* m_lblExam;
 };

@@ -32,11 +32,34 @@ bool SheetAnalysisWindow::Open(const std::string& examNumber)
     qmk::ImageWindow* window = qmk::ImageWindow::Create(m_name, qmk::ImageWindow::Sizing::Resizable);
     window->Show(picture);
     window->Activate();
-    window->SetMouseCallback([this](qmk::ImageWindow::MouseEvent event, int x, int y) {
-        if (event == qmk::ImageWindow::MouseEvent::LeftDown)
+    listenToClicks(*window);
+    return true;
+}
+
+void SheetAnalysisWindow::ShowGraded(const cv::Mat& picture, const MarkTable& marks, const std::string& examNumber,
+                                     bool resizable, bool clickable)
+{
+    qmk::ImageWindow* window = qmk::ImageWindow::Create(
+        m_name, resizable ? qmk::ImageWindow::Sizing::Resizable : qmk::ImageWindow::Sizing::FitPicture);
+    window->Show(picture);
+    window->Activate();
+    if (!clickable) {
+        window->SetMouseCallback(nullptr);
+        m_examNumber.clear();
+        return;
+    }
+    m_canvas = picture.clone();
+    m_marks = marks;
+    m_examNumber = examNumber;
+    listenToClicks(*window);
+}
+
+void SheetAnalysisWindow::listenToClicks(qmk::ImageWindow& window)
+{
+    window.SetMouseCallback([this](qmk::ImageWindow::MouseEvent event, int x, int y) {
+        if (event == qmk::ImageWindow::MouseEvent::LeftDown && (!m_clicksAllowed || m_clicksAllowed()))
             Click(x, y);
     });
-    return true;
 }
 
 void SheetAnalysisWindow::Click(int x, int y)

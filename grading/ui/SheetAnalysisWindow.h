@@ -11,6 +11,9 @@
 #include <opencv2/core/mat.hpp>
 
 class CQMKApp;
+namespace qmk {
+class ImageWindow;
+}
 class ResultTable;
 
 // Works on the sheet's own picture and mark file, and on the row that holds the sheet's exam number,
@@ -28,10 +31,17 @@ public:
 
     // Shows the stored picture of the sheet; false, and the window left as it was, when there is none.
     bool Open(const std::string& examNumber);
+    // Shows the marked picture of a sheet just graded, with its marks. With `clickable`, clicks turn
+    // cells over on a fresh copy of the picture while `clicksAllowed` says so.
+    void ShowGraded(const cv::Mat& picture, const MarkTable& marks, const std::string& examNumber, bool resizable,
+                    bool clickable);
+    void SetClickGate(std::function<bool()> clicksAllowed) { m_clicksAllowed = std::move(clicksAllowed); }
     // A left click at (x, y) in picture pixels.
     void Click(int x, int y);
 
 private:
+    void listenToClicks(qmk::ImageWindow& window);
+
     QString m_name;
     CQMKApp& m_app;
     ResultTable& m_results;
@@ -39,4 +49,5 @@ private:
     cv::Mat m_canvas;
     MarkTable m_marks{};
     std::string m_examNumber;  // empty when the sheet's marks could not be read
+    std::function<bool()> m_clicksAllowed;
 };

@@ -137,7 +137,8 @@ TEST_F(MainFrameTest, EveryBuiltCommandOpensItsWindowModally)
         {menu::ImportStudents, "IDD133"},            {menu::StudentList, "IDD132"},
         {menu::EnterAnswerKey, "IDD140"},            {menu::SoftwareUpdate, "IDD175"},
         {menu::Faq, "IDD178"},                       {menu::VoiceTest, "IDD184"},
-        {menu::ImageFolderGrading, "IDD188"}, {menu::About, "IDD100"},
+        {menu::ImageFolderGrading, "IDD188"}, {menu::CameraGrading, "IDD147"},
+        {menu::About, "IDD100"},
     };
     auto frame = InitInstance(ProgramCommands());
     ScopedMessageRecorder recorder;

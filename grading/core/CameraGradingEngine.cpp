@@ -1,0 +1,407 @@
+// The threads of camera grading: capture loop, manual pacing and the recognition worker.
+#include "CameraGradingEngine.h"
+
+#include "BlackBorderCut.h"
+#include "CameraSheetAcceptance.h"
+#include "ClosedRegionFinder.h"
+
+#include <chrono>
+#include <exception>
+
+#include <opencv2/imgproc.hpp>
+
+namespace {
+
+constexpr int kRequestedWidth = 640;
+constexpr int kRequestedHeight = 480;
+constexpr int kPreviewBlockSize = 31;
+constexpr int kManualPollMs = 5;  // how promptly the pacing thread notices a stop or a re-arm
+constexpr const char* kStreamLost = "视频设备好像已经被占用或打开，请关闭其他打开视频设备的软件再试。";
+
+void SleepMs(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// Waits `milliseconds` unless `done` turns true first; true when it did.
+bool WaitUnless(int milliseconds, const std::atomic<bool>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        SleepMs(kManualPollMs);
+    }
+    return true;
+}
+
+// The finders' reasons and pictures go to the window while the worker waits.
+class HostSink : public RecognitionSink {
+public:
+    HostSink(CameraGradingHost& host, const CameraGradingEngine::Send& send) : m_host(host), m_send(send) {}
+    void status(int code) override
+    {
+        m_send([&] { m_host.recognitionStatus(code); });
+    }
+    void showImage(int controlId, const cv::Mat& picture) override
+    {
+        m_send([&] { m_host.showImage(controlId, picture); });
+    }
+
+private:
+    CameraGradingHost& m_host;
+    const CameraGradingEngine::Send& m_send;
+};
+
+} // namespace
+
+CameraGradingEngine::CameraGradingEngine(CameraGradingHost& host, qmk::CaptureDevice& device, Send send, Post post,
+                                         CameraTimings timings, FinderFactory finders)
+    : m_host(host),
+      m_device(device),
+      m_send(std::move(send)),
+      m_post(std::move(post)),
+      m_timings(timings),
+      m_finders(std::move(finders))
+{
+    if (!m_finders) {
+        m_finders = [this](const EdgeFitParams& params) {
+            SheetFinders camera;
+            camera.edgeFitting = [this, params](const cv::Mat& working, int, CornerList&, RecognitionSink& sink) {
+                return LocateCardEdgeFitting(m_edgeFinder, working, params, sink);
+            };
+            camera.closedRegion = [](const cv::Mat& working, int, CornerList&, RecognitionSink& sink) {
+                // The finder blanks the picture outside the sheet; a second finder must get it untouched.
+                cv::Mat scratch = working.clone();
+                return LocateCardClosedRegion(scratch, sink);
+            };
+            return camera;
+        };
+    }
+}
+
+CameraGradingEngine::~CameraGradingEngine()
+{
+    close();
+    joinAll();
+}
+
+bool CameraGradingEngine::openCamera()
+{
+    if (m_captureActive || m_closing)
+        return false;
+    m_captureActive = true;
+    m_captureStop = false;
+    m_captureThread = std::thread(&CameraGradingEngine::captureFrames, this);
+    return true;
+}
+
+void CameraGradingEngine::closeCamera()
+{
+    m_captureStop = true;
+    m_cameraRunning = false;
+    m_grading = false;
+}
+
+void CameraGradingEngine::requestCapture()
+{
+    if (m_closing)
+        return;
+    std::lock_guard lock(m_mutex);
+    m_grading = true;
+    m_captureRequest = true;
+}
+
+void CameraGradingEngine::stopGrading()
+{
+    std::lock_guard lock(m_mutex);
+    m_grading = false;
+    m_captureRequest = false;
+}
+
+bool CameraGradingEngine::startManualRun()
+{
+    if (m_manualActive || m_closing)
+        return false;
+    m_manualActive = true;
+    m_manualDone = false;
+    m_manualThread = std::thread(&CameraGradingEngine::triggerManualCaptures, this);
+    return true;
+}
+
+void CameraGradingEngine::setViewCrop(const ViewCrop& crop)
+{
+    std::lock_guard lock(m_mutex);
+    m_crop = crop;
+}
+
+ViewCrop CameraGradingEngine::viewCrop() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_crop;
+}
+
+cv::Size CameraGradingEngine::frameSize() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_frameSize;
+}
+
+void CameraGradingEngine::close()
+{
+    m_closing = true;
+    {
+        std::lock_guard lock(m_mutex);
+        m_grading = false;
+        m_cameraRunning = false;
+        m_captureRequest = false;
+    }
+    m_captureStop = true;
+    m_manualDone = true;
+}
+
+void CameraGradingEngine::joinAll()
+{
+    for (std::thread* thread : {&m_captureThread, &m_manualThread, &m_workerThread}) {
+        if (thread->joinable())
+            thread->join();
+    }
+    m_captureActive = m_manualActive = m_workerActive = false;
+}
+
+void CameraGradingEngine::sendUnlessClosing(const std::function<void()>& call)
+{
+    m_send([&] {
+        if (!m_closing)
+            call();
+    });
+}
+
+// ---- capture thread ----
+
+CameraGradingEngine::Opening CameraGradingEngine::openDevice()
+{
+    const int count = m_device.GetDeviceCount();
+    if (count <= 0)
+        return Opening::Failed;
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        std::optional<std::string> name = m_device.GetDeviceName(i);
+        if (!name)
+            return Opening::Failed;
+        names.push_back(std::move(*name));
+    }
+    int index = 0;
+    if (count > 1) {
+        index = -1;
+        sendUnlessClosing([&] { index = m_host.chooseCamera(names); });
+        if (index < 0)
+            return Opening::Cancelled;  // the chooser has told the teacher
+    }
+    if (!m_device.Open(index, kRequestedWidth, kRequestedHeight))
+        return Opening::Failed;
+    std::lock_guard lock(m_mutex);
+    m_frameSize = {m_device.GetWidth(), m_device.GetHeight()};
+    return Opening::Opened;
+}
+
+ViewCrop CameraGradingEngine::correctCrop(cv::Size frame)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_crop.enabled)
+        return m_crop;
+    // The corrected margins are the ones in force from now on, for the finders as for the window.
+    m_crop = CorrectViewCrop(m_crop, frame);
+    return m_crop;
+}
+
+void CameraGradingEngine::handOver(const cv::Mat& grey, const cv::Rect& searchable)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_captureRequest || !m_grading || m_closing)
+        return;
+    m_capturedFrame = grey(searchable).clone();  // replaces a frame no worker has taken
+    m_captureRequest = false;
+    m_post([this] { onFrameCaptured(); });
+}
+
+void CameraGradingEngine::lostStream()
+{
+    if (m_captureStop)
+        return;
+    sendUnlessClosing([&] { m_host.showMessage(kStreamLost); });
+    sendUnlessClosing([&] { m_host.cameraFailed(); });
+}
+
+void CameraGradingEngine::captureFrames()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_frameSize = {kRequestedWidth, kRequestedHeight};
+    }
+    const Opening opening = openDevice();
+    if (opening == Opening::Failed) {
+        sendUnlessClosing([&] { m_host.cameraFailed(); });
+    } else if (opening == Opening::Opened && !m_captureStop) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_cameraRunning = true;
+            m_captureRequest = false;
+        }
+        m_binaryPreview = true;
+        sendUnlessClosing([&] { m_host.cameraOpened(); });
+
+        cv::Mat grey;
+        while (m_cameraRunning && !m_captureStop) {
+            const cv::Mat& frame = m_device.QueryFrame();
+            if (frame.empty()) {
+                m_cameraRunning = false;
+                lostStream();
+                break;
+            }
+            cv::cvtColor(frame, grey, cv::COLOR_BGR2GRAY);
+            cv::Rect searchable(0, 0, grey.cols, grey.rows);
+            const ViewCrop crop = correctCrop(grey.size());
+            if (crop.enabled)
+                searchable = ApplyViewCrop(grey, crop);
+            handOver(grey, searchable);
+            if (m_binaryPreview) {
+                cv::Mat inside = grey(searchable);
+                cv::adaptiveThreshold(inside, inside, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY,
+                                      kPreviewBlockSize, m_sensitivity);
+            }
+            if (m_cameraRunning && !m_captureStop)
+                m_send([&] { m_host.drawPreview(grey); });
+            SleepMs(m_timings.framePauseMs);
+        }
+    }
+    m_device.Close();
+    m_post([this] {
+        if (m_captureThread.joinable())
+            m_captureThread.join();
+        m_captureActive = false;
+        m_host.captureEnded();
+    });
+}
+
+// ---- recognition worker ----
+
+void CameraGradingEngine::onFrameCaptured()
+{
+    if (!m_workerIdle || m_closing)
+        return;  // the frame waits in its slot for the next worker, or a newer frame replaces it
+    if (m_workerThread.joinable())
+        m_workerThread.join();  // an ended worker whose end has not arrived yet
+    m_workerIdle = false;
+    m_workerActive = true;
+    m_workerThread = std::thread(&CameraGradingEngine::recognizeCapturedFrame, this, m_host.recognitionSettings());
+}
+
+EdgeFitParams CameraGradingEngine::edgeFitParams(const CameraRecognitionSettings& settings) const
+{
+    const ViewCrop crop = viewCrop();
+    const EdgeFitMargins cuts = crop.enabled ? EdgeFitMargins{crop.left, crop.right, crop.up, crop.down}
+                                             : EdgeFitMargins{};
+    EdgeFitParams params = CameraEdgeFitParams(m_sensitivity, frameSize(), cuts);
+    params.edgeScale = settings.edgeScale;
+    params.lineGap = settings.lineGap;
+    params.pixelPrecision = settings.pixelPrecision;
+    params.anglePrecision = settings.anglePrecision;
+    params.topBottomTolerance = settings.udAngleTolerance;
+    params.leftRightTolerance = settings.lrAngleTolerance;
+    params.referenceSheet = settings.referenceSheet;
+    params.scaleTolerance = settings.scaleTolerance;
+    params.cleanCorners = settings.blackBorderCut;
+    params.cornerArea = settings.cornerArea;
+    params.blackBorderCutValue = settings.blackBorderCutValue;
+    return params.clamped();
+}
+
+void CameraGradingEngine::recognizeCapturedFrame(CameraRecognitionSettings settings)
+{
+    cv::Mat frame;
+    {
+        std::lock_guard lock(m_mutex);
+        frame = std::move(m_capturedFrame);
+        m_capturedFrame = cv::Mat();
+    }
+    if (!frame.empty()) {
+        const bool manual = settings.mode == 1;
+        const EdgeFitParams params = edgeFitParams(settings);
+        HostSink sink(m_host, m_send);
+        std::optional<FoundSheet> found;
+        try {
+            found = FindSheet(settings.algorithm, frame, params.sensitivity, m_finders(params), sink);
+        } catch (const std::exception&) {
+            found.reset();  // a picture the library cannot handle is a miss, never the end of grading
+        }
+        if (found) {
+            gradeFoundSheet(std::move(*found), settings, manual);
+        } else {
+            sendUnlessClosing([&] { m_host.sheetNotFound(); });
+            if (manual)
+                m_manualArmed = true;
+        }
+        if (manual)
+            m_grading = false;
+    }
+    m_workerIdle = true;
+    m_post([this] {
+        // A newer worker may already run; only an idle one can be joined without waiting.
+        if (!m_workerIdle)
+            return;
+        if (m_workerThread.joinable())
+            m_workerThread.join();
+        m_workerActive = false;
+    });
+}
+
+void CameraGradingEngine::gradeFoundSheet(FoundSheet found, const CameraRecognitionSettings& settings, bool manual)
+{
+    const ViewCrop crop = viewCrop();
+    const int usableWidth = frameSize().width - (crop.enabled ? crop.left + crop.right : 0);
+    const SheetAcceptance verdict =
+        JudgeCameraSheet(found.sheet.size(), found.finder, settings.referenceSheet, settings.scaleTolerance, usableWidth);
+    if (verdict.status)
+        m_send([&] { m_host.recognitionStatus(*verdict.status); });
+    if (!verdict.accepted) {
+        if (manual)
+            m_manualArmed = true;  // the next attempt follows as after a miss
+        return;
+    }
+    if (settings.blackBorderCut && found.finder == SheetFinderKind::ClosedRegion)
+        CutBlackBorder(found.sheet, settings.blackBorderCutValue, settings.cornerOnly, settings.cornerScale,
+                       m_sensitivity);
+    sendUnlessClosing([&] { m_host.gradeSheet(found.sheet); });
+    m_manualDone = true;
+    m_manualArmed = false;
+}
+
+// ---- manual pacing thread ----
+
+void CameraGradingEngine::triggerManualCaptures()
+{
+    m_manualArmed = true;
+    m_send([&] { m_host.manualRunStarted(); });
+    while (!m_manualDone) {
+        if (!m_manualArmed) {
+            SleepMs(kManualPollMs);
+            continue;
+        }
+        const bool stopped = WaitUnless(m_timings.manualRearmMs, m_manualDone);
+        m_manualArmed = false;
+        if (stopped)
+            break;
+        std::lock_guard lock(m_mutex);
+        if (m_manualDone || m_closing)
+            break;
+        m_grading = true;
+        m_captureRequest = true;
+    }
+    m_send([&] { m_host.manualRunEnded(); });
+    m_post([this] {
+        if (m_manualThread.joinable())
+            m_manualThread.join();
+        m_manualActive = false;
+    });
+}

@@ -1,0 +1,123 @@
+// What both grading windows share: the result list, the status log, the roster, the voice and the
+// grading step with the host calls that do the same in either window.
+#include "GradingDlgBase.h"
+
+#include "BackupFile.h"
+#include "DuplicateCodeDlg.h"
+#include "GradingWidgets.h"
+#include "MessageBox.h"
+#include "QMKApp.h"
+#include "RosterFile.h"
+#include "Sound.h"
+#include "UnknownCodeDlg.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+CGradingDlgBase::CGradingDlgBase(QWidget* parent) : QDialog(parent), m_step(theApp(), m_results, *this) {}
+
+void CGradingDlgBase::log(const std::string& text)
+{
+    m_logText += text;
+    QString shown = Q(text);
+    shown.remove(QLatin1Char('\r'));
+    m_edtLog->moveCursor(QTextCursor::End);
+    m_edtLog->insertPlainText(shown);
+    m_edtLog->verticalScrollBar()->setValue(m_edtLog->verticalScrollBar()->maximum());
+}
+
+void CGradingDlgBase::clearLog()
+{
+    m_logText.clear();
+    m_edtLog->clear();
+}
+
+void CGradingDlgBase::showMessage(const std::string& text)
+{
+    qmk::MessageBox(this, Q(text));
+}
+
+void CGradingDlgBase::beep()
+{
+    QApplication::beep();
+}
+
+ConflictAnswer CGradingDlgBase::askDuplicateCode(const DuplicateCode& conflict, const cv::Mat& markedPicture)
+{
+    CDuplicateCodeDlg dialog(this, conflict, markedPicture);
+    dialog.exec();
+    return dialog.answer();
+}
+
+ConflictAnswer CGradingDlgBase::askUnknownCode(const std::string& code, const cv::Mat& markedPicture)
+{
+    CUnknownCodeDlg dialog(this, code, markedPicture);
+    dialog.exec();
+    return dialog.answer();
+}
+
+void CGradingDlgBase::resultsChanged()
+{
+    refreshResults();
+}
+
+void CGradingDlgBase::playSound(const std::string& path)
+{
+    qmk::PlaySoundAsync(path);
+}
+
+void CGradingDlgBase::speak(const std::string& text)
+{
+    m_voice.setRate(m_nVoiceRate);
+    m_voice.speakAsync(text);
+}
+
+void CGradingDlgBase::showCount(int rows)
+{
+    m_lblCount->setNum(rows);
+}
+
+void CGradingDlgBase::writeBackup()
+{
+    if (const std::optional<FileFailure> failure = WriteBackup(theApp(), m_results))
+        qmk::MessageBox(this, Q(failure->Text()));
+}
+
+void CGradingDlgBase::loadRoster()
+{
+    const std::string& grade = theApp().m_strGrade;
+    const std::optional<int> count = qmk::LoadRosterSlots(grade, theApp().m_aStudent);
+    if (!count)
+        qmk::MessageBox(this, Q(qmk::RosterReadError(grade)));
+    m_nStudentCount = count.value_or(0);
+}
+
+void CGradingDlgBase::setResultColumns(bool examEntered)
+{
+    m_results.setTitles(examEntered ? ResultTable::TitlesForKey(theApp()) : ResultTable::FixedTitles());
+    std::vector<std::pair<QString, int>> columns;
+    for (int c = 0; c < m_results.columnCount(); ++c)
+        columns.emplace_back(Q(m_results.title(c)), c < ResultTable::kFirstQuestion ? 100 : 80);
+    SetColumns(m_lstResult, columns);
+}
+
+void CGradingDlgBase::refreshResultRow(int row)
+{
+    for (int c = 0; c < m_results.columnCount(); ++c)
+        m_lstResult->SetItemText(row, c, Q(m_results.cell(row, c)));
+}
+
+// A new row at the top is inserted alone, so that a long run does not redraw the whole list per sheet.
+void CGradingDlgBase::refreshResults()
+{
+    if (m_lstResult->rowCount() + 1 == m_results.rowCount()) {
+        m_lstResult->insertRow(0);
+        refreshResultRow(0);
+        return;
+    }
+    m_lstResult->setRowCount(m_results.rowCount());
+    for (int r = 0; r < m_results.rowCount(); ++r)
+        refreshResultRow(r);
+}

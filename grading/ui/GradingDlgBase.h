@@ -1,0 +1,60 @@
+// What both grading windows share: the result list, the status log, the roster, the voice and the
+// grading step with the host calls that do the same in either window.
+#pragma once
+
+#include "ResultTable.h"
+#include "SheetGradingHost.h"
+#include "SheetGradingStep.h"
+#include "Speech.h"
+
+#include <QDialog>
+
+#include <string>
+
+class QLabel;
+class QPlainTextEdit;
+class ReportList;
+
+class CGradingDlgBase : public QDialog, protected SheetGradingHost {
+    Q_OBJECT
+
+public:
+    const ResultTable& Results() const { return m_results; }
+    // The status log as appended, line breaks "\r\n" included.
+    const std::string& LogText() const { return m_logText; }
+
+    int m_nVoiceRate = 0;
+    int m_nStudentCount = 0;
+
+protected:
+    explicit CGradingDlgBase(QWidget* parent);
+
+    // SheetGradingHost
+    void log(const std::string& text) override;
+    void showMessage(const std::string& text) override;
+    void beep() override;
+    ConflictAnswer askDuplicateCode(const DuplicateCode& conflict, const cv::Mat& markedPicture) override;
+    ConflictAnswer askUnknownCode(const std::string& code, const cv::Mat& markedPicture) override;
+    void resultsChanged() override;
+    void playSound(const std::string& path) override;
+    void speak(const std::string& text) override;
+    void showCount(int rows) override;
+    void writeBackup() override;
+
+    // An unreadable roster is reported and grading goes on with no students: every number then asks.
+    void loadRoster();
+    // The fixed columns, and one per key question when the exam has a subject.
+    void setResultColumns(bool examEntered);
+    void refreshResults();
+    void refreshResultRow(int row);
+    void clearLog();
+
+    ResultTable m_results;
+    SheetGradingStep m_step;
+    qmk::Speech m_voice;
+    std::string m_logText;
+    // Created by the window that lays them out.
+    ReportList* m_lstResult = nullptr;
+    QPlainTextEdit* m_edtLog = nullptr;
+    QLabel* m_lblCount = nullptr;
+};

@@ -1,0 +1,421 @@
+// The camera grading threads with a scripted device, stand-in finders and a window thread served by the test.
+#include "CameraGradingEngine.h"
+
+#include "RecognitionStatus.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The window's thread: the test thread, which runs sent and posted calls while it serves.
+class WindowThread {
+public:
+    void post(std::function<void()> call)
+    {
+        std::lock_guard lock(m_mutex);
+        m_calls.push_back(std::move(call));
+        m_arrived.notify_all();
+    }
+    void send(const std::function<void()>& call)
+    {
+        if (std::this_thread::get_id() == m_id) {
+            call();
+            return;
+        }
+        std::mutex doneMutex;
+        std::condition_variable doneSignal;
+        bool done = false;
+        post([&] {
+            call();
+            std::lock_guard lock(doneMutex);
+            done = true;
+            doneSignal.notify_all();
+        });
+        std::unique_lock lock(doneMutex);
+        doneSignal.wait(lock, [&] { return done; });
+    }
+    // Runs calls until `done` holds; false when it still does not after five seconds.
+    template <class Done>
+    bool serveUntil(Done done)
+    {
+        const auto end = Clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            std::unique_lock lock(m_mutex);
+            if (!m_arrived.wait_until(lock, end, [&] { return !m_calls.empty(); }))
+                return done();
+            auto call = std::move(m_calls.front());
+            m_calls.pop_front();
+            lock.unlock();
+            call();
+        }
+        return true;
+    }
+    void serveFor(std::chrono::milliseconds span)
+    {
+        const auto end = Clock::now() + span;
+        serveUntil([&] { return Clock::now() >= end; });
+    }
+
+private:
+    std::thread::id m_id = std::this_thread::get_id();
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::deque<std::function<void()>> m_calls;
+};
+
+// Devices named in `names`; each frame comes from `frame` until it gives an empty one.
+class ScriptedDevice : public qmk::CaptureDevice {
+public:
+    ScriptedDevice() : qmk::CaptureDevice(qmk::CaptureEnvironment{}) {}
+
+    std::vector<std::string> names{"cam"};
+    bool opens = true;
+    std::atomic<int> frameLimit = 1 << 30;
+    std::atomic<int> frames = 0;
+    std::atomic<int> openedIndex = -1;
+    std::atomic<bool> open = false;
+
+    int GetDeviceCount() override { return static_cast<int>(names.size()); }
+    std::optional<std::string> GetDeviceName(int index) override { return names.at(index); }
+    bool Open(int index, int, int) override
+    {
+        openedIndex = index;
+        open = opens;
+        return opens;
+    }
+    int GetWidth() const override { return open ? 640 : 0; }
+    int GetHeight() const override { return open ? 480 : 0; }
+    const cv::Mat& QueryFrame() override
+    {
+        if (++frames > frameLimit)
+            m_frame.release();
+        else
+            m_frame = cv::Mat(480, 640, CV_8UC3, cv::Scalar::all(200));
+        return m_frame;
+    }
+    void Close() override { open = false; }
+
+private:
+    cv::Mat m_frame;
+};
+
+// Records the calls of the engine; every call runs on the window thread.
+class RecordingHost : public CameraGradingHost {
+public:
+    int chooserAnswer = 0;
+    CameraRecognitionSettings settings;
+    std::vector<std::string> events;  // everything but previews and finder pictures
+    std::vector<std::vector<std::string>> chooserOffers;
+    std::vector<cv::Size> graded;
+    int previews = 0;
+    bool captureEnded_ = false;
+    std::function<void()> onGrade;
+
+    int chooseCamera(const std::vector<std::string>& names) override
+    {
+        chooserOffers.push_back(names);
+        return chooserAnswer;
+    }
+    void cameraOpened() override { events.push_back("opened"); }
+    void cameraFailed() override { events.push_back("failed"); }
+    void drawPreview(const cv::Mat& grey) override
+    {
+        EXPECT_EQ(grey.type(), CV_8UC1);
+        ++previews;
+    }
+    void showMessage(const std::string& text) override { events.push_back("message " + text); }
+    void captureEnded() override
+    {
+        events.push_back("ended");
+        captureEnded_ = true;
+    }
+    CameraRecognitionSettings recognitionSettings() override { return settings; }
+    void recognitionStatus(int code) override { events.push_back("code " + std::to_string(code)); }
+    void showImage(int, const cv::Mat&) override {}
+    void gradeSheet(const cv::Mat& sheet) override
+    {
+        events.push_back("grade");
+        graded.push_back(sheet.size());
+        if (onGrade)
+            onGrade();
+    }
+    void sheetNotFound() override { events.push_back("miss"); }
+    void manualRunStarted() override { events.push_back("manual started"); }
+    void manualRunEnded() override { events.push_back("manual ended"); }
+
+    int count(const std::string& event) const { return static_cast<int>(std::count(events.begin(), events.end(), event)); }
+};
+
+// Stand-in finders: the closed-region finder answers from `sheets` in turn (an empty size is a miss,
+// the last answer repeats) and may be held at a gate to keep a worker busy.
+struct ScriptedFinders {
+    std::mutex mutex;
+    std::vector<cv::Size> sheets{{400, 300}};
+    std::vector<Clock::time_point> calls;
+    std::atomic<int> running = 0;
+    std::atomic<int> mostRunning = 0;
+    std::atomic<bool> gateOpen = true;
+
+    CameraGradingEngine::FinderFactory factory()
+    {
+        return [this](const EdgeFitParams&) {
+            SheetFinders finders;
+            finders.closedRegion = [this](const cv::Mat& frame, int, CornerList&, RecognitionSink&) {
+                EXPECT_EQ(frame.type(), CV_8UC1);
+                mostRunning = std::max(mostRunning.load(), ++running);
+                while (!gateOpen)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::lock_guard lock(mutex);
+                const cv::Size size = sheets[std::min(calls.size(), sheets.size() - 1)];
+                calls.push_back(Clock::now());
+                --running;
+                return size.empty() ? cv::Mat() : cv::Mat(size, CV_8UC1, cv::Scalar(255));
+            };
+            return finders;
+        };
+    }
+    size_t callCount()
+    {
+        std::lock_guard lock(mutex);
+        return calls.size();
+    }
+};
+
+class CameraEngineTest : public ::testing::Test {
+protected:
+    CameraEngineTest()
+        : engine(host, device, [this](const std::function<void()>& call) { window.send(call); },
+                 [this](std::function<void()> call) { window.post(std::move(call)); }, Timings(), finders.factory())
+    {
+        host.settings.algorithm = 2;
+    }
+    ~CameraEngineTest() override { closeAndJoin(); }
+
+    static CameraTimings Timings()
+    {
+        CameraTimings timings;
+        timings.framePauseMs = 1;
+        timings.manualRearmMs = 60;
+        return timings;
+    }
+
+    void openCamera()
+    {
+        ASSERT_TRUE(engine.openCamera());
+        ASSERT_TRUE(window.serveUntil([&] { return host.count("opened") == 1; }));
+    }
+    void closeAndJoin()
+    {
+        engine.close();
+        EXPECT_TRUE(window.serveUntil([&] { return engine.threadsEnded(); }));
+        engine.joinAll();
+    }
+
+    WindowThread window;
+    ScriptedDevice device;
+    RecordingHost host;
+    ScriptedFinders finders;
+    CameraGradingEngine engine;
+};
+
+TEST_F(CameraEngineTest, OneDeviceOpensWithoutChooserAndClosesOnRequest)
+{
+    openCamera();
+    EXPECT_TRUE(engine.cameraRunning());
+    EXPECT_TRUE(engine.binaryPreview());
+    EXPECT_FALSE(engine.openCamera());  // no second capture thread while one runs
+    ASSERT_TRUE(window.serveUntil([&] { return host.previews >= 3; }));
+    engine.closeCamera();
+    ASSERT_TRUE(window.serveUntil([&] { return host.captureEnded_; }));
+    EXPECT_FALSE(device.open);
+    EXPECT_TRUE(host.chooserOffers.empty());
+    EXPECT_EQ(host.events, (std::vector<std::string>{"opened", "ended"}));
+    host.captureEnded_ = false;
+    openCamera();  // once the old thread has ended a new one may start
+}
+
+TEST_F(CameraEngineTest, OpeningFailuresEndTheThread)
+{
+    struct Case {
+        std::vector<std::string> names;
+        bool opens;
+        int chooserAnswer;
+        std::vector<std::string> events;
+        int offers;
+    };
+    const Case cases[] = {
+        {{}, true, 0, {"failed", "ended"}, 0},
+        {{"cam"}, false, 0, {"failed", "ended"}, 0},
+        {{"b-cam", "a-cam"}, true, -1, {"ended"}, 1},  // cancelled: the chooser has said so, nothing opens
+    };
+    for (const Case& c : cases) {
+        device.names = c.names;
+        device.opens = c.opens;
+        device.openedIndex = -1;
+        host.chooserAnswer = c.chooserAnswer;
+        host.events.clear();
+        host.chooserOffers.clear();
+        host.captureEnded_ = false;
+        ASSERT_TRUE(engine.openCamera());
+        ASSERT_TRUE(window.serveUntil([&] { return host.captureEnded_; }));
+        EXPECT_EQ(host.events, c.events);
+        ASSERT_EQ(static_cast<int>(host.chooserOffers.size()), c.offers);
+        if (c.offers) {
+            EXPECT_EQ(host.chooserOffers[0], c.names);
+        }
+        EXPECT_FALSE(engine.cameraRunning());
+    }
+    EXPECT_EQ(device.openedIndex, -1);
+}
+
+TEST_F(CameraEngineTest, TheChosenDeviceIsOpened)
+{
+    device.names = {"b-cam", "a-cam"};
+    host.chooserAnswer = 1;
+    openCamera();
+    EXPECT_EQ(device.openedIndex, 1);
+}
+
+TEST_F(CameraEngineTest, ALostStreamIsReportedAndClosesTheDevice)
+{
+    device.frameLimit = 5;
+    ASSERT_TRUE(engine.openCamera());
+    ASSERT_TRUE(window.serveUntil([&] { return host.captureEnded_; }));
+    EXPECT_EQ(host.events, (std::vector<std::string>{
+                               "opened", "message 视频设备好像已经被占用或打开，请关闭其他打开视频设备的软件再试。",
+                               "failed", "ended"}));
+    EXPECT_FALSE(device.open);
+    EXPECT_FALSE(engine.cameraRunning());
+}
+
+TEST_F(CameraEngineTest, OneRequestHandsOverOneFrame)
+{
+    openCamera();
+    window.serveFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(finders.callCount(), 0u);  // frames flow, but none is wanted
+    engine.requestCapture();
+    ASSERT_TRUE(window.serveUntil([&] { return host.count("grade") == 1 && engine.workerIdle(); }));
+    window.serveFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(finders.callCount(), 1u);
+    EXPECT_EQ(host.events, (std::vector<std::string>{"opened", "code 5", "grade"}));  // 400 of 640: lower it
+    EXPECT_EQ(host.graded, (std::vector<cv::Size>{{400, 300}}));
+    EXPECT_TRUE(engine.grading());  // the automatic mode keeps grading
+}
+
+TEST_F(CameraEngineTest, CapturesWhileAWorkerRunsStartNoSecondWorker)
+{
+    openCamera();
+    finders.gateOpen = false;
+    for (int i = 0; i < 5; ++i) {
+        engine.requestCapture();
+        window.serveFor(std::chrono::milliseconds(20));
+    }
+    EXPECT_FALSE(engine.workerIdle());
+    finders.gateOpen = true;
+    ASSERT_TRUE(window.serveUntil([&] { return engine.workerIdle() && host.count("grade") == 1; }));
+    window.serveFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(finders.callCount(), 1u);
+    EXPECT_EQ(finders.mostRunning, 1);
+    engine.requestCapture();
+    ASSERT_TRUE(window.serveUntil([&] { return host.count("grade") == 2 && engine.workerIdle(); }));
+    EXPECT_EQ(finders.callCount(), 2u);
+}
+
+TEST_F(CameraEngineTest, ReferenceSizeMismatchIsReportedAndDropped)
+{
+    host.settings.referenceSheet = {400, 300};
+    finders.sheets = {{420, 300}};
+    openCamera();
+    engine.requestCapture();
+    ASSERT_TRUE(window.serveUntil([&] { return host.count("code 18") == 1 && engine.workerIdle(); }));
+    EXPECT_EQ(host.count("grade"), 0);
+    EXPECT_EQ(host.count("miss"), 0);
+}
+
+TEST_F(CameraEngineTest, ManualRunRetriesAfterMissesAndEndsWithOneSheet)
+{
+    host.settings.mode = 1;
+    finders.sheets = {{}, {240, 400}, {400, 300}};  // a miss, a silent drop, a sheet
+    openCamera();
+    const auto start = Clock::now();
+    ASSERT_TRUE(engine.startManualRun());
+    EXPECT_FALSE(engine.startManualRun());
+    ASSERT_TRUE(window.serveUntil([&] { return !engine.manualRunActive(); }));
+    window.serveFor(std::chrono::milliseconds(150));
+    ASSERT_EQ(finders.callCount(), 3u);
+    EXPECT_EQ(host.count("grade"), 1);
+    EXPECT_EQ(host.count("miss"), 1);
+    EXPECT_EQ(host.events.back(), "manual ended");
+    EXPECT_FALSE(engine.grading());
+    // Each request follows the previous attempt after the re-arm pause.
+    EXPECT_GE(finders.calls[0] - start, std::chrono::milliseconds(60));
+    for (size_t i = 1; i < finders.calls.size(); ++i)
+        EXPECT_GE(finders.calls[i] - finders.calls[i - 1], std::chrono::milliseconds(60)) << i;
+}
+
+TEST_F(CameraEngineTest, StopInManualModeEndsTheRunWithoutCapture)
+{
+    host.settings.mode = 1;
+    CameraTimings slowRearm = Timings();
+    slowRearm.manualRearmMs = 3000;  // the stop surely comes within the pause, however busy the machine
+    CameraGradingEngine engine(host, device, [this](const std::function<void()>& call) { window.send(call); },
+                               [this](std::function<void()> call) { window.post(std::move(call)); }, slowRearm,
+                               finders.factory());
+    ASSERT_TRUE(engine.openCamera());
+    ASSERT_TRUE(window.serveUntil([&] { return host.count("opened") == 1; }));
+    ASSERT_TRUE(engine.startManualRun());
+    window.serveFor(std::chrono::milliseconds(20));
+    engine.endManualRun();
+    engine.stopGrading();
+    ASSERT_TRUE(window.serveUntil([&] { return !engine.manualRunActive(); }));
+    window.serveFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(finders.callCount(), 0u);
+    engine.close();
+    ASSERT_TRUE(window.serveUntil([&] { return engine.threadsEnded(); }));
+    engine.joinAll();
+}
+
+TEST_F(CameraEngineTest, StopDuringAMissedAttemptIsNotUndone)
+{
+    host.settings.mode = 1;
+    finders.sheets = {{}};
+    finders.gateOpen = false;
+    openCamera();
+    ASSERT_TRUE(engine.startManualRun());
+    ASSERT_TRUE(window.serveUntil([&] { return finders.running == 1; }));
+    engine.endManualRun();
+    engine.stopGrading();
+    finders.gateOpen = true;
+    ASSERT_TRUE(window.serveUntil([&] { return !engine.manualRunActive() && engine.workerIdle(); }));
+    window.serveFor(std::chrono::milliseconds(150));
+    EXPECT_EQ(finders.callCount(), 1u);
+    EXPECT_EQ(host.count("miss"), 1);
+}
+
+TEST_F(CameraEngineTest, ClosingDuringGradingStopsAndJoinsEveryThread)
+{
+    host.settings.mode = 1;
+    finders.sheets = {{}};
+    openCamera();
+    ASSERT_TRUE(engine.startManualRun());
+    finders.gateOpen = false;
+    ASSERT_TRUE(window.serveUntil([&] { return finders.running == 1; }));
+    host.onGrade = [] { ADD_FAILURE() << "graded while closing"; };
+    engine.close();
+    finders.gateOpen = true;
+    ASSERT_TRUE(window.serveUntil([&] { return engine.threadsEnded(); }));
+    engine.joinAll();
+    EXPECT_FALSE(device.open);
+    EXPECT_FALSE(engine.openCamera());
+    EXPECT_FALSE(engine.startManualRun());
+}
+
+} // namespace

@@ -1,0 +1,320 @@
+// The camera window end to end, offscreen: a stand-in device plays frames of rendered sheets held
+// under the camera, and the window grades them into rows, pictures and mark files.
+#include "CameraGradingDlg.h"
+#include "CardCatalog.h"
+#include "ChooseCameraDlg.h"
+#include "MarkFile.h"
+#include "MessageBox.h"
+#include "QMKApp.h"
+#include "RosterFile.h"
+#include "ScopedWorkDir.h"
+#include "SheetPicture.h"
+#include "SheetRenderer.h"
+#include "SheetScene.h"
+#include "Sound.h"
+#include "Speech.h"
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+
+#include <opencv2/imgcodecs.hpp>
+
+namespace {
+
+const char* const kGrade = "初一";
+const char* const kSaveQuestion = "是否保存阅卷结果以便高级成绩分析？保存请点击“确定”。不保存请点击“取消”。";
+
+struct Sheet {
+    std::string code;
+    std::map<int, std::string> answers;
+};
+
+class CameraWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(std::string("data/") + kGrade + "/bmps");
+        std::filesystem::create_directories("frames");
+        std::filesystem::create_directories("StudentInfo");
+        app.m_strGrade = kGrade;
+        app.m_strSubject = "数学";
+        app.m_strLayoutClass = "card20h";
+        app.m_nCodeNum = 4;
+        app.SetAutoBackupNum(2);
+        const char* keys[] = {"", "A", "B", "C", "D", "AB"};
+        for (int q = 1; q <= 5; ++q) {
+            app.m_nItemNo[q] = q;
+            app.m_strAnswer[q] = keys[q];
+            app.m_strQuestionType[q] = q == 5 ? "多选" : "单选";
+            app.m_strJudgeMode[q] = q == 5 ? "允许漏选" : "";
+            app.m_fScore[q] = 2.0f;
+            app.m_fPartialScore[q] = 1.0f;
+        }
+        app.m_nQuestionCount = 5;
+        ASSERT_TRUE(qmk::WriteRoster(kGrade, {{"1001", "张三", "1"}, {"1002", "李四", "2"}, {"1003", "王五", "1"}}));
+        ::setenv("QMK_CAPTURE", ("images:" + (dir.path() / "frames" / "%04d.png").string()).c_str(), 1);
+        m_timings.autoCaptureMs = 100;
+        m_timings.manualRearmMs = 100;
+    }
+    void TearDown() override { ::unsetenv("QMK_CAPTURE"); }
+
+    // Frames of an empty desk, or of `sheet` held under the camera, appended to the stand-in's stream.
+    void Hold(const std::optional<Sheet>& sheet, int frames, unsigned seed = 1)
+    {
+        cv::Mat picture(480, 640, CV_8UC1, cv::Scalar(40));
+        if (sheet) {
+            const auto card = CreateCard(app.m_strLayoutClass);
+            SheetMarks marks;
+            marks.examNumber = sheet->code;
+            marks.answers = sheet->answers;
+            SceneOptions scene;
+            scene.pictureSize = cv::Size(640, 480);
+            scene.sheetShare = 0.85;
+            scene.rotationDegrees = 1.0;
+            scene.perspective = 0.03;
+            scene.seed = seed;
+            picture = PlaceInScene(RenderSheet(*card, marks, RenderOptions{}).image, scene).picture;
+        }
+        for (int i = 0; i < frames; ++i)
+            cv::imwrite(cv::format("frames/%04d.png", m_frames++), picture);
+    }
+
+    void OpenCamera(CCameraGradingDlg& dlg)
+    {
+        dlg.OnOpenCamera();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Engine().cameraRunning(); }, 10000));
+    }
+
+    static void SetMode(CCameraGradingDlg& dlg, int id)
+    {
+        dlg.findChild<QRadioButton*>(QString::number(id))->click();
+    }
+
+    static QString StartCaption(const CCameraGradingDlg& dlg)
+    {
+        return dlg.findChild<QPushButton*>(QStringLiteral("1081"))->text();
+    }
+
+    static std::vector<std::vector<std::string>> Rows(const ResultTable& results, int columns = 5)
+    {
+        std::vector<std::vector<std::string>> rows;
+        for (int r = 0; r < results.rowCount(); ++r) {
+            rows.emplace_back();
+            for (int c = 0; c < columns; ++c)
+                rows.back().push_back(results.cell(r, c));
+        }
+        return rows;
+    }
+
+    static std::vector<std::string> Column(const ResultTable& results, int column)
+    {
+        std::vector<std::string> cells;
+        for (int r = 0; r < results.rowCount(); ++r)
+            cells.push_back(results.cell(r, column));
+        return cells;
+    }
+
+    int countMessages(const QString& text) const { return static_cast<int>(messages.texts().count(text)); }
+
+    ScopedWorkDir dir;
+    CQMKApp app;
+    qmk::ScopedMessageRecorder messages;
+    qmk::ScopedSpeechRecorder speech;
+    qmk::ScopedSoundRecorder sounds;
+    CameraTimings m_timings;
+    int m_frames = 0;
+};
+
+const Sheet kSheetA{"1001", {{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}, {5, "AB"}}};  // 10.0
+const Sheet kSheetB{"1002", {{1, "A"}, {2, "C"}, {4, "D"}, {5, "A"}}};             // 2 + 2 + 1 = 5.0
+const Sheet kSheetC{"1003", {{1, "B"}, {2, "B"}, {3, "C"}}};                        // 4.0
+
+TEST_F(CameraWindowTest, AutomaticModeGradesEachHeldSheetOnceNewestFirst)
+{
+    Hold(std::nullopt, 10);
+    Hold(kSheetA, 50, 1);
+    Hold(std::nullopt, 15);
+    Hold(kSheetB, 50, 2);
+    Hold(std::nullopt, 15);
+    Hold(kSheetC, 50, 3);
+    Hold(std::nullopt, 150);
+
+    CCameraGradingDlg dlg(nullptr, m_timings);
+    dlg.show();
+    OpenCamera(dlg);
+    dlg.OnStartStop();
+    EXPECT_EQ(StartCaption(dlg), QStringLiteral("停止阅卷"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Results().rowCount() == 3; }, 60000));
+    dlg.OnStartStop();
+    EXPECT_EQ(StartCaption(dlg), QStringLiteral("开始阅卷"));
+
+    using Row = std::vector<std::string>;
+    EXPECT_EQ(Rows(dlg.Results()), (std::vector<Row>{{"3", "1003", "王五", "1", "4.0"},
+                                                      {"2", "1002", "李四", "2", "5.0"},
+                                                      {"1", "1001", "张三", "1", "10.0"}}));
+    EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("1057"))->text(), QStringLiteral("3"));
+    for (const char* code : {"1001", "1002", "1003"}) {
+        EXPECT_TRUE(std::filesystem::exists(*SheetPicturePath(kGrade, code))) << code;
+        EXPECT_TRUE(std::filesystem::exists(*MarkFilePath(kGrade, code))) << code;
+    }
+    EXPECT_TRUE(std::filesystem::exists("interrupt.bak"));  // after row 2, interval 2
+    EXPECT_GT(dlg.ReferenceSize().width, 250);
+    EXPECT_NE(dlg.LogText().find("◆考号：1001；得分：10.0\r\n"), std::string::npos) << dlg.LogText();
+
+    // Sorting: the first score press sorts high to low, the second low to high; a 考号 header click
+    // then sorts by number ascending.
+    dlg.OnSortByScore();
+    EXPECT_EQ(Column(dlg.Results(), 4), (std::vector<std::string>{"10.0", "5.0", "4.0"}));
+    dlg.OnSortByScore();
+    EXPECT_EQ(Column(dlg.Results(), 4), (std::vector<std::string>{"4.0", "5.0", "10.0"}));
+    dlg.OnColumnClick(1);
+    EXPECT_EQ(Column(dlg.Results(), 1), (std::vector<std::string>{"1001", "1002", "1003"}));
+
+    // The stream ends after its last frame: the device is reported lost and may be opened again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Engine().captureThreadActive(); }, 60000));
+    EXPECT_EQ(countMessages(QStringLiteral("视频设备好像已经被占用或打开，请关闭其他打开视频设备的软件再试。")), 1);
+    EXPECT_EQ(messages.texts().back(), QStringLiteral("摄像头打开失败!"));
+    EXPECT_TRUE(dlg.findChild<QPushButton*>(QStringLiteral("1046"))->isEnabled());
+    EXPECT_EQ(dlg.Results().rowCount(), 3);
+
+    // Closing asks once whether to save; the default answer (Cancel) saves nothing.
+    dlg.findChild<QPushButton*>(QStringLiteral("1295"))->click();
+    EXPECT_EQ(countMessages(QString::fromUtf8(kSaveQuestion)), 1);
+    EXPECT_FALSE(std::filesystem::exists(std::string("data/") + kGrade + "/result.csv"));
+}
+
+TEST_F(CameraWindowTest, ManualModeGradesExactlyOneSheetPerStart)
+{
+    Hold(std::nullopt, 20);
+    Hold(kSheetB, 400, 4);
+
+    CCameraGradingDlg dlg(nullptr, m_timings);
+    dlg.show();
+    OpenCamera(dlg);
+    SetMode(dlg, 1021);
+    dlg.OnStartStop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Results().rowCount() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Engine().manualRunActive(); }, 5000));
+    QTest::qWait(400);
+    EXPECT_EQ(dlg.Results().rowCount(), 1);
+    EXPECT_EQ(dlg.Results().cell(0, ResultTable::kExamNumber), "1002");
+    EXPECT_EQ(StartCaption(dlg), QStringLiteral("开始阅卷"));
+    EXPECT_FALSE(dlg.IsGrading());
+    EXPECT_TRUE(dlg.findChild<QPushButton*>(QStringLiteral("1093"))->isEnabled());  // the idle group is back
+}
+
+TEST_F(CameraWindowTest, ClosingDuringGradingJoinsEveryThread)
+{
+    Hold(std::nullopt, 5);
+    Hold(kSheetA, 2000, 5);
+
+    CCameraGradingDlg dlg(nullptr, m_timings);
+    dlg.show();
+    OpenCamera(dlg);
+    dlg.OnStartStop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Results().rowCount() == 1; }, 20000));
+    QTest::keyClick(&dlg, Qt::Key_Escape);  // Escape never closes the window
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.close();  // the close box asks like the other ways of closing
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_TRUE(dlg.Engine().threadsEnded());
+    EXPECT_FALSE(dlg.Engine().cameraRunning());
+    EXPECT_EQ(countMessages(QString::fromUtf8(kSaveQuestion)), 1);
+}
+
+TEST_F(CameraWindowTest, WithoutAGradeTheWindowOpensLocked)
+{
+    app.m_strGrade.clear();
+    CCameraGradingDlg dlg(nullptr, m_timings);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("请先录入本次阅卷的年级、科目和标准答案")});
+    const auto* start = dlg.findChild<QPushButton*>(QStringLiteral("1081"));
+    EXPECT_EQ(start->text(), QStringLiteral("请先录入标准答案"));
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_EQ(dlg.Results().columnCount(), 5);
+}
+
+TEST_F(CameraWindowTest, AnUnreadableRosterIsReportedAndTheOpeningGoesOn)
+{
+    std::filesystem::remove_all("StudentInfo");
+    CCameraGradingDlg dlg(nullptr, m_timings);
+    EXPECT_EQ(messages.texts(), QStringList{QString::fromStdString(qmk::RosterReadError(kGrade))});
+    EXPECT_EQ(dlg.m_nStudentCount, 0);
+    EXPECT_EQ(dlg.Results().columnCount(), 10);  // the five fixed columns and one per question
+    EXPECT_TRUE(dlg.findChild<QPushButton*>(QStringLiteral("1081"))->isEnabled());
+}
+
+TEST_F(CameraWindowTest, TheFinderChoiceIsStoredAndSelectedAgain)
+{
+    {
+        CCameraGradingDlg dlg(nullptr, m_timings);
+        auto* finders = dlg.findChild<QComboBox*>(QStringLiteral("1247"));
+        EXPECT_EQ(finders->currentIndex(), -1);  // [Algo] missing
+        finders->setCurrentIndex(2);
+        emit finders->activated(2);
+    }
+    CCameraGradingDlg dlg(nullptr, m_timings);
+    EXPECT_EQ(dlg.findChild<QComboBox*>(QStringLiteral("1247"))->currentText(), QStringLiteral("封闭域算法（单算法）"));
+}
+
+TEST_F(CameraWindowTest, StartWithoutCameraAsksToOpenIt)
+{
+    CCameraGradingDlg dlg(nullptr, m_timings);
+    dlg.OnStartStop();
+    EXPECT_EQ(messages.texts().back(), QStringLiteral("请先打开摄像头"));
+    EXPECT_EQ(StartCaption(dlg), QStringLiteral("开始/停止"));
+}
+
+TEST(ChooseCameraDlg, ListsNamesSortedAndAnswersTheEnumerationIndex)
+{
+    qmk::ScopedMessageRecorder messages;
+    CChooseCameraDlg chooser(nullptr, {"Zeta cam", "Alpha cam"});
+    auto* list = chooser.findChild<QListWidget*>(QStringLiteral("1120"));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Alpha cam"));
+    chooser.show();
+    chooser.OnOK();  // nothing selected: the chooser stays open
+    EXPECT_TRUE(chooser.isVisible());
+    EXPECT_EQ(chooser.chosenIndex(), -1);
+    list->setCurrentRow(0);
+    chooser.OnOK();
+    EXPECT_EQ(chooser.result(), QDialog::Accepted);
+    EXPECT_EQ(chooser.chosenIndex(), 1);
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(CameraWindowTest, CancellingTheChooserOpensNoDevice)
+{
+    Hold(std::nullopt, 50);
+    ::setenv("QMK_CAPTURE", ("images:frames/%04d.png;images:" + (dir.path() / "frames" / "%04d.png").string()).c_str(), 1);
+    CCameraGradingDlg dlg(nullptr, m_timings);
+    std::vector<int> offered;
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == QStringLiteral("IDD173")) {
+            offered.push_back(modal->findChild<QListWidget*>(QStringLiteral("1120"))->count());
+            QTest::keyClick(modal, Qt::Key_Escape);
+        }
+    });
+    escape.start(10);
+    dlg.OnOpenCamera();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Engine().captureThreadActive(); }, 10000));
+    EXPECT_EQ(offered, std::vector<int>{2});
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("摄像头打开失败!")});
+    EXPECT_FALSE(dlg.Engine().cameraRunning());
+    EXPECT_TRUE(dlg.findChild<QPushButton*>(QStringLiteral("1046"))->isEnabled());
+}
+
+} // namespace
