@@ -32,7 +32,8 @@ public:
     // A message box with an OK button.
     virtual void showMessage(const std::string& text) = 0;
     virtual void beep() = 0;
-    // The duplicate dialog; Overwrite removes the earlier row (the step does it after the answer).
+    // The duplicate dialog; with Overwrite the step removes the earlier row when the sheet's own row
+    // replaces it.
     virtual ConflictAnswer askDuplicateCode(const DuplicateCode& conflict, const cv::Mat& markedPicture) = 0;
     // The unknown-number dialog; it offers Correct and Ignore only.
     virtual ConflictAnswer askUnknownCode(const std::string& code, const cv::Mat& markedPicture) = 0;

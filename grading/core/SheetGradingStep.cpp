@@ -13,6 +13,7 @@
 #include "SheetPicture.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include <opencv2/imgproc.hpp>
@@ -115,10 +116,12 @@ GradeOutcome SheetGradingStep::GradeSheet(const cv::Mat& sheet, const SheetGradi
         return GradeOutcome::SameAsNewest;
     }
     m_host.log("◆考号：" + m_strCode + "；");
-    if (!ignoreCode && checkExamNumber(options, traits, marked) == Checks::Ignored) {
+    std::vector<int> overwrittenRows;
+    if (!ignoreCode && checkExamNumber(options, traits, marked, overwrittenRows) == Checks::Ignored) {
         m_host.log("本卡忽略\r\n");
         return GradeOutcome::Ignored;
     }
+    removeOverwrittenRows(std::move(overwrittenRows));
     if (traits.pacingTimer)
         m_host.setTimer(*traits.pacingTimer);
 
@@ -162,24 +165,24 @@ GradeOutcome SheetGradingStep::GradeSheet(const cv::Mat& sheet, const SheetGradi
 
 // Every answer that changes the list or the number starts both checks again from the first row, so
 // no two rows share a number and no student's picture and mark file are overwritten by another's.
+// A row the teacher chose to overwrite stays in the list until the sheet's own row replaces it: a
+// sheet dropped or given another number afterwards must not take an earlier result with it.
 SheetGradingStep::Checks SheetGradingStep::checkExamNumber(const SheetGradingOptions& options,
-                                                           const VariantTraits& traits, const cv::Mat& markedPicture)
+                                                           const VariantTraits& traits, const cv::Mat& markedPicture,
+                                                           std::vector<int>& overwrittenRows)
 {
     for (;;) {
-        const int row = findRow(m_strCode);
+        const int row = findRow(m_strCode, overwrittenRows);
         if (row >= 0) {
             const DuplicateCode conflict{m_strCode, m_results.cell(row, ResultTable::kSequence), row};
             const ConflictAnswer answer =
                 ask(traits, [&] { return m_host.askDuplicateCode(conflict, markedPicture); });
             if (answer.choice == ConflictAnswer::Ignore)
                 return Checks::Ignored;
-            if (answer.choice == ConflictAnswer::Overwrite) {
-                m_results.removeRow(row);
-                m_results.renumber();
-                m_host.resultsChanged();
-            } else {
+            if (answer.choice == ConflictAnswer::Overwrite)
+                overwrittenRows.push_back(row);
+            else
                 m_strCode = answer.correctedCode;
-            }
             continue;
         }
         std::string name;
@@ -193,12 +196,27 @@ SheetGradingStep::Checks SheetGradingStep::checkExamNumber(const SheetGradingOpt
     }
 }
 
-int SheetGradingStep::findRow(const std::string& code) const
+int SheetGradingStep::findRow(const std::string& code, const std::vector<int>& skippedRows) const
 {
-    for (int row = 0; row < m_results.rowCount(); ++row)
-        if (m_results.cell(row, ResultTable::kExamNumber) == code)
+    for (int row = 0; row < m_results.rowCount(); ++row) {
+        const bool skipped = std::ranges::find(skippedRows, row) != skippedRows.end();
+        if (!skipped && m_results.cell(row, ResultTable::kExamNumber) == code)
             return row;
+    }
     return -1;
+}
+
+// Only rows that still carry the sheet's final number give way to it; the others keep their results.
+void SheetGradingStep::removeOverwrittenRows(std::vector<int> rows)
+{
+    std::erase_if(rows, [&](int row) { return m_results.cell(row, ResultTable::kExamNumber) != m_strCode; });
+    if (rows.empty())
+        return;
+    std::ranges::sort(rows, std::greater<>());
+    for (const int row : rows)
+        m_results.removeRow(row);
+    m_results.renumber();
+    m_host.resultsChanged();
 }
 
 // The first roster slot with the number decides; the number counts as known only with both a name

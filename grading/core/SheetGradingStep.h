@@ -4,6 +4,7 @@
 #include "GradingVariant.h"
 
 #include <string>
+#include <vector>
 
 #include <opencv2/core/mat.hpp>
 
@@ -55,8 +56,9 @@ private:
     enum class Checks { Passed, Ignored };
 
     Checks checkExamNumber(const SheetGradingOptions& options, const VariantTraits& traits,
-                           const cv::Mat& markedPicture);
-    int findRow(const std::string& code) const;
+                           const cv::Mat& markedPicture, std::vector<int>& overwrittenRows);
+    void removeOverwrittenRows(std::vector<int> rows);
+    int findRow(const std::string& code, const std::vector<int>& skippedRows) const;
     bool findStudent(const std::string& code, int studentCount, std::string& name, std::string& className) const;
     template <typename Question>
     ConflictAnswer ask(const VariantTraits& traits, Question question);

@@ -10,15 +10,16 @@ namespace {
 
 constexpr const char* kStarLine = "★★★★★★★★★★★★★★★★★★★";
 
-// Sum and quotient in single precision, as the averages have always been computed. An empty list has
-// no average; it prints as 0.00.
+// Sum and quotient in single precision, as the averages have always been computed: each score is added
+// as the double it reads as and only the sum is rounded, so ties print as they always have. An empty
+// list has no average; it prints as 0.00.
 float GradeAverage(const ResultTable& table)
 {
     if (table.rowCount() == 0)
         return 0.0f;
     float sum = 0.0f;
     for (int row = 0; row < table.rowCount(); ++row)
-        sum += static_cast<float>(qmk::LeadingReal(table.cell(row, ResultTable::kScore)));
+        sum = static_cast<float>(sum + qmk::LeadingReal(table.cell(row, ResultTable::kScore)));
     return sum / static_cast<float>(table.rowCount());
 }
 

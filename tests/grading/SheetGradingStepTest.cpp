@@ -312,6 +312,33 @@ TEST_F(GradingStepTest, OverwritingAnOlderRowReplacesItAndRenumbers)
     EXPECT_EQ(Column(ResultTable::kSequence), (std::vector<std::string>{"3", "2", "1"}));
 }
 
+// An earlier row the teacher chose to overwrite goes only when this sheet's row takes its place: a
+// sheet that is dropped or given another number afterwards takes no earlier result with it.
+TEST_F(GradingStepTest, AnOverwrittenRowStaysUnlessTheSheetTakesItsNumber)
+{
+    struct Case {
+        ConflictAnswer afterOverwrite;  // the answer to the roster question that follows
+        GradeOutcome outcome;
+        std::vector<std::string> codes;
+        std::vector<std::string> sequence;
+    };
+    const Case cases[] = {
+        {kIgnore, GradeOutcome::Ignored, {"5555", "7777", "9000"}, {"3", "2", "1"}},
+        {Correct("1234"), GradeOutcome::RowAdded, {"1234", "5555", "7777", "9000"}, {"4", "3", "2", "1"}},
+    };
+    for (const auto& c : cases) {
+        results.clearRows();
+        SeedRows({"5555", "7777", "9000"});
+        host.answers = {kOverwrite, c.afterOverwrite};
+        host.events.clear();
+        EXPECT_EQ(Grade("7777"), c.outcome);
+        EXPECT_EQ(host.only({"duplicate", "unknown"}),
+                  (std::vector<std::string>{"duplicate 7777 at 1 numbered 2", "unknown 7777"}));
+        EXPECT_EQ(Column(ResultTable::kExamNumber), c.codes);
+        EXPECT_EQ(Column(ResultTable::kSequence), c.sequence);
+    }
+}
+
 TEST_F(GradingStepTest, ACorrectedNumberIsCheckedAgainFromTheFirstRowAndAgainstTheRoster)
 {
     SeedRows({"9000", "5555", "1234"});

@@ -62,13 +62,24 @@ TEST_F(SaveTest, WritesTheThreeFilesByteForByte)
 TEST_F(SaveTest, AverageOfHalvesAndEmptyKeyOrList)
 {
     std::filesystem::create_directories("data/初一");
-    {
-        const ResultTable table = golden::Table(app, {{"3", "3", "c", "1", "12.5"}, {"2", "2", "b", "1", "7.5"},
-                                                      {"1", "1", "a", "1", "10.0"}});
-        ASSERT_TRUE(SaveGradingResults(table, app, golden::kDate).saved);
+    // Each score is read as a double and added to a single-precision sum; the second list's exact
+    // average, 49.075, lies on a tie that a sum of scores first rounded to single precision prints as 49.07.
+    const struct {
+        std::vector<const char*> scores;
+        const char* average;
+    } averages[] = {
+        {{"12.5", "7.5", "10.0"}, "10.00"},
+        {{"20.9", "88.9", "73.6", "12.9"}, "49.08"},
+    };
+    for (const auto& c : averages) {
+        std::vector<std::vector<std::string>> rows;
+        for (const char* score : c.scores)
+            rows.push_back({"1", "1", "a", "1", score});
+        ASSERT_TRUE(SaveGradingResults(golden::Table(app, rows), app, golden::kDate).saved);
         const auto lines = qmk::ReadGbkLines(kDatedFile);
-        ASSERT_TRUE(lines && lines->size() > 7);
-        EXPECT_EQ((*lines)[7], "这次考试的年级平均分是：10.00");
+        const std::size_t averageLine = 3 + c.scores.size() + 1;
+        ASSERT_TRUE(lines && lines->size() > averageLine);
+        EXPECT_EQ((*lines)[averageLine], std::string("这次考试的年级平均分是：") + c.average);
     }
     app.m_nQuestionCount = 0;
     {
