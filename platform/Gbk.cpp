@@ -16,6 +16,17 @@ std::size_t Utf8SequenceLength(unsigned char lead)
     return 1;
 }
 
+// The bytes an invalid or unmappable UTF-8 sequence occupies: its lead byte and the continuation
+// bytes that follow it, so a broken sequence never swallows the characters after it.
+std::size_t Utf8SkipLength(std::string_view rest)
+{
+    const std::size_t expected = Utf8SequenceLength(static_cast<unsigned char>(rest.front()));
+    std::size_t length = 1;
+    while (length < expected && length < rest.size() && (static_cast<unsigned char>(rest[length]) & 0xC0) == 0x80)
+        ++length;
+    return length;
+}
+
 // One conversion descriptor per call: iconv descriptors keep state and are not thread-safe.
 class Converter {
 public:
@@ -29,8 +40,8 @@ public:
     Converter& operator=(const Converter&) = delete;
 
     // Converts the whole input; an input sequence that cannot be converted is skipped
-    // (one byte when invalid, one character when unmappable) and `replacement` is written.
-    std::string convert(std::string_view in, std::string_view replacement, std::size_t utf8SkipUnit)
+    // (one byte of GBK; a UTF-8 character or the bytes of a broken one) and `replacement` is written.
+    std::string convert(std::string_view in, std::string_view replacement, bool utf8Input)
     {
         std::string out;
         out.reserve(in.size() * 2 + 4);
@@ -47,11 +58,7 @@ public:
             if (errno == E2BIG)
                 continue;
             // EILSEQ (invalid or unmappable) or EINVAL (truncated sequence at the end).
-            std::size_t skip = 1;
-            if (utf8SkipUnit != 0)
-                skip = Utf8SequenceLength(static_cast<unsigned char>(*src));
-            if (skip > srcLeft)
-                skip = srcLeft;
+            const std::size_t skip = utf8Input ? Utf8SkipLength(std::string_view(src, srcLeft)) : 1;
             src += skip;
             srcLeft -= skip;
             out.append(replacement);
@@ -68,12 +75,12 @@ private:
 
 std::string ToGbk(std::string_view utf8)
 {
-    return Converter("GBK", "UTF-8").convert(utf8, "?", 1);
+    return Converter("GBK", "UTF-8").convert(utf8, "?", true);
 }
 
 std::string FromGbk(std::string_view gbk)
 {
-    return Converter("UTF-8", "GBK").convert(gbk, "\xEF\xBF\xBD", 0);
+    return Converter("UTF-8", "GBK").convert(gbk, "\xEF\xBF\xBD", false);
 }
 
 std::size_t GbkByteLength(std::string_view utf8)

@@ -54,15 +54,35 @@ std::vector<std::string> LoadLines(const std::filesystem::path& path)
     return lines ? std::move(*lines) : std::vector<std::string>{};
 }
 
+// The file's lines as they are stored, for a write that must give back untouched lines byte for byte:
+// a round trip through UTF-8 would turn bytes that are not GBK into "?".
+std::vector<std::string> LoadStoredLines(const std::filesystem::path& path)
+{
+    const auto bytes = ReadFileBytes(path);
+    return bytes ? SplitLines(*bytes) : std::vector<std::string>{};
+}
+
+std::string JoinStoredLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const auto& line : lines)
+        text.append(line).append("\r\n");
+    return text;
+}
+
 } // namespace
 
 ProfileFile::ProfileFile(std::filesystem::path path) : m_path(std::move(path)) {}
 
 std::optional<std::string> ProfileFile::findValue(std::string_view section, std::string_view key) const
 {
+    // Only the first section of the name counts, as for writes: a later one of the same name is never
+    // written, so reading it would bring back keys that were deleted or replaced.
     bool inSection = false;
     for (const auto& line : LoadLines(m_path)) {
         if (auto name = SectionName(line)) {
+            if (inSection)
+                break;
             inSection = SameName(*name, section);
             continue;
         }
@@ -89,15 +109,17 @@ int ProfileFile::readInt(std::string_view section, std::string_view key, int def
 bool ProfileFile::write(std::string_view section, std::string_view key,
                         std::optional<std::string_view> value) const
 {
-    std::vector<std::string> lines = LoadLines(m_path);
-    const std::string newLine = value ? std::string(key) + "=" + std::string(*value) : std::string();
+    // GBK lines as stored; names are matched on their decoded text.
+    std::vector<std::string> lines = LoadStoredLines(m_path);
+    const std::string newLine = value ? ToGbk(std::string(key) + "=" + std::string(*value)) : std::string();
 
     // Locate the section and, inside it, the key.
     std::optional<std::size_t> sectionLine;
     std::optional<std::size_t> keyLine;
     std::size_t sectionEnd = lines.size();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (auto name = SectionName(lines[i])) {
+        const std::string line = FromGbk(lines[i]);
+        if (auto name = SectionName(line)) {
             if (sectionLine) {
                 sectionEnd = i;
                 break;
@@ -106,7 +128,7 @@ bool ProfileFile::write(std::string_view section, std::string_view key,
                 sectionLine = i;
             continue;
         }
-        if (sectionLine && !keyLine && KeyLineMatches(lines[i], key))
+        if (sectionLine && !keyLine && KeyLineMatches(line, key))
             keyLine = i;
     }
 
@@ -124,10 +146,10 @@ bool ProfileFile::write(std::string_view section, std::string_view key,
             --insertAt;
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), newLine);
     } else {
-        lines.push_back("[" + std::string(section) + "]");
+        lines.push_back(ToGbk("[" + std::string(section) + "]"));
         lines.push_back(newLine);
     }
-    return WriteFileAtomically(m_path, JoinGbkLines(lines));
+    return WriteFileAtomically(m_path, JoinStoredLines(lines));
 }
 
 } // namespace qmk

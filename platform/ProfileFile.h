@@ -11,9 +11,11 @@ namespace qmk {
 
 // Every call reads the file anew, and every write rewrites it, so two windows never see stale values.
 //  - section and key names compare without regard to ASCII case, blanks around names and values ignored;
+//  - of several sections with one name only the first is read and written;
 //  - a missing file, section or key gives the caller's default; a key present with an empty value gives "";
 //  - a value is cut to the caller's buffer size minus one, counted in GBK bytes, never inside a character;
-//  - a write creates the file and the section, replaces the value in place and keeps every other line;
+//  - a write creates the file and the section, replaces the value in place and keeps every other line
+//    byte for byte;
 //  - a write without a value (nullopt) deletes the key; an empty text is stored as "key=".
 class ProfileFile {
 public:

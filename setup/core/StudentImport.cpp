@@ -4,6 +4,7 @@
 #include "CNumbers.h"
 #include "Gbk.h"
 #include "ProfileFile.h"
+#include "QMKApp.h"
 #include "RosterFile.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
@@ -12,6 +13,7 @@
 #include "TextFile.h"
 
 #include <array>
+#include <cstdint>
 
 namespace qmk {
 namespace {
@@ -27,6 +29,9 @@ struct FieldLimit {
 // Exam numbers are read from sheets with at most 15 digits, so a longer one could never match; a
 // name or class longer than 32 bytes is a pasted paragraph, not a student.
 constexpr std::array<FieldLimit, 3> kFieldLimits{{{"考号", 15}, {"姓名", 32}, {"班级", 32}}};
+// Far above any student list (1999 students of at most 81 bytes); a larger file is read into memory
+// whole only to be refused, so it is refused by its size.
+constexpr std::uintmax_t kMaxCsvBytes = 16u << 20;
 
 std::array<std::string*, 3> Fields(StudentEntry& student)
 {
@@ -89,9 +94,15 @@ public:
         addTitle(RosterLine(title));
     }
 
-    // False (and the import failed) when a field is too long.
+    // False (and the import failed) when a field is too long or the roster table is full: the
+    // grading windows load at most that many students, and the rest would be silently unknown.
     bool addStudent(StudentEntry student, int sourceLine)
     {
+        if (m_students == CQMKApp::kMaxStudents) {
+            fail("第" + std::to_string(sourceLine) + "行：学生人数超过" + std::to_string(CQMKApp::kMaxStudents)
+                 + "人，请检查");
+            return false;
+        }
         const auto fields = Fields(student);
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (CleanField(*fields[i]))
@@ -177,6 +188,13 @@ RosterImport ImportFromSpreadsheet(const std::filesystem::path& path)
 RosterImport ImportFromCsv(const std::filesystem::path& path)
 {
     RosterBuilder builder;
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && size > kMaxCsvBytes) {
+        builder.fail(path.filename().string() + "：文件超过" + std::to_string(kMaxCsvBytes >> 20)
+                     + "MB，不是学生信息表，请检查");
+        return std::move(builder).finish();
+    }
     const auto bytes = ReadFileBytes(path);
     if (!bytes) {
         builder.fail("没有找到 " + path.string() + "。");

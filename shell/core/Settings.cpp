@@ -107,7 +107,8 @@ std::optional<std::string> ValidGroupName(std::string_view name)
         name.remove_prefix(1);
     while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
         name.remove_suffix(1);
-    if (name.empty() || name == "." || name.find("..") != std::string_view::npos)
+    // "null" marks a free key of the name lists: a grade of that name would vanish from them.
+    if (name.empty() || name == "." || name == settings::kNull || name.find("..") != std::string_view::npos)
         return std::nullopt;
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);

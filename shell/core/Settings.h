@@ -33,7 +33,7 @@ std::string GetCurrentDir();
 bool DeleteFolderTree(const std::filesystem::path& path);
 
 // Grade and subject names become folder and file names: the cleaned name, or nothing when the name
-// is empty, ".", contains "/", "\\", "..", a control character, or is longer than 12 GBK bytes.
+// is empty, ".", "null", contains "/", "\\", "..", a control character, or is longer than 12 GBK bytes.
 std::optional<std::string> ValidGroupName(std::string_view name);
 
 // Switches the main window back to background picture 1 and repaints it, when the switch is on.

@@ -18,6 +18,11 @@ TEST(Gbk, RoundTripsChineseAndCountsBytes)
 TEST(Gbk, BadInputNeverFails)
 {
     EXPECT_EQ(ToGbk("a😀b"), "a?b");
+    // A broken UTF-8 sequence costs only its own bytes, never the characters after it.
+    const std::pair<std::string, std::string> broken[] = {
+        {"\xE4" "ab,c", "?ab,c"}, {"x\xE5\x88" ",1", "x?,1"}, {"\xF0\x9F" "12", "?12"}, {"\x80" "a", "?a"}};
+    for (const auto& [utf8, gbk] : broken)
+        EXPECT_EQ(ToGbk(utf8), gbk);
     EXPECT_EQ(FromGbk("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
 }
 

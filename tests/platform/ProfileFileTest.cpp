@@ -70,6 +70,17 @@ TEST_F(ProfileFileTest, WritesKeepOtherLinesAndStoreGbkCrLf)
     EXPECT_EQ(profile.readString("C", "w", "null", 10), "");
 }
 
+TEST_F(ProfileFileTest, WritesKeepTheBytesOfLinesTheyDoNotChange)
+{
+    // Bytes that are not GBK (a hand-edited file, a stray byte) must survive a write elsewhere.
+    const std::string untouched = "[CardTypeList]\r\n1=\xFF\xFE" "card\r\n2=\xE6\x88\x90\xE7\xBB\xA9\r\n";
+    writeRaw(untouched + "[LastTime]\r\ngrade=old\r\n");
+    const ProfileFile profile(file());
+    ASSERT_TRUE(profile.write("LastTime", "grade", "初一"));
+    ASSERT_TRUE(profile.write("CardTypeList", "2", std::nullopt));
+    EXPECT_EQ(raw(), "[CardTypeList]\r\n1=\xFF\xFE" "card\r\n[LastTime]\r\ngrade=" + ToGbk("初一") + "\r\n");
+}
+
 TEST_F(ProfileFileTest, WritingNoValueDeletesOnlyThatKey)
 {
     const ProfileFile profile(file());
@@ -81,6 +92,19 @@ TEST_F(ProfileFileTest, WritingNoValueDeletesOnlyThatKey)
     EXPECT_EQ(profile.readString("GradeList", "26", "null", 13), "g26");
     EXPECT_TRUE(profile.write("Nothing", "here", std::nullopt));
     EXPECT_FALSE(fs::exists(m_dir / "qmk.ini.tmp"));
+}
+
+TEST_F(ProfileFileTest, OnlyTheFirstOfTwoSectionsOfOneNameCounts)
+{
+    // A hand-merged file: a key deleted or written through the first section must not live on in the second.
+    writeRaw("[GradeList]\r\n1=a\r\n[Other]\r\nk=v\r\n[gradelist]\r\n2=b\r\n");
+    const ProfileFile profile(file());
+    EXPECT_EQ(profile.readString("GradeList", "2", "null", 13), "null");
+    ASSERT_TRUE(profile.write("GradeList", "2", "c"));
+    EXPECT_EQ(profile.readString("GradeList", "2", "null", 13), "c");
+    ASSERT_TRUE(profile.write("GradeList", "2", std::nullopt));
+    EXPECT_EQ(profile.readString("GradeList", "2", "null", 13), "null");
+    EXPECT_EQ(profile.readString("Other", "k", "null", 13), "v");
 }
 
 TEST_F(ProfileFileTest, AFailedWriteReportsFailure)

@@ -122,7 +122,12 @@ TEST_F(StudentImportTest, MalformedInputIsRefusedAndTheOldRosterStays)
     fixtures::WriteXlsx(m_dir.path() / "long.xlsx", {{std::string("考号"), std::string("姓名"), std::string("班级")},
                                                      {std::string("1234567890123456"), std::string("张三"), 1.0}});
     fixtures::WriteXlsx(m_dir.path() / "titleonly.xlsx", {{std::string("考号"), std::string("姓名"), std::string("班级")}});
-    const auto pasted = [](const char* text, TextSeparator separator) {
+    m_dir.write("huge.csv", "");
+    std::filesystem::resize_file(m_dir.path() / "huge.csv", 16u << 20 | 1);
+    std::string tooMany = "考号\t姓名\t班级\n";
+    for (int student = 1; student <= 2000; ++student)
+        tooMany += std::to_string(student) + "\t学生\t1\n";
+    const auto pasted = [](std::string_view text, TextSeparator separator) {
         return qmk::ImportFromPastedText(qmk::NormalizePastedText(text, separator), separator);
     };
     const std::pair<qmk::RosterImport, std::string> cases[] = {
@@ -137,6 +142,8 @@ TEST_F(StudentImportTest, MalformedInputIsRefusedAndTheOldRosterStays)
         {pasted("0101 张三 1\n", TextSeparator::Tab), "1格式有误，请检查"},
         {pasted("0101\t" "一二三四五六七八九十一二三四五六七\t1", TextSeparator::Tab),
          "第2行的姓名“一二三四五六七八九十一二三四五六七”超过32个字节，请检查"},
+        {pasted(tooMany, TextSeparator::Tab), "第2001行：学生人数超过1999人，请检查"},
+        {qmk::ImportFromCsv("huge.csv"), "huge.csv：文件超过16MB，不是学生信息表，请检查"},
     };
     for (const auto& [import, message] : cases) {
         EXPECT_EQ(save(import, true), Messages{message});

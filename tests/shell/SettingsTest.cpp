@@ -27,7 +27,7 @@ TEST(ValidGroupName, RefusesNamesThatWouldLeaveTheirFolder)
 {
     EXPECT_EQ(ValidGroupName(" 初一 "), "初一");
     EXPECT_EQ(ValidGroupName("初一年级一班"), "初一年级一班"); // 12 bytes
-    for (const char* bad : {"", " ", ".", "..", "a/b", "a\\b", "x..y", "a\tb", "初一年级一班二", "a😀"})
+    for (const char* bad : {"", " ", ".", "..", "a/b", "a\\b", "x..y", "a\tb", "初一年级一班二", "a😀", "null"})
         EXPECT_FALSE(ValidGroupName(bad)) << bad;
 }
 
