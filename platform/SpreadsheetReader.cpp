@@ -43,7 +43,8 @@ bool SpreadsheetReader::open(const std::filesystem::path& path, int columns)
     m_cells.clear();
     m_error.clear();
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
+    // Only a regular file: a folder cannot be read and a pipe or device would block the window.
+    if (!std::filesystem::is_regular_file(path, error)) {
         m_error = spreadsheet_error::kCannotOpen;
         return false;
     }

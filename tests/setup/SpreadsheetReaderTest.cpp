@@ -5,6 +5,8 @@
 #include "ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <fstream>
@@ -115,12 +117,14 @@ TEST(SpreadsheetReaderErrors, RefusesWhatIsNoReadableWorkbook)
     WriteZip(dir.path() / "badref.xlsx", sheet(R"(<worksheet><sheetData><row r="1"><c r="1A"><v>1</v></c></row></sheetData></worksheet>)"));
     WriteZip(dir.path() / "nosheet.xlsx", {{"xl/workbook.xml", "<workbook><sheets/></workbook>"},
                                            {"xl/_rels/workbook.xml.rels", kRelsXml}});
+    std::filesystem::create_directory(dir.path() / "folder.xls");
+    ::mkfifo((dir.path() / "pipe.xls").c_str(), 0600); // opening it for reading would wait forever
 
     const std::pair<const char*, const char*> cases[] = {
         {"missing.xls", err::kCannotOpen},    {"truncated.xls", err::kDamaged}, {"text.xls", err::kNotWorkbook},
         {"empty.xlsx", err::kNotWorkbook},    {"noworkbook.xlsx", err::kNotWorkbook},
         {"badxml.xlsx", err::kDamaged},       {"badindex.xlsx", err::kDamaged}, {"badref.xlsx", err::kDamaged},
-        {"nosheet.xlsx", err::kNoSheet},
+        {"nosheet.xlsx", err::kNoSheet},     {"folder.xls", err::kCannotOpen}, {"pipe.xls", err::kCannotOpen},
     };
     for (const auto& [name, error] : cases) {
         SpreadsheetReader reader;
