@@ -2,6 +2,7 @@
 #include "CameraGradingDlg.h"
 
 #include "AdvancedSettingsDlg.h"
+#include "BackupRestore.h"
 #include "CNumbers.h"
 #include "CalendarDate.h"
 #include "CameraWindowSettings.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -218,9 +220,8 @@ void CCameraGradingDlg::buildControls()
     auto* save = Button(1096, "保存结果", this);
     auto* exportReport = Button(1106, "导出报表", this);
     auto* openBackup = Button(1107, "打开备份", this);
-    // The report writers and the resume from a backup come with the results windows.
+    // The report writers come with the results windows.
     exportReport->setEnabled(false);
-    openBackup->setEnabled(false);
     m_idleGroup.insert(m_idleGroup.end(),
                        {sortByClass, sortByScore, sortByCode, deleteSelected, clearResults, save, advanced});
 
@@ -309,6 +310,7 @@ void CCameraGradingDlg::buildControls()
     connect(sortByCode, &QPushButton::clicked, this, &CCameraGradingDlg::OnSortByCode);
     connect(m_lstResults->horizontalHeader(), &QHeaderView::sectionClicked, this, &CCameraGradingDlg::OnColumnClick);
     connect(save, &QPushButton::clicked, this, &CCameraGradingDlg::OnSaveResults);
+    connect(openBackup, &QPushButton::clicked, this, &CCameraGradingDlg::OnOpenBackup);
     connect(m_btnStart, &QPushButton::clicked, this, &CCameraGradingDlg::OnStartStop);
     connect(logTitle, &QPushButton::clicked, this, [this] { clearLog(); });
     connect(closeButton, &QPushButton::clicked, this, [this] {
@@ -349,6 +351,11 @@ void CCameraGradingDlg::openExam()
         qmk::MessageBox(this, QStringLiteral("您尚未录入阅卷信息！"));
     }
     setResultColumns(examEntered);
+    armGrading(settings);
+}
+
+void CCameraGradingDlg::armGrading(const CameraWindowSettings& settings)
+{
     m_recognition = settings.recognition;
     m_marqueeTimer.start(m_timings.marqueeMs);
     m_cmbAlgorithm->setCurrentIndex(CameraFinderIndex(settings.algorithm));
@@ -763,6 +770,49 @@ void CCameraGradingDlg::saveResults()
     m_bSaved = m_bSaved || outcome.saved;
     if (outcome.failure)
         qmk::MessageBox(this, Q(outcome.failure->Text()));
+}
+
+// ---- resume from a backup ------------------------------------------------------------------------
+
+void CCameraGradingDlg::OnOpenBackup()
+{
+    if (refuseWhileGrading())
+        return;
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QStringLiteral("interrupt.bak"),
+                                                      QStringLiteral("bak文件(*.bak)"));
+    if (!path.isEmpty())
+        OpenBackup(path.toStdString());
+}
+
+void CCameraGradingDlg::OpenBackup(const std::filesystem::path& path)
+{
+    if (refuseWhileGrading())
+        return;
+    const BackupRestore::Result result = BackupRestore::Restore(path, theApp(), m_results);
+    using Outcome = BackupRestore::Outcome;
+    // Only a missing roster stops the resume after the rows went in.
+    if (result.outcome == Outcome::Restored || result.outcome == Outcome::RosterUnreadable) {
+        showResultColumns();
+        refreshResults();
+    }
+    if (result.outcome != Outcome::Restored) {
+        qmk::MessageBox(this, Q(result.message));
+        return;
+    }
+    if (result.studentCount)
+        m_nStudentCount = *result.studentCount;
+    // A window opened without an exam had grading locked; the resumed exam unlocks it.
+    if (m_bLocked) {
+        m_bLocked = false;
+        armGrading(LoadCameraWindowSettings());
+    }
+    m_btnStart->setEnabled(true);
+    m_btnStart->setText(kStartText);
+    const CQMKApp& app = theApp();
+    m_lblExam->setText(Q(CalendarDate::Today().Text() + "_" + app.m_strGrade + "_" + app.m_strSubject));
+    m_lblCount->setNum(m_results.rowCount());
+    m_lstResults->setShowGrid(true);
+    qmk::MessageBox(this, QStringLiteral("成功导入备份数据"));
 }
 
 // ---- closing ------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include <QTimer>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ class QPushButton;
 class QSlider;
 class QSpinBox;
 class MarqueeText;
+struct CameraWindowSettings;
 class ScaledPictureView;
 
 class CCameraGradingDlg : public CGradingDlgBase, private CameraGradingHost {
@@ -55,6 +57,10 @@ public:
     void OnShowCorrected();
     void OnRawWindow();
     void OnAlgorithmChanged();
+    // Button 1107: asks for a backup file and resumes the run it holds.
+    void OnOpenBackup();
+    // The resume itself, for a file already chosen.
+    void OpenBackup(const std::filesystem::path& path);
 
     bool IsGrading() const { return m_engine.grading(); }
     const CameraGradingEngine& Engine() const { return m_engine; }
@@ -99,6 +105,8 @@ private:
 
     void buildControls();
     void openExam();
+    // What an exam with a grade needs before grading can start: recognition settings and status text.
+    void armGrading(const CameraWindowSettings& settings);
     void applySettings();
     QTimer& pacingTimer(CaptureTimer timer);
     void setIdleGroupEnabled(bool enabled);

@@ -97,6 +97,11 @@ void CGradingDlgBase::loadRoster()
 void CGradingDlgBase::setResultColumns(bool examEntered)
 {
     m_results.setTitles(examEntered ? ResultTable::TitlesForKey(theApp()) : ResultTable::FixedTitles());
+    showResultColumns();
+}
+
+void CGradingDlgBase::showResultColumns()
+{
     std::vector<std::pair<QString, int>> columns;
     for (int c = 0; c < m_results.columnCount(); ++c)
         columns.emplace_back(Q(m_results.title(c)), c < ResultTable::kFirstQuestion ? 100 : 80);

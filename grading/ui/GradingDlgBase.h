@@ -45,6 +45,8 @@ protected:
     void loadRoster();
     // The fixed columns, and one per key question when the exam has a subject.
     void setResultColumns(bool examEntered);
+    // The list's headers from the result table's current titles.
+    void showResultColumns();
     void refreshResults();
     void refreshResultRow(int row);
     void clearLog();

@@ -1,0 +1,65 @@
+// Reads interrupt.bak back into the exam state and the result table, so an interrupted run goes on.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CQMKApp;
+class ResultTable;
+
+// What a backup file holds, parsed whole before anything is applied, so a faulty file changes nothing.
+class BackupRestore {
+public:
+    enum class Outcome {
+        Restored,         // key, rows, exam settings, layout and roster are in place
+        Unreadable,       // the file could not be opened: nothing changed
+        FaultyData,       // a key line is faulty or past the key's last slot: nothing changed
+        ColumnsDiffer,    // the list holds rows under other columns: nothing changed
+        RosterUnreadable, // everything but the roster was restored
+    };
+
+    struct Result {
+        Outcome outcome = Outcome::Restored;
+        std::string message;      // what the window reports; empty when restored
+        std::optional<int> studentCount;  // students loaded, when the roster was read
+    };
+
+    static inline const std::string kFaultyData = "数据有误，请检查";
+    static inline const std::string kColumnsDiffer =
+        "备份数据的列与列表中已有记录的列不一致，请先清空记录再打开备份";
+
+    // Nothing when a key line of four or six fields has an empty field or lies past the last key slot.
+    static std::optional<BackupRestore> Parse(const std::vector<std::string>& lines);
+
+    // Reads, checks and applies the backup at `path`: the key into `app`, the rows on top of `table`,
+    // then grade, subject and sheet type from [LastTime] and the grade's roster.
+    static Result Restore(const std::filesystem::path& path, CQMKApp& app, ResultTable& table);
+
+    // An empty table takes the backup's columns; a table with rows must already have them.
+    bool fits(const ResultTable& table) const;
+    void applyKey(CQMKApp& app) const;
+    // Every record becomes a new top row, so the file's last record ends on top.
+    void applyRows(ResultTable& table) const;
+
+private:
+    struct KeySlot {
+        int slot = 0;
+        int itemNo = 0;
+        std::string questionType;
+        std::string answer;
+        float score = 0;
+        std::optional<std::string> judgeMode;  // only a six-field line sets judge mode and partial score
+        float partialScore = 0;
+    };
+
+    // Columns of the table the backup's records belong to: the window's fixed titles and the
+    // backup's question titles.
+    std::vector<std::string> tableTitles() const;
+
+    std::vector<KeySlot> m_key;
+    bool m_hasRecordPart = false;
+    std::vector<std::string> m_questionTitles;
+    std::vector<std::vector<std::string>> m_records;
+};
