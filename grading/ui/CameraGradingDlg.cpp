@@ -334,24 +334,12 @@ void CCameraGradingDlg::openExam()
     m_chkIgnoreCode->setEnabled(false);
     OnFillRatio(m_spnFillRatio->value());
 
-    CQMKApp& app = theApp();
-    if (app.m_strGrade.empty()) {
-        m_bLocked = true;
-        qmk::MessageBox(this, QStringLiteral("请先录入本次阅卷的年级、科目和标准答案"));
-        m_btnStart->setText(QStringLiteral("请先录入标准答案"));
-        m_btnStart->setEnabled(false);
-        setResultColumns(false);
-        return;
-    }
-    loadRoster();
-    m_lblExam->setText(Q(CalendarDate::Today().Text() + "_" + app.m_strGrade + "_" + app.m_strSubject));
-    const bool examEntered = !app.m_strSubject.empty();
-    if (!examEntered) {
+    const ExamOpening opening = openExamState();
+    if (opening == ExamOpening::WithoutSubject)
         m_lblExam->setText(QStringLiteral("您尚未录入阅卷信息!"));
-        qmk::MessageBox(this, QStringLiteral("您尚未录入阅卷信息！"));
-    }
-    setResultColumns(examEntered);
-    armGrading(settings);
+    setResultColumns(opening == ExamOpening::Ready);
+    if (opening != ExamOpening::Locked)
+        armGrading(settings);
 }
 
 void CCameraGradingDlg::armGrading(const CameraWindowSettings& settings)

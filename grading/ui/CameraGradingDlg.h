@@ -126,7 +126,6 @@ private:
     CameraRecognitionSettings m_recognition;  // from qmk.ini and the advanced settings
     cv::Size m_refSize;
     std::string m_strFillRatioPicture;
-    bool m_bLocked = false;   // no grade entered: grading cannot start
     bool m_bClosing = false;
     QTimer m_autoTimer;
     QTimer m_timedTimer;
@@ -153,9 +152,7 @@ private:
     QCheckBox* m_chkSpeak;
     QSlider* m_sldVoiceRate;
     QLabel* m_lblVoiceRate;
-    QLabel* m_lblExam;
     CResultListCtrl* m_lstResults;
-    QPushButton* m_btnStart;
     MarqueeText* m_marquee;
     std::vector<QWidget*> m_idleGroup;
 };

@@ -5,6 +5,7 @@
 #include "BackupFile.h"
 #include "DuplicateCodeDlg.h"
 #include "GradingWidgets.h"
+#include "CalendarDate.h"
 #include "MessageBox.h"
 #include "QMKApp.h"
 #include "RosterFile.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 
 CGradingDlgBase::CGradingDlgBase(QWidget* parent) : QDialog(parent), m_step(theApp(), m_results, *this) {}
@@ -92,6 +94,24 @@ void CGradingDlgBase::loadRoster()
     if (!count)
         qmk::MessageBox(this, Q(qmk::RosterReadError(grade)));
     m_nStudentCount = count.value_or(0);
+}
+
+CGradingDlgBase::ExamOpening CGradingDlgBase::openExamState()
+{
+    const CQMKApp& app = theApp();
+    if (app.m_strGrade.empty()) {
+        m_bLocked = true;
+        qmk::MessageBox(this, QStringLiteral("请先录入本次阅卷的年级、科目和标准答案"));
+        m_btnStart->setText(QStringLiteral("请先录入标准答案"));
+        m_btnStart->setEnabled(false);
+        return ExamOpening::Locked;
+    }
+    loadRoster();
+    m_lblExam->setText(Q(CalendarDate::Today().Text() + "_" + app.m_strGrade + "_" + app.m_strSubject));
+    if (!app.m_strSubject.empty())
+        return ExamOpening::Ready;
+    qmk::MessageBox(this, QStringLiteral("您尚未录入阅卷信息！"));
+    return ExamOpening::WithoutSubject;
 }
 
 void CGradingDlgBase::setResultColumns(bool examEntered)

@@ -12,6 +12,7 @@
 #include <string>
 
 class QLabel;
+class QPushButton;
 class QPlainTextEdit;
 class ReportList;
 
@@ -41,6 +42,10 @@ protected:
     void showCount(int rows) override;
     void writeBackup() override;
 
+    // What a window opens on: locked without a grade (with the message and the start button saying so),
+    // otherwise the grade's roster loaded and the exam label set; "without subject" has told the teacher.
+    enum class ExamOpening { Locked, WithoutSubject, Ready };
+    ExamOpening openExamState();
     // An unreadable roster is reported and grading goes on with no students: every number then asks.
     void loadRoster();
     // The fixed columns, and one per key question when the exam has a subject.
@@ -59,4 +64,7 @@ protected:
     ReportList* m_lstResult = nullptr;
     QPlainTextEdit* m_edtLog = nullptr;
     QLabel* m_lblCount = nullptr;
+    QLabel* m_lblExam = nullptr;
+    QPushButton* m_btnStart = nullptr;
+    bool m_bLocked = false; // no grade entered: grading cannot start
 };

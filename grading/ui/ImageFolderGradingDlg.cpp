@@ -230,22 +230,12 @@ void CImageFolderGradingDlg::openExam()
     m_viewWorking->SetPicture(m_working);
     m_voice.speakAsync(""); // wakes the speech engine so that the first result is not late
     updateCounters();
-    CQMKApp& app = theApp();
-    if (app.m_strGrade.empty()) {
-        m_bLocked = true;
-        qmk::MessageBox(this, QStringLiteral("请先录入本次阅卷的年级、科目和标准答案"));
-        m_btnStart->setText(QStringLiteral("请先录入标准答案"));
-        m_btnStart->setEnabled(false);
+    const ExamOpening opening = openExamState();
+    if (opening == ExamOpening::Locked)
         return;
-    }
-    loadRoster();
-    m_lblExam->setText(Q(CalendarDate::Today().Text() + "_" + app.m_strGrade + "_" + app.m_strSubject));
-    const bool examEntered = !app.m_strSubject.empty();
-    if (!examEntered) {
+    if (opening == ExamOpening::WithoutSubject)
         m_btnStart->setText(QStringLiteral("您尚未录入阅卷信息!"));
-        qmk::MessageBox(this, QStringLiteral("您尚未录入阅卷信息！"));
-    }
-    setResultColumns(examEntered);
+    setResultColumns(opening == ExamOpening::Ready);
 }
 
 void CImageFolderGradingDlg::OnBrowseFolder()

@@ -110,7 +110,6 @@ private:
     ImageListTable m_images;
     qmk::UiPort m_port;
     FolderGradingWorker m_worker;
-    bool m_bLocked = false;                   // no exam entered: nothing can be graded
     std::function<void()> m_onRunEnded;       // the close sequence's wait
     cv::Mat m_working;                        // shown in control 1045
     cv::Mat m_subjectiveArea;                 // of the sheet being graded
@@ -133,6 +132,4 @@ private:
     QSlider* m_sldVoiceRate;
     QLabel* m_lblVoiceRate;
     QCheckBox* m_chkSpeak;
-    QPushButton* m_btnStart;
-    QLabel* m_lblExam;
 };
