@@ -2,6 +2,7 @@
 // under the camera, and the window grades them into rows, pictures and mark files.
 #include "CameraGradingDlg.h"
 #include "CardCatalog.h"
+#include "GradingExam.h"
 #include "ChooseCameraDlg.h"
 #include "MarkFile.h"
 #include "MessageBox.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-const char* const kGrade = "初一";
 const char* const kSaveQuestion = "是否保存阅卷结果以便高级成绩分析？保存请点击“确定”。不保存请点击“取消”。";
 
 struct Sheet {
@@ -44,25 +44,8 @@ class CameraWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::filesystem::create_directories(std::string("data/") + kGrade + "/bmps");
+        SetUpGradingExam(app, "card20h");
         std::filesystem::create_directories("frames");
-        std::filesystem::create_directories("StudentInfo");
-        app.m_strGrade = kGrade;
-        app.m_strSubject = "数学";
-        app.m_strLayoutClass = "card20h";
-        app.m_nCodeNum = 4;
-        app.SetAutoBackupNum(2);
-        const char* keys[] = {"", "A", "B", "C", "D", "AB"};
-        for (int q = 1; q <= 5; ++q) {
-            app.m_nItemNo[q] = q;
-            app.m_strAnswer[q] = keys[q];
-            app.m_strQuestionType[q] = q == 5 ? "多选" : "单选";
-            app.m_strJudgeMode[q] = q == 5 ? "允许漏选" : "";
-            app.m_fScore[q] = 2.0f;
-            app.m_fPartialScore[q] = 1.0f;
-        }
-        app.m_nQuestionCount = 5;
-        ASSERT_TRUE(qmk::WriteRoster(kGrade, {{"1001", "张三", "1"}, {"1002", "李四", "2"}, {"1003", "王五", "1"}}));
         ::setenv("QMK_CAPTURE", ("images:" + (dir.path() / "frames" / "%04d.png").string()).c_str(), 1);
         m_timings.autoCaptureMs = 100;
         m_timings.manualRearmMs = 100;

@@ -1,6 +1,7 @@
 // The image-folder window end to end, offscreen: a folder of rendered sheet pictures graded into rows,
 // statuses, counters, pictures, mark files and result files.
 #include "CardCatalog.h"
+#include "GradingExam.h"
 #include "FolderAnalysis.h"
 #include "ImageFolderGradingDlg.h"
 #include "ImageWindow.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-const char* const kGrade = "初一";
 
 struct Student {
     std::string code;            // as printed on the sheet
@@ -74,25 +74,8 @@ protected:
 
     void SetUp() override
     {
-        std::filesystem::create_directories(std::string("data/") + kGrade + "/bmps");
-        std::filesystem::create_directories("StudentInfo");
+        SetUpGradingExam(app, m_layout);
         std::filesystem::create_directories("pics");
-        app.m_strGrade = kGrade;
-        app.m_strSubject = "数学";
-        app.m_strLayoutClass = m_layout;
-        app.m_nCodeNum = 4;
-        app.SetAutoBackupNum(2);
-        const char* keys[] = {"", "A", "B", "C", "D", "AB"};
-        for (int q = 1; q <= 5; ++q) {
-            app.m_nItemNo[q] = q;
-            app.m_strAnswer[q] = keys[q];
-            app.m_strQuestionType[q] = q == 5 ? "多选" : "单选";
-            app.m_strJudgeMode[q] = q == 5 ? "允许漏选" : "";
-            app.m_fScore[q] = 2.0f;
-            app.m_fPartialScore[q] = 1.0f;
-        }
-        app.m_nQuestionCount = 5;
-        ASSERT_TRUE(qmk::WriteRoster(kGrade, {{"1001", "张三", "1"}, {"1002", "李四", "2"}, {"1003", "王五", "1"}}));
     }
 
     // Writes the picture and returns where the sheet's corners lie in it.
