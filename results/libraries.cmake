@@ -1,5 +1,3 @@
-if(CORE_SOURCES)
-  add_library(qmk_results_core STATIC ${CORE_SOURCES})
-  target_include_directories(qmk_results_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/core)
-  target_link_libraries(qmk_results_core PUBLIC qmk_setup_core qmk_shell_core qmk_recognition qmk_platform)
-endif()
+add_library(qmk_results_core STATIC ${CORE_SOURCES})
+target_include_directories(qmk_results_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/core)
+target_link_libraries(qmk_results_core PUBLIC qmk_setup_core qmk_shell_core qmk_recognition qmk_platform)
