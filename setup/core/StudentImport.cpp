@@ -300,8 +300,8 @@ ImportOutcome SaveImportedRoster(std::string_view grade, const RosterImport& imp
     if (RegisterRosterGrade(grade, removeLaterCopies))
         outcome.messages.emplace_back(kImportSucceeded);
     else
-        outcome.messages.push_back("学生信息已保存，但已登记的年级已满" + std::to_string(settings::kListKeys)
-                                   + "个，“" + std::string(grade) + "”未能登记，其他窗口中无法选择该年级");
+        outcome.messages.push_back("学生信息已保存，但“" + std::string(grade) + "”未能登记到qmk.ini（已登记的年级已满"
+                                   + std::to_string(settings::kListKeys) + "个或文件无法写入），其他窗口中无法选择该年级");
     return outcome;
 }
 

@@ -48,10 +48,7 @@ bool RegisterInSettingsList(const ProfileFile& file, std::string_view section, s
         if (value == settings::kNull && freeKey == 0)
             freeKey = key;
     }
-    if (freeKey == 0)
-        return false;
-    file.write(section, std::to_string(freeKey), name);
-    return true;
+    return freeKey != 0 && file.write(section, std::to_string(freeKey), name);
 }
 
 void RemoveFromSettingsList(const ProfileFile& file, std::string_view section, std::string_view name, int keys)

@@ -23,7 +23,7 @@ std::vector<std::string> ReadSettingsList(const ProfileFile& file, std::string_v
 void WriteSettingsList(const ProfileFile& file, std::string_view section, const std::vector<std::string>& items);
 
 // Stores the name at the first free key among "1".."25" unless one of them already holds it.
-// Returns false when the name is not there and no key is free.
+// Returns false when the name is not there and no key is free, or the file cannot be written.
 bool RegisterInSettingsList(const ProfileFile& file, std::string_view section, std::string_view name);
 
 // Deletes every key among "1".."keys" that holds the name.

@@ -93,4 +93,7 @@ TEST(SettingsList, ReadsWritesAndRegistersNumberedKeys)
     for (int i = 0; i < 25; ++i)
         file.write("Full", std::to_string(i + 1), "g" + std::to_string(i));
     EXPECT_FALSE(RegisterInSettingsList(file, "Full", "new"));
+
+    std::filesystem::create_directory("unwritable.ini"); // a folder where the file should be
+    EXPECT_FALSE(RegisterInSettingsList(ProfileFile("unwritable.ini"), "GradeStudentInfoIn", "初一"));
 }
