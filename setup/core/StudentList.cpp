@@ -1,6 +1,7 @@
 // The students the list window shows for a grade, with its rules for adding, deleting and saving.
 #include "StudentList.h"
 
+#include "QMKApp.h"
 #include "RosterFile.h"
 
 #include <algorithm>
@@ -28,6 +29,13 @@ std::optional<std::string> StudentList::CheckNewStudent(const StudentEntry& stud
     if (student.strName.find(kRosterSeparator) != std::string::npos)
         return "学生姓名中不能含有英文逗号“,”，请检查";
     return std::nullopt;
+}
+
+std::optional<std::string> StudentList::CheckAdd(const StudentEntry& student) const
+{
+    if (m_rows.size() >= static_cast<std::size_t>(CQMKApp::kMaxStudents))
+        return "学生人数已达" + std::to_string(CQMKApp::kMaxStudents) + "人，不能再增加";
+    return CheckNewStudent(student);
 }
 
 int StudentList::insert(StudentEntry student, std::optional<int> selection, std::string_view selectedGrade)

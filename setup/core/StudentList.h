@@ -20,6 +20,8 @@ public:
     // Why a typed student cannot be added, or nothing when it can: the exam number must be digits
     // (it may be empty), the name must be given and must not hold the roster's separator ",".
     static std::optional<std::string> CheckNewStudent(const StudentEntry& student);
+    // The same, and the list must have room: the grading windows load at most 1999 students.
+    std::optional<std::string> CheckAdd(const StudentEntry& student) const;
 
     // Inserts the student after the selected row, at the top when no row or the first row is
     // selected, and returns its row. Before any load the grade selected now owns the list.

@@ -220,7 +220,7 @@ void CStudentInfoDlg::OnAddStudent()
         return;
     }
     StudentEntry student{m_strCode, m_strName, std::to_string(m_nClass)};
-    if (const auto refusal = qmk::StudentList::CheckNewStudent(student)) {
+    if (const auto refusal = m_students.CheckAdd(student)) {
         Message(this, *refusal);
         return;
     }

@@ -1,4 +1,5 @@
 // The roster file and the student list window's rules, without the window.
+#include "QMKApp.h"
 #include "RosterFile.h"
 #include "StudentList.h"
 
@@ -116,6 +117,17 @@ TEST(StudentListRules, RefusesStudentsThatWouldBreakTheRoster)
         const auto result = StudentList::CheckNewStudent(student);
         EXPECT_EQ(result.value_or(""), refusal ? refusal : "") << student.strCode << "/" << student.strName;
     }
+}
+
+TEST(StudentListRules, RefusesA2000thStudent)
+{
+    StudentList list;
+    const StudentEntry student{"1", "张三", "1"};
+    for (int i = 0; i < CQMKApp::kMaxStudents; ++i) {
+        ASSERT_FALSE(list.CheckAdd(student));
+        list.insert(student, std::nullopt, "初一");
+    }
+    EXPECT_EQ(list.CheckAdd(student).value_or(""), "学生人数已达1999人，不能再增加");
 }
 
 TEST(StudentListRules, InsertsAfterTheSelectionOrAtTheTop)
