@@ -13,6 +13,7 @@
 #include "ListSort.h"
 #include "MarqueeText.h"
 #include "MessageBox.h"
+#include "ProgramInfo.h"
 #include "QMKApp.h"
 #include "RecognitionSettings.h"
 #include "RecognitionStatus.h"
@@ -119,7 +120,8 @@ CCameraGradingDlg::CCameraGradingDlg(QWidget* parent, CameraTimings timings)
       m_analysisWindow(kSheetWindow, theApp(), m_results, [this](int row) { refreshResultRow(row); })
 {
     setObjectName(QStringLiteral("IDD147"));
-    setWindowTitle(kCaption);
+    setWindowTitle(QString::fromUtf8(qmk::kCameraGradingCaption.data(),
+                                     static_cast<qsizetype>(qmk::kCameraGradingCaption.size())));
     buildControls();
     openExam();
 }

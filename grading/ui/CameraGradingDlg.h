@@ -30,8 +30,6 @@ class CCameraGradingDlg : public CGradingDlgBase, private CameraGradingHost {
     Q_OBJECT
 
 public:
-    static inline const QString kCaption = QStringLiteral("Tavrin摄像头阅卷");
-    static inline const QString kSheetWindow = QStringLiteral("答题卡数据分析详情");
     static inline const QString kRawWindow = QStringLiteral("摄像头原图");
 
     explicit CCameraGradingDlg(QWidget* parent = nullptr, CameraTimings timings = {});

@@ -20,6 +20,9 @@ class CGradingDlgBase : public QDialog, protected SheetGradingHost {
     Q_OBJECT
 
 public:
+    // The picture window that shows the last graded sheet, in either grading window.
+    static inline const QString kSheetWindow = QStringLiteral("答题卡数据分析详情");
+
     const ResultTable& Results() const { return m_results; }
     // The status log as appended, line breaks "\r\n" included.
     const std::string& LogText() const { return m_logText; }

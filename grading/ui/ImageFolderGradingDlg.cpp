@@ -8,6 +8,7 @@
 #include "ImageListing.h"
 #include "MessageBox.h"
 #include "ProcessingRegion.h"
+#include "ProgramInfo.h"
 #include "QMKApp.h"
 #include "RecognitionStatus.h"
 #include "ReportList.h"
@@ -65,7 +66,8 @@ CImageFolderGradingDlg::CImageFolderGradingDlg(QWidget* parent)
       m_analysisWindow(kAnalysisWindow, theApp(), m_results, [this](int row) { refreshResultRow(row); })
 {
     setObjectName(QStringLiteral("IDD188"));
-    setWindowTitle(kCaption);
+    setWindowTitle(QString::fromUtf8(qmk::kImageFolderGradingCaption.data(),
+                                     static_cast<qsizetype>(qmk::kImageFolderGradingCaption.size())));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     buildControls();
     openExam();

@@ -28,8 +28,6 @@ class CImageFolderGradingDlg : public CGradingDlgBase, private FolderGradingHost
     Q_OBJECT
 
 public:
-    static inline const QString kCaption = QStringLiteral("Tavrin图片文件夹处理");
-    static inline const QString kSheetWindow = QStringLiteral("答题卡数据分析详情");
     static inline const QString kAnalysisWindow = QStringLiteral("答题卡区域数据分析详情");
 
     explicit CImageFolderGradingDlg(QWidget* parent = nullptr);
