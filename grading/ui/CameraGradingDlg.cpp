@@ -3,10 +3,10 @@
 
 #include "AdvancedSettingsDlg.h"
 #include "BackupRestore.h"
-#include "CNumbers.h"
 #include "CalendarDate.h"
 #include "CameraWindowSettings.h"
 #include "ChooseCameraDlg.h"
+#include "CNumbers.h"
 #include "GradingResultsSave.h"
 #include "GradingWidgets.h"
 #include "ImageWindow.h"
@@ -19,6 +19,7 @@
 #include "RecognitionStatus.h"
 #include "ScaledPictureView.h"
 #include "Settings.h"
+#include "WidgetIds.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -169,7 +170,7 @@ void CCameraGradingDlg::buildControls()
     m_spnFillRatio->setValue(20);
     if (auto* buddy = m_spnFillRatio->findChild<QLineEdit*>()) {
         buddy->setReadOnly(true);
-        buddy->setObjectName(QStringLiteral("1088"));
+        qmk::WithId(buddy, 1088);
     }
     m_lblFillPicture = WithId(new QLabel(fillBox), 1089);
     auto* fillGrid = new QGridLayout(fillBox);

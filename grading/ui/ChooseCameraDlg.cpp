@@ -3,6 +3,7 @@
 
 #include "DialogButtons.h"
 #include "MessageBox.h"
+#include "WidgetIds.h"
 
 #include <QGroupBox>
 #include <QListWidget>
@@ -14,7 +15,7 @@ CChooseCameraDlg::CChooseCameraDlg(QWidget* owner, const std::vector<std::string
     setWindowTitle(QStringLiteral("请选择要使用的摄像头"));
     auto* group = new QGroupBox(QStringLiteral("视频设备列表"), this);
     m_lstCameras = new QListWidget(group);
-    m_lstCameras->setObjectName(QStringLiteral("1120"));
+    qmk::WithId(m_lstCameras, 1120);
     // Two identical cameras share a name, so each row keeps its device's index.
     for (int i = 0; i < static_cast<int>(names.size()); ++i) {
         auto* item = new QListWidgetItem(QString::fromStdString(names[i]), m_lstCameras);

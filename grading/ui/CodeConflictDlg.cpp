@@ -3,6 +3,7 @@
 
 #include "MessageBox.h"
 #include "ScaledPictureView.h"
+#include "WidgetIds.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -25,7 +26,7 @@ CodeConflictDlg::CodeConflictDlg(QWidget* owner, const cv::Mat& cardPicture, QWi
     setModal(true);
     auto* cardGroup = new QGroupBox(QStringLiteral("当前答题卡"), this);
     auto* card = new ScaledPictureView(cardGroup);
-    card->setObjectName(QStringLiteral("1251"));
+    qmk::WithId(card, 1251);
     card->setMinimumSize(480, 300);
     card->SetPicture(cardPicture);
     (new QVBoxLayout(cardGroup))->addWidget(card);
@@ -38,7 +39,7 @@ CodeConflictDlg::CodeConflictDlg(QWidget* owner, const cv::Mat& cardPicture, QWi
     auto* correctRow = new QHBoxLayout(correctGroup);
     correctRow->addWidget(new QLabel(QStringLiteral("当前卡正确考号："), correctGroup));
     m_edtCode = new QLineEdit(correctGroup);
-    m_edtCode->setObjectName(QStringLiteral("1073"));
+    qmk::WithId(m_edtCode, 1073);
     m_edtCode->setAlignment(Qt::AlignCenter);
     m_edtCode->setMaxLength(kMaxCodeLength);
     m_edtCode->setValidator(
@@ -46,14 +47,14 @@ CodeConflictDlg::CodeConflictDlg(QWidget* owner, const cv::Mat& cardPicture, QWi
     m_edtCode->installEventFilter(this);
     correctRow->addWidget(m_edtCode);
     m_btnCorrect = new QPushButton(QStringLiteral("按修正后考号计算成绩"), correctGroup);
-    m_btnCorrect->setObjectName(QStringLiteral("1072"));
+    qmk::WithId(m_btnCorrect, 1072);
     m_btnCorrect->setAutoDefault(false);
     correctRow->addWidget(m_btnCorrect);
     m_choices->addWidget(correctGroup);
 
     auto* ignoreGroup = new QGroupBox(QStringLiteral("忽略"), choiceGroup);
     auto* ignore = new QPushButton(QStringLiteral("此卡无效，忽略继续"), ignoreGroup);
-    ignore->setObjectName(QStringLiteral("2"));
+    qmk::WithId(ignore, 2);
     ignore->setAutoDefault(false);
     (new QVBoxLayout(ignoreGroup))->addWidget(ignore);
     m_choices->addWidget(ignoreGroup);

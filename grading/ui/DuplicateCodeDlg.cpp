@@ -1,6 +1,8 @@
 // IDD 149: the sheet's exam number is already in the result list.
 #include "DuplicateCodeDlg.h"
 
+#include "WidgetIds.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,7 +42,7 @@ CDuplicateCodeDlg::CDuplicateCodeDlg(QWidget* owner, const DuplicateCode& confli
     setWindowTitle(QStringLiteral("答题卡考号重复"));
     auto* overwriteGroup = new QGroupBox(QStringLiteral("覆盖"), this);
     auto* overwrite = new QPushButton(QStringLiteral("本答题卡正确，覆盖之前"), overwriteGroup);
-    overwrite->setObjectName(QStringLiteral("1"));
+    qmk::WithId(overwrite, 1);
     (new QVBoxLayout(overwriteGroup))->addWidget(overwrite);
     insertChoiceGroup(overwriteGroup);
     connect(overwrite, &QPushButton::clicked, this, &CDuplicateCodeDlg::OnOverwrite);

@@ -3,6 +3,8 @@
 
 #include "ReportList.h"
 
+#include "WidgetIds.h"
+
 #include <QComboBox>
 #include <QSlider>
 #include <QString>
@@ -12,17 +14,9 @@
 #include <utility>
 #include <vector>
 
-inline QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
-template <class Widget>
-Widget* WithId(Widget* widget, int id)
-{
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
+using qmk::Q;
+using qmk::WithId;
 
 QComboBox* Combo(int id, std::initializer_list<const char*> items, int selected, QWidget* parent);
 QSlider* Slider(int id, int min, int max, int position, QWidget* parent);

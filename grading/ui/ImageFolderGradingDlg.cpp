@@ -2,7 +2,6 @@
 #include "ImageFolderGradingDlg.h"
 
 #include "CalendarDate.h"
-#include "SheetPicture.h"
 #include "GradingResultsSave.h"
 #include "GradingWidgets.h"
 #include "ImageListing.h"
@@ -13,6 +12,8 @@
 #include "RecognitionStatus.h"
 #include "ReportList.h"
 #include "ScaledPictureView.h"
+#include "SheetPicture.h"
+#include "WidgetIds.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -101,7 +102,7 @@ void CImageFolderGradingDlg::buildControls()
     fillRatio->setSuffix(QStringLiteral("%"));
     if (auto* buddy = fillRatio->findChild<QLineEdit*>()) {
         buddy->setReadOnly(true);
-        buddy->setObjectName(QStringLiteral("1272"));
+        qmk::WithId(buddy, 1272);
     }
     m_cmbSubjective = Combo(1339,
                             {"不裁切，将整张答卷做为主观题阅卷图片", "不在电脑上进行主观题阅卷",
@@ -489,7 +490,7 @@ void CImageFolderGradingDlg::showImageContextMenu(const QPoint& at)
         {209, &CImageFolderGradingDlg::OnApplyRegionToAll}, {210, &CImageFolderGradingDlg::OnClearAllRegions}};
     for (const auto& [id, text] : items) {
         QAction* action = menu.addAction(QString::fromUtf8(text));
-        action->setObjectName(QString::number(id));
+        qmk::WithId(action, id);
         connect(action, &QAction::triggered, this, handlers.at(id));
     }
     menu.exec(m_lstImage->viewport()->mapToGlobal(at));

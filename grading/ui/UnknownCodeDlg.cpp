@@ -1,6 +1,8 @@
 // IDD 160: the sheet's exam number is not in the grade's student list.
 #include "UnknownCodeDlg.h"
 
+#include "WidgetIds.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +18,7 @@ QWidget* UnknownLine(const std::string& code)
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new QLabel(QStringLiteral("当前答题卡考号【"), line));
     auto* number = new QLabel(QString::fromStdString(code), line);
-    number->setObjectName(QStringLiteral("1052"));
+    qmk::WithId(number, 1052);
     number->setAlignment(Qt::AlignCenter);
     row->addWidget(number);
     row->addWidget(new QLabel(QStringLiteral("】在学生报名信息中无对应项。"), line));

@@ -5,6 +5,7 @@
 #include "DataExchange.h"
 #include "FaqDlg.h"
 #include "UpDownButtons.h"
+#include "WidgetIds.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,16 +47,9 @@ QString Text(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-template <typename Widget>
-Widget* Named(Widget* widget, int id)
-{
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-
 QLineEdit* DigitsEdit(int id, QWidget* parent)
 {
-    auto* edit = Named(new QLineEdit(parent), id);
+    auto* edit = WithId(new QLineEdit(parent), id);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     return edit;
 }
@@ -63,7 +57,7 @@ QLineEdit* DigitsEdit(int id, QWidget* parent)
 QComboBox* MakeList(RecognitionList list, QWidget* parent)
 {
     const auto& row = RecognitionLists()[list];
-    auto* combo = Named(new QComboBox(parent), row.controlId);
+    auto* combo = WithId(new QComboBox(parent), row.controlId);
     for (const auto& item : row.items)
         combo->addItem(QString::fromStdString(item));
     return combo;
@@ -102,7 +96,7 @@ CAdvancedSettingsDlg::CAdvancedSettingsDlg(QWidget* parent) : QDialog(parent)
 void CAdvancedSettingsDlg::buildControls()
 {
     // View cropping.
-    m_picCut = Named(new QCheckBox(Text("视野裁切"), this), 1198);
+    m_picCut = WithId(new QCheckBox(Text("视野裁切"), this), 1198);
     auto* cropRow = new QHBoxLayout;
     cropRow->addWidget(m_picCut);
     for (std::size_t i = 0; i < kMarginCount; ++i) {
@@ -110,8 +104,8 @@ void CAdvancedSettingsDlg::buildControls()
         cropRow->addWidget(new QLabel(Text(kMarginLabels[i]), this));
         cropRow->addWidget(m_margins[i]);
     }
-    m_white = Named(new QRadioButton(Text("白"), this), 1203);
-    m_black = Named(new QRadioButton(Text("黑"), this), 1204);
+    m_white = WithId(new QRadioButton(Text("白"), this), 1203);
+    m_black = WithId(new QRadioButton(Text("黑"), this), 1204);
     auto* colourRow = new QHBoxLayout;
     colourRow->addWidget(new QLabel(Text("裁切区域颜色："), this));
     colourRow->addWidget(m_white);
@@ -119,12 +113,12 @@ void CAdvancedSettingsDlg::buildControls()
     colourRow->addStretch(1);
 
     // Border correction.
-    m_blackBorderCut = Named(new QCheckBox(Text("边框修正"), this), 1031);
-    m_borderValue = Named(new QLineEdit(this), 1163);
+    m_blackBorderCut = WithId(new QCheckBox(Text("边框修正"), this), 1031);
+    m_borderValue = WithId(new QLineEdit(this), 1163);
     m_borderValue->setReadOnly(true);
     m_borderValue->setAlignment(Qt::AlignCenter);
-    auto* borderSpin = Named(new UpDownButtons(this), 1164);
-    m_blackBorderCutCorner = Named(new QCheckBox(Text("仅边角修正"), this), 1208);
+    auto* borderSpin = WithId(new UpDownButtons(this), 1164);
+    m_blackBorderCutCorner = WithId(new QCheckBox(Text("仅边角修正"), this), 1208);
     m_lists[CornerScaleList] = MakeList(CornerScaleList, this);
     auto* borderRow = new QHBoxLayout;
     borderRow->addWidget(m_blackBorderCut);
@@ -154,15 +148,15 @@ void CAdvancedSettingsDlg::buildControls()
         ++row;
     }
 
-    auto* help = Named(new ClickableLabel(Text("更多参数解释请参看：\n              【帮助】->常见问题->常见问题"), this), 1254);
+    auto* help = WithId(new ClickableLabel(Text("更多参数解释请参看：\n              【帮助】->常见问题->常见问题"), this), 1254);
     help->setCursor(Qt::PointingHandCursor);
     help->onClick = [this] { OnHelp(); };
-    auto* restore = Named(new QPushButton(Text("恢复初始设置"), this), 1246);
+    auto* restore = WithId(new QPushButton(Text("恢复初始设置"), this), 1246);
     restore->setAutoDefault(false);
-    auto* ok = Named(new QPushButton(Text("确定"), this), 1);
+    auto* ok = WithId(new QPushButton(Text("确定"), this), 1);
     ok->setDefault(true);
     // Present but hidden: Esc and the close box are the ways to leave without storing.
-    auto* cancel = Named(new QPushButton(Text("取消"), this), 2);
+    auto* cancel = WithId(new QPushButton(Text("取消"), this), 2);
     cancel->setAutoDefault(false);
     cancel->hide();
     auto* buttons = new QHBoxLayout;

@@ -2,6 +2,7 @@
 #include "AnswerKeyStep1Dlg.h"
 
 #include "CardCatalog.h"
+#include "WidgetIds.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -18,7 +19,7 @@ constexpr QSize kPictureSize(240, 320);
 QComboBox* MakeList(int id, QWidget* parent)
 {
     auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::number(id));
+    qmk::WithId(combo, id);
     combo->setEditable(false);
     combo->setMinimumContentsLength(12);
     return combo;
@@ -43,13 +44,13 @@ CAnswerKeyStep1Dlg::CAnswerKeyStep1Dlg(QWidget* parent)
     setObjectName(QStringLiteral("IDD140"));
     setWindowTitle(QStringLiteral("手工录入试卷答案-第1步（共2步）"));
 
-    m_picture->setObjectName(QStringLiteral("1102"));
+    qmk::WithId(m_picture, 1102);
     m_picture->setFixedSize(kPictureSize);
     m_picture->setFrameShape(QFrame::Box);
     m_picture->setAlignment(Qt::AlignCenter);
 
     auto* next = new QPushButton(QStringLiteral("下一步"), this);
-    next->setObjectName(QStringLiteral("1"));
+    qmk::WithId(next, 1);
     next->setDefault(true);
     connect(next, &QPushButton::clicked, this, &QDialog::accept);
 

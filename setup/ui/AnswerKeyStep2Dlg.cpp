@@ -1,15 +1,16 @@
 // Second step of the answer-key entry: the key built segment by segment, or pasted as text.
 #include "AnswerKeyStep2Dlg.h"
 
-#include "DialogButtons.h"
 #include "AnswerTextDlg.h"
 #include "DataExchange.h"
+#include "DialogButtons.h"
 #include "MessageBox.h"
 #include "MultiChoiceDlg.h"
 #include "QMKApp.h"
 #include "ReportList.h"
 #include "Settings.h"
 #include "SingleChoiceDlg.h"
+#include "WidgetIds.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -40,7 +41,7 @@ constexpr Column kColumns[qmk::AnswerKeyRow::kColumns] = {
 QLineEdit* MakeNumberEdit(int id, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::number(id));
+    qmk::WithId(edit, id);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     return edit;
 }
@@ -48,7 +49,7 @@ QLineEdit* MakeNumberEdit(int id, QWidget* parent)
 QComboBox* MakeScoreCombo(int id, QWidget* parent)
 {
     auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::number(id));
+    qmk::WithId(combo, id);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(kScoreItems);
@@ -59,7 +60,7 @@ QComboBox* MakeScoreCombo(int id, QWidget* parent)
 QRadioButton* AddRadio(QButtonGroup* group, int id, const QString& text, QWidget* parent)
 {
     auto* radio = new QRadioButton(text, parent);
-    radio->setObjectName(QString::number(id));
+    qmk::WithId(radio, id);
     group->addButton(radio, group->buttons().size());
     return radio;
 }
@@ -87,8 +88,8 @@ CAnswerKeyStep2Dlg::CAnswerKeyStep2Dlg(QWidget* parent)
     auto* multi = AddRadio(m_kind, 1021, QStringLiteral("多选"), this);
     auto* strict = AddRadio(m_judge, 1025, QStringLiteral("严格判断：多选、漏选、不选不得分"), this);
     auto* missAllowed = AddRadio(m_judge, 1082, QStringLiteral("允许漏选：漏选得"), this);
-    m_partialUnit->setObjectName(QStringLiteral("1110"));
-    m_list->setObjectName(QStringLiteral("1028"));
+    qmk::WithId(m_partialUnit, 1110);
+    qmk::WithId(m_list, 1028);
     auto* reset = MakeIdButton(1030, QStringLiteral("重置"), this);
     auto* asText = MakeIdButton(1104, QStringLiteral("录入文本格式答案"), this);
     m_nextSegment->setDefault(true);

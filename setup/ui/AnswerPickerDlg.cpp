@@ -3,6 +3,7 @@
 
 #include "AnswerKeyOptions.h"
 #include "QMKApp.h"
+#include "WidgetIds.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -18,7 +19,7 @@ AnswerPickerDlg::AnswerPickerDlg(int question, const Controls& controls, bool ex
     setWindowTitle(QString::fromUtf8(controls.caption));
 
     auto* prompt = new QLabel(QString::fromStdString(qmk::ChoicePrompt(question)), this);
-    prompt->setObjectName(QString::number(controls.promptId));
+    qmk::WithId(prompt, controls.promptId);
 
     const int offered = qmk::OfferedOptionCount(theApp().m_strLayoutClass, question);
     auto* options = new QHBoxLayout;
@@ -26,7 +27,7 @@ AnswerPickerDlg::AnswerPickerDlg(int question, const Controls& controls, bool ex
         const QString letter(QChar(qmk::OptionLetter(index)));
         QAbstractButton* option = exclusive ? static_cast<QAbstractButton*>(new QRadioButton(letter, this))
                                             : new QCheckBox(letter, this);
-        option->setObjectName(QString::number(controls.optionIds[index]));
+        qmk::WithId(option, controls.optionIds[index]);
         option->setHidden(index >= offered);
         options->addWidget(option);
         m_options[index] = option;
@@ -34,7 +35,7 @@ AnswerPickerDlg::AnswerPickerDlg(int question, const Controls& controls, bool ex
     options->addStretch();
 
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("1"));
+    qmk::WithId(ok, 1);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &AnswerPickerDlg::OnOK);
 

@@ -1,12 +1,13 @@
 // The whole answer key typed or pasted as text, one question a line, stored straight into the key.
 #include "AnswerTextDlg.h"
 
-#include "DialogButtons.h"
 #include "AnswerKeyStore.h"
 #include "AnswerTextEdit.h"
+#include "DialogButtons.h"
 #include "FaqDlg.h"
 #include "MessageBox.h"
 #include "QMKApp.h"
+#include "WidgetIds.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -45,8 +46,8 @@ CAnswerTextDlg::CAnswerTextDlg(QWidget* owner)
 {
     setObjectName(QStringLiteral("IDD169"));
     setWindowTitle(QStringLiteral("请按格式输入答案"));
-    m_text->setObjectName(QStringLiteral("1103"));
-    m_example->setObjectName(QStringLiteral("1116"));
+    qmk::WithId(m_text, 1103);
+    qmk::WithId(m_example, 1116);
     m_example->setTextFormat(Qt::PlainText);
 
     auto* format = new QGroupBox(QStringLiteral("格式说明"), this);
@@ -55,7 +56,7 @@ CAnswerTextDlg::CAnswerTextDlg(QWidget* owner)
         formatLayout->addWidget(new QLabel(QString::fromUtf8(note), format));
     for (const SeparatorRadio& radio : kSeparatorRadios) {
         auto* button = new QRadioButton(QString::fromUtf8(radio.text), format);
-        button->setObjectName(QString::number(radio.id));
+        qmk::WithId(button, radio.id);
         m_separatorButtons->addButton(button, m_separatorButtons->buttons().size());
         formatLayout->addWidget(button);
     }

@@ -1,11 +1,12 @@
 // How many graded sheets pass between two writes of the backup file.
 #include "AutoBackupDlg.h"
 
-#include "DialogButtons.h"
 #include "CNumbers.h"
+#include "DialogButtons.h"
 #include "ExamSettings.h"
 #include "QMKApp.h"
 #include "UpDownButtons.h"
+#include "WidgetIds.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,10 +27,10 @@ CAutoBackupDlg::CAutoBackupDlg(QWidget* parent)
 {
     setObjectName(QStringLiteral("IDD170"));
     setWindowTitle(QStringLiteral("自动备份设置"));
-    m_edit->setObjectName(QStringLiteral("1007"));
+    qmk::WithId(m_edit, 1007);
     // Any digits may be typed, also outside the range the arrows step through.
     m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_edit));
-    m_spin->setObjectName(QStringLiteral("1098"));
+    qmk::WithId(m_spin, 1098);
 
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("每阅"), this));

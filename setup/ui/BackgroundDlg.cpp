@@ -3,6 +3,7 @@
 
 #include "ExamSettings.h"
 #include "QMKApp.h"
+#include "WidgetIds.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -31,14 +32,14 @@ CBackgroundDlg::CBackgroundDlg(QWidget* parent) : QDialog(parent), m_radios(new 
     } radios[] = {{kOn, 1020, "启用"}, {kOff, 1021, "关闭"}};
     for (const auto& radio : radios) {
         auto* button = new QRadioButton(QString::fromUtf8(radio.text), group);
-        button->setObjectName(QString::number(radio.id));
+        qmk::WithId(button, radio.id);
         m_radios->addButton(button, radio.index);
         row->addWidget(button);
     }
 
     // There is no Cancel button; Esc and the close box leave the setting as it was.
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("1"));
+    qmk::WithId(ok, 1);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &CBackgroundDlg::OnOK);
 

@@ -1,11 +1,12 @@
 // How many exam-number digits are read from a sheet.
 #include "CodeNumDlg.h"
 
-#include "DialogButtons.h"
 #include "CNumbers.h"
+#include "DialogButtons.h"
 #include "ExamSettings.h"
 #include "QMKApp.h"
 #include "UpDownButtons.h"
+#include "WidgetIds.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,10 +28,10 @@ CCodeNumDlg::CCodeNumDlg(QWidget* parent)
     setObjectName(QStringLiteral("IDD161"));
     setWindowTitle(QStringLiteral("考号设置"));
     // Only the arrows change the number.
-    m_edit->setObjectName(QStringLiteral("1007"));
+    qmk::WithId(m_edit, 1007);
     m_edit->setReadOnly(true);
     m_edit->setAlignment(Qt::AlignCenter);
-    m_spin->setObjectName(QStringLiteral("1098"));
+    qmk::WithId(m_spin, 1098);
 
     auto* group = new QGroupBox(QStringLiteral("考号位数"), this);
     auto* row = new QHBoxLayout(group);

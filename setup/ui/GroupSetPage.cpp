@@ -1,11 +1,12 @@
 // One page of the grade and subject sheet: a list of names with Add and Delete.
 #include "GroupSetPage.h"
 
-#include "DialogButtons.h"
 #include "DataExchange.h"
+#include "DialogButtons.h"
 #include "MessageBox.h"
 #include "ProfileFile.h"
 #include "Settings.h"
+#include "WidgetIds.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -37,8 +38,8 @@ CGroupSetPage::CGroupSetPage(const GroupPageTraits& traits, QWidget* parent)
       m_addButton(MakeButton("添加", traits.addId, this))
 {
     setObjectName(QString::fromUtf8(traits.objectName));
-    m_list->setObjectName(QStringLiteral("1013"));
-    m_nameEdit->setObjectName(QStringLiteral("1007"));
+    qmk::WithId(m_list, 1013);
+    qmk::WithId(m_nameEdit, 1007);
     LimitGbkBytes(m_nameEdit, kMaxNameBytes);
     m_nameEdit->installEventFilter(this);
     auto* deleteButton = MakeButton("删除选定", traits.deleteId, this);

@@ -4,6 +4,7 @@
 #include "DialogButtons.h"
 #include "QMKGradeSetPage.h"
 #include "QMKSubjectSetPage.h"
+#include "WidgetIds.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -29,7 +30,7 @@ CQMKGSSetSheet::CQMKGSSetSheet(QWidget* parent)
     const DialogButtons buttons = MakeOkCancelButtons(this);
     // No page ever reports a change, so Apply stays disabled and OK is the one way to store.
     auto* apply = buttons.box->addButton(QStringLiteral("应用(&A)"), QDialogButtonBox::ApplyRole);
-    apply->setObjectName(QString::number(kApplyNowId));
+    qmk::WithId(apply, kApplyNowId);
     apply->setEnabled(false);
     connect(buttons.ok, &QPushButton::clicked, this, &CQMKGSSetSheet::OnOK);
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);

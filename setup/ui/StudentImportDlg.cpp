@@ -10,6 +10,7 @@
 #include "SettingsKeys.h"
 #include "StudentImport.h"
 #include "StudentTextImportDlg.h"
+#include "WidgetIds.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -44,14 +45,14 @@ CStudentImportDlg::CStudentImportDlg(QWidget* parent)
 {
     setObjectName(QStringLiteral("IDD133"));
     setWindowTitle(QStringLiteral("导入学生信息表"));
-    m_gradeCombo->setObjectName(QStringLiteral("1008"));
-    m_pathEdit->setObjectName(QStringLiteral("1012"));
-    m_note->setObjectName(QStringLiteral("1191"));
+    qmk::WithId(m_gradeCombo, 1008);
+    qmk::WithId(m_pathEdit, 1012);
+    qmk::WithId(m_note, 1191);
     m_okButton->setDefault(true);
     auto* spreadsheet = new QRadioButton(QStringLiteral("Excel"), this);
-    spreadsheet->setObjectName(QStringLiteral("1108"));
+    qmk::WithId(spreadsheet, 1108);
     auto* csv = new QRadioButton(QStringLiteral("Csv"), this);
-    csv->setObjectName(QStringLiteral("1109"));
+    qmk::WithId(csv, 1109);
     m_format->addButton(spreadsheet, kSpreadsheet);
     m_format->addButton(csv, kCsv);
     spreadsheet->setChecked(true);

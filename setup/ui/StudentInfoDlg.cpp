@@ -1,14 +1,15 @@
 // The student list window: view a grade's students, optionally one class, add, delete and save them.
 #include "StudentInfoDlg.h"
 
-#include "DialogButtons.h"
 #include "DataExchange.h"
+#include "DialogButtons.h"
 #include "GroupNameList.h"
 #include "MessageBox.h"
 #include "ProfileFile.h"
 #include "RosterFile.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
+#include "WidgetIds.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -33,7 +34,7 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 QLineEdit* MakeEdit(int id, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::number(id));
+    qmk::WithId(edit, id);
     return edit;
 }
 
@@ -57,9 +58,9 @@ CStudentInfoDlg::CStudentInfoDlg(QWidget* parent)
 {
     setObjectName(QStringLiteral("IDD132"));
     setWindowTitle(QStringLiteral("学生信息查看管理"));
-    m_gradeCombo->setObjectName(QStringLiteral("1008"));
-    m_countLabel->setObjectName(QStringLiteral("1056"));
-    m_lstStudent->setObjectName(QStringLiteral("1013"));
+    qmk::WithId(m_gradeCombo, 1008);
+    qmk::WithId(m_countLabel, 1056);
+    qmk::WithId(m_lstStudent, 1013);
     m_lstStudent->setHorizontalHeaderLabels({QStringLiteral("考号"), QStringLiteral("姓名"), QStringLiteral("班级")});
     for (int column = 0; column < 3; ++column)
         m_lstStudent->setColumnWidth(column, kColumnWidth);

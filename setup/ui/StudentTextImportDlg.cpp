@@ -2,6 +2,7 @@
 #include "StudentTextImportDlg.h"
 
 #include "MessageBox.h"
+#include "WidgetIds.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -40,17 +41,17 @@ CStudentTextImportDlg::CStudentTextImportDlg(const std::string& grade, QWidget* 
 {
     setObjectName(QStringLiteral("IDD180"));
     setWindowTitle(QStringLiteral("学生信息导入"));
-    m_textEdit->setObjectName(QStringLiteral("1195"));
+    qmk::WithId(m_textEdit, 1195);
     m_textEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_textEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_textEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_example->setObjectName(QStringLiteral("1191"));
+    qmk::WithId(m_example, 1191);
     m_example->setTextFormat(Qt::PlainText);
 
     auto* side = new QVBoxLayout;
     for (const SeparatorChoice& choice : kSeparatorChoices) {
         auto* radio = new QRadioButton(QString::fromUtf8(choice.caption), this);
-        radio->setObjectName(QString::number(choice.id));
+        qmk::WithId(radio, choice.id);
         m_separators->addButton(radio, static_cast<int>(choice.separator));
         side->addWidget(radio);
     }
@@ -58,9 +59,9 @@ CStudentTextImportDlg::CStudentTextImportDlg(const std::string& grade, QWidget* 
     side->addWidget(new QLabel(QStringLiteral("       请在右侧编辑区直接输入或者粘贴学生信息。"), this));
     side->addStretch(1);
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("1"));
+    qmk::WithId(ok, 1);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("2"));
+    qmk::WithId(cancel, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok);

@@ -1,12 +1,13 @@
 // The help pages window: the program's .mht help pages, one button per page.
 #include "FaqDlg.h"
 
-#include "DialogButtons.h"
 #include "ControlResizer.h"
+#include "DialogButtons.h"
 #include "HelpBrowser.h"
 #include "ProfileFile.h"
 #include "Settings.h"
 #include "ShellOpen.h"
+#include "WidgetIds.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -69,11 +70,11 @@ CFaqDlg::CFaqDlg(QWidget* parent, const QString& page) : QDialog(parent), m_strP
     // Group boxes first, so that the buttons lie above them.
     for (const GroupBox& group : kGroupBoxes) {
         auto* box = new QGroupBox(this);
-        box->setObjectName(QString::number(group.id));
+        qmk::WithId(box, group.id);
         box->setGeometry(group.rect);
     }
     m_browser = new HelpBrowser(this);
-    m_browser->setObjectName(QStringLiteral("1166"));
+    qmk::WithId(m_browser, 1166);
     m_browser->setGeometry(kBrowserRect);
     for (const PageButton& entry : kPageButtons) {
         QPushButton* button = MakeIdButton(entry.id, QString::fromUtf8(entry.text), this);
@@ -84,7 +85,7 @@ CFaqDlg::CFaqDlg(QWidget* parent, const QString& page) : QDialog(parent), m_strP
             connect(button, &QPushButton::clicked, this, &CFaqDlg::OnHomePage);
     }
     auto* note = new QLabel(QStringLiteral("注：部分页面需联网才可打开"), this);
-    note->setObjectName(QStringLiteral("1174"));
+    qmk::WithId(note, 1174);
     note->setWordWrap(true);
     note->setGeometry(kNoteRect);
     QPushButton* close = MakeIdButton(1, QStringLiteral("关闭"), this);

@@ -3,6 +3,7 @@
 
 #include "Download.h"
 #include "MessageBox.h"
+#include "WidgetIds.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -20,7 +21,7 @@ namespace {
 QLineEdit* MakeField(QWidget* parent, int id)
 {
     auto* field = new QLineEdit(parent);
-    field->setObjectName(QString::number(id));
+    qmk::WithId(field, id);
     field->setReadOnly(true);
     return field;
 }
@@ -40,12 +41,12 @@ CSoftwareUpdateDlg::CSoftwareUpdateDlg(QWidget* parent) : QDialog(parent)
     m_softName = MakeField(this, 1132);
     m_version = MakeField(this, 1133);
     auto* check = new QPushButton(QStringLiteral("检查更新"), this);
-    check->setObjectName(QStringLiteral("1134"));
+    qmk::WithId(check, 1134);
     connect(check, &QPushButton::clicked, this, &CSoftwareUpdateDlg::OnCheckUpdate);
     // OK and Cancel exist but are hidden: the window closes by its close box or Esc.
     for (const auto& [id, text] : {std::pair{1, "确定"}, std::pair{2, "取消"}}) {
         auto* button = new QPushButton(QString::fromUtf8(text), this);
-        button->setObjectName(QString::number(id));
+        qmk::WithId(button, id);
         button->hide();
     }
 

@@ -2,6 +2,8 @@
 #include "VoiceTestDlg.h"
 #include "DialogButtons.h"
 
+#include "WidgetIds.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,7 +23,7 @@ constexpr char kEnglishOnlyNote[] =
 QPlainTextEdit* MakeEdit(QWidget* parent, int id, const QString& text)
 {
     auto* edit = new QPlainTextEdit(text, parent);
-    edit->setObjectName(QString::number(id));
+    qmk::WithId(edit, id);
     edit->setFixedHeight(60);
     return edit;
 }

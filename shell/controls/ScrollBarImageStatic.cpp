@@ -1,6 +1,8 @@
 // Picture view: shows part of a picture at a zoom factor, with its own scroll bars and wheel zooming.
 #include "ScrollBarImageStatic.h"
 
+#include "WidgetIds.h"
+
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -67,7 +69,7 @@ QScrollBar* CScrollBarImageStatic::createBar(Axis axis)
 {
     const bool horizontal = axis == Axis::Horizontal;
     auto* bar = new QScrollBar(horizontal ? Qt::Horizontal : Qt::Vertical, this);
-    bar->setObjectName(QString::number(horizontal ? kHorizontalBarId : kVerticalBarId));
+    qmk::WithId(bar, horizontal ? kHorizontalBarId : kVerticalBarId);
     bar->setSingleStep(1);
     bar->hide(); // shown by the first paint with a picture
     connect(bar, &QAbstractSlider::actionTriggered, this, [this, axis](int action) { onBarAction(axis, action); });

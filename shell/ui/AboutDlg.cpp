@@ -3,6 +3,7 @@
 
 #include "ProgramInfo.h"
 #include "Settings.h"
+#include "WidgetIds.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -23,7 +24,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
                                 + QString::fromUtf8(qmk::kProgramVersion.data(), qmk::kProgramVersion.size()),
                             this);
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("1"));
+    qmk::WithId(ok, 1);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &CAboutDlg::OnOK);
 

@@ -3,10 +3,11 @@
 
 #include "MenuTable.h"
 #include "MessageBox.h"
-#include "ProgramInfo.h"
 #include "ProfileFile.h"
+#include "ProgramInfo.h"
 #include "QMKView.h"
 #include "Settings.h"
+#include "WidgetIds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +24,7 @@
 
 namespace {
 
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+using qmk::Q;
 
 // Toolbar pictures: the desktop style's own icons, one per toolbar command.
 QIcon ToolbarIcon(int id)
@@ -81,7 +82,7 @@ void CMainFrame::buildMenu()
                 continue;
             }
             QAction* action = menu->addAction(Q(item.text));
-            action->setObjectName(QString::number(item.id));
+            qmk::WithId(action, item.id);
             const auto prompt = qmk::menu::PromptOf(item.id);
             action->setStatusTip(Q(prompt.statusTip));
             action->setToolTip(prompt.toolTip.empty() ? action->text() : Q(prompt.toolTip));
@@ -99,7 +100,7 @@ void CMainFrame::buildMenu()
 void CMainFrame::buildToolBar()
 {
     QToolBar* toolBar = addToolBar(QStringLiteral("toolbar"));
-    toolBar->setObjectName(QStringLiteral("128"));
+    qmk::WithId(toolBar, 128);
     toolBar->setIconSize(QSize(32, 32));
     toolBar->setAllowedAreas(Qt::AllToolBarAreas);
     for (const int id : qmk::menu::ToolbarCommands())
