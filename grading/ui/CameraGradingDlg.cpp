@@ -7,6 +7,7 @@
 #include "CameraWindowSettings.h"
 #include "ChooseCameraDlg.h"
 #include "CNumbers.h"
+#include "FileDialogs.h"
 #include "GradingResultsSave.h"
 #include "GradingWidgets.h"
 #include "ImageWindow.h"
@@ -25,7 +26,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -769,8 +769,7 @@ void CCameraGradingDlg::OnOpenBackup()
 {
     if (refuseWhileGrading())
         return;
-    const QString path = QFileDialog::getOpenFileName(this, QString(), QStringLiteral("interrupt.bak"),
-                                                      QStringLiteral("bak文件(*.bak)"));
+    const QString path = qmk::ChooseOpenFile(this, QString(), QStringLiteral("interrupt.bak"), QStringLiteral("bak文件(*.bak)"));
     if (!path.isEmpty())
         OpenBackup(path.toStdString());
 }

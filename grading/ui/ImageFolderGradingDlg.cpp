@@ -2,6 +2,7 @@
 #include "ImageFolderGradingDlg.h"
 
 #include "CalendarDate.h"
+#include "FileDialogs.h"
 #include "GradingResultsSave.h"
 #include "GradingWidgets.h"
 #include "ImageListing.h"
@@ -20,7 +21,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -243,7 +243,7 @@ void CImageFolderGradingDlg::openExam()
 
 void CImageFolderGradingDlg::OnBrowseFolder()
 {
-    const QString chosen = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("请指定存放答题卡图片文件夹"));
+    const QString chosen = qmk::ChooseFolder(nullptr, QStringLiteral("请指定存放答题卡图片文件夹"));
     if (!chosen.isEmpty())
         m_strFolder = chosen.toStdString();
     m_edtFolder->setText(Q(m_strFolder));

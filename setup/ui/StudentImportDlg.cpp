@@ -3,6 +3,7 @@
 
 #include "DialogButtons.h"
 #include "FaqDlg.h"
+#include "FileDialogs.h"
 #include "GroupNameList.h"
 #include "MessageBox.h"
 #include "ProfileFile.h"
@@ -14,7 +15,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -110,7 +110,7 @@ void CStudentImportDlg::OnBrowseStudentFile()
     // Workbooks are told apart by content, so both workbook formats are offered.
     const QString filter = m_format->checkedId() == kCsv ? QStringLiteral("CSV文件(*.csv)")
                                                          : QStringLiteral("xls文件(*.xls *.xlsx)");
-    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+    const QString path = qmk::ChooseOpenFile(this, QString(), QString(), filter);
     if (!path.isEmpty())
         m_pathEdit->setText(path);
 }

@@ -1,6 +1,7 @@
 // The main window: full-screen launcher with menu, toolbar, status bar and the background view.
 #include "MainFrame.h"
 
+#include "FileDialogs.h"
 #include "MenuTable.h"
 #include "MessageBox.h"
 #include "ProfileFile.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -127,9 +127,9 @@ void CMainFrame::buildDocumentShortcuts()
     // The document is empty: new does nothing visible, open only picks a file, save writes an empty file.
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this, [] {});
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this,
-                  [this] { QFileDialog::getOpenFileName(this, {}, {}, QStringLiteral("*.*")); });
+                  [this] { qmk::ChooseOpenFile(this, {}, {}, QStringLiteral("*.*")); });
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this, [this] {
-        const QString name = QFileDialog::getSaveFileName(this, {}, QStringLiteral("QMK"));
+        const QString name = qmk::ChooseSaveFile(this, {}, QStringLiteral("QMK"), {});
         if (QFile file(name); !name.isEmpty())
             file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     });
