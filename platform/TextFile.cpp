@@ -44,6 +44,18 @@ std::vector<std::string> SplitLines(std::string_view text)
     return lines;
 }
 
+std::vector<std::string> SplitFields(std::string_view line, char separator)
+{
+    std::vector<std::string> fields;
+    for (;;) {
+        const std::size_t at = line.find(separator);
+        fields.emplace_back(line.substr(0, at));
+        if (at == std::string_view::npos)
+            return fields;
+        line.remove_prefix(at + 1);
+    }
+}
+
 std::optional<std::vector<std::string>> ReadGbkLines(const std::filesystem::path& path)
 {
     auto bytes = ReadFileBytes(path);

@@ -18,6 +18,10 @@ std::optional<std::vector<std::string>> ReadGbkLines(const std::filesystem::path
 // Splits text at LF, dropping a CR before it; a last line without end is kept, an empty tail is not.
 std::vector<std::string> SplitLines(std::string_view text);
 
+// Splits a line at every separator, without trimming or quotes: two separators in a row give an empty
+// field, and a line ending in one gives an empty last field.
+std::vector<std::string> SplitFields(std::string_view line, char separator);
+
 // Writes bytes to a temporary file beside the target and renames it over the target, so the target
 // is either the old file or the whole new one. Returns false when any step fails.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);

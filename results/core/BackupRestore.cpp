@@ -19,19 +19,6 @@ constexpr std::string_view kSeparator = "阅卷记录";
 // The head of the backup's title line; its column 4 is the total, which the window titles "得分".
 const std::vector<std::string> kTitleHead{"序号", "考号", "姓名", "班级", "总分"};
 
-// Every separator splits, so two in a row give an empty field and a trailing one an empty last field.
-std::vector<std::string> SplitAll(std::string_view line, char separator)
-{
-    std::vector<std::string> fields;
-    for (;;) {
-        const std::size_t at = line.find(separator);
-        fields.emplace_back(line.substr(0, at));
-        if (at == std::string_view::npos)
-            return fields;
-        line.remove_prefix(at + 1);
-    }
-}
-
 bool AnyEmpty(const std::vector<std::string>& fields)
 {
     for (const std::string& field : fields)
@@ -49,7 +36,7 @@ std::optional<BackupRestore> BackupRestore::Parse(const std::vector<std::string>
     // A key line's slot is its position in the file; lines of another field count are skipped but
     // still take their slot.
     for (; i < lines.size() && lines[i] != kSeparator; ++i) {
-        const std::vector<std::string> fields = SplitAll(lines[i], ' ');
+        const std::vector<std::string> fields = qmk::SplitFields(lines[i], ' ');
         if (fields.size() != 4 && fields.size() != 6)
             continue;
         const int slot = static_cast<int>(i) + 1;
@@ -72,7 +59,7 @@ std::optional<BackupRestore> BackupRestore::Parse(const std::vector<std::string>
         return backup;  // no record part, or a separator without title
 
     backup.m_hasRecordPart = true;
-    std::vector<std::string> title = SplitAll(lines[i + 1], ',');
+    std::vector<std::string> title = qmk::SplitFields(lines[i + 1], ',');
     if (title.size() < kTitleHead.size() || !std::equal(kTitleHead.begin(), kTitleHead.end(), title.begin()))
         return std::nullopt;
     // Without an answer key the title ends with the comma after the total.
@@ -80,7 +67,7 @@ std::optional<BackupRestore> BackupRestore::Parse(const std::vector<std::string>
         title.pop_back();
     backup.m_questionTitles.assign(title.begin() + static_cast<std::ptrdiff_t>(kTitleHead.size()), title.end());
     for (std::size_t r = i + 2; r < lines.size(); ++r)
-        backup.m_records.push_back(SplitAll(lines[r], ','));
+        backup.m_records.push_back(qmk::SplitFields(lines[r], ','));
     return backup;
 }
 

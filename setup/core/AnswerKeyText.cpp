@@ -69,17 +69,7 @@ std::string_view WithoutTrailingNonDigits(std::string_view line)
     return line.substr(0, end);
 }
 
-std::vector<std::string_view> SplitFields(std::string_view line, char separator)
-{
-    std::vector<std::string_view> fields;
-    std::size_t pos = 0;
-    for (std::size_t found; (found = line.find(separator, pos)) != std::string_view::npos; pos = found + 1)
-        fields.push_back(line.substr(pos, found - pos));
-    fields.push_back(line.substr(pos));
-    return fields;
-}
-
-AnswerKeyItem ItemFromFields(const std::vector<std::string_view>& fields)
+AnswerKeyItem ItemFromFields(const std::vector<std::string>& fields)
 {
     AnswerKeyItem item;
     item.itemNo = LeadingInteger(fields[0]);

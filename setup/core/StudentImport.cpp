@@ -56,18 +56,6 @@ bool CleanField(std::string& field)
     return true;
 }
 
-std::vector<std::string> SplitAt(std::string_view line, char separator)
-{
-    std::vector<std::string> fields;
-    for (;;) {
-        const std::size_t end = line.find(separator);
-        fields.emplace_back(line.substr(0, end));
-        if (end == std::string_view::npos)
-            return fields;
-        line.remove_prefix(end + 1);
-    }
-}
-
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to)
 {
     std::string out;
@@ -209,7 +197,7 @@ RosterImport ImportFromCsv(const std::filesystem::path& path)
         const std::string& line = lines[i];
         if (HoldsNothing(line))
             continue;
-        const auto fields = SplitAt(line, kRosterSeparator);
+        const auto fields = SplitFields(line, kRosterSeparator);
         const int lineNumber = static_cast<int>(i) + 1;
         if (fields.size() < 3) {
             builder.fail("第" + std::to_string(lineNumber) + "行只有" + std::to_string(fields.size())
@@ -248,7 +236,7 @@ RosterImport ImportFromPastedText(std::string_view text, TextSeparator separator
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty())
             continue;
-        auto fields = SplitAt(lines[i], SeparatorChar(separator));
+        auto fields = SplitFields(lines[i], SeparatorChar(separator));
         if (fields.size() != 3) {
             builder.fail(std::to_string(fields.size()) + "格式有误，请检查");
             break;
