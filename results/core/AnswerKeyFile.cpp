@@ -5,6 +5,9 @@
 #include "AnswerScoring.h"
 #include "CalendarDate.h"
 #include "CNumbers.h"
+#include "TextFile.h"
+
+#include <algorithm>
 
 std::filesystem::path AnswerKeyFilePath(const std::filesystem::path& gradeFolder)
 {
@@ -23,3 +26,62 @@ std::vector<std::string> AnswerKeyFileLines(const CQMKApp& key, const CalendarDa
     }
     return lines;
 }
+
+namespace qmk {
+
+std::string AnswerKeyFileContent::subject() const
+{
+    return header.size() >= 3 ? header[2] : std::string();
+}
+
+AnswerKeyFileContent ParseAnswerKeyFile(const std::vector<std::string>& lines)
+{
+    AnswerKeyFileContent content;
+    if (lines.empty())
+        return content;
+    content.header = SplitFields(lines[0], ',');
+    const std::size_t keyLines = std::min<std::size_t>(lines.size() - 1, CQMKApp::kMaxQuestions);
+    for (std::size_t i = 1; i <= keyLines; ++i)
+        content.slots.push_back(SplitFields(lines[i], ','));
+    return content;
+}
+
+std::optional<AnswerKeyFileContent> ReadAnswerKeyFile(const std::filesystem::path& path)
+{
+    const auto lines = ReadGbkLines(path);
+    if (!lines)
+        return std::nullopt;
+    return ParseAnswerKeyFile(*lines);
+}
+
+void LoadWholeKey(const AnswerKeyFileContent& content, CQMKApp& key)
+{
+    int slot = 0;
+    for (const std::vector<std::string>& fields : content.slots) {
+        ++slot;
+        if (fields.size() != 4 && fields.size() != 6)
+            continue;
+        key.m_nItemNo[slot] = LeadingInteger(fields[0]);
+        key.m_strAnswer[slot] = fields[1];
+        key.m_strQuestionType[slot] = fields[2];
+        key.m_fScore[slot] = static_cast<float>(LeadingReal(fields[3]));
+        if (fields.size() == 6) {
+            key.m_strJudgeMode[slot] = fields[4];
+            key.m_fPartialScore[slot] = static_cast<float>(LeadingReal(fields[5]));
+        }
+    }
+    key.m_nQuestionCount = slot;
+}
+
+void LoadItemsAndAnswers(const AnswerKeyFileContent& content, CQMKApp& key)
+{
+    int slot = 0;
+    for (const std::vector<std::string>& fields : content.slots) {
+        ++slot;
+        key.m_nItemNo[slot] = LeadingInteger(fields[0]);
+        key.m_strAnswer[slot] = fields.size() > 1 ? fields[1] : std::string();
+    }
+    key.m_nQuestionCount = slot;
+}
+
+} // namespace qmk

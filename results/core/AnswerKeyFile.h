@@ -2,7 +2,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CQMKApp;
@@ -13,3 +15,27 @@ std::filesystem::path AnswerKeyFilePath(const std::filesystem::path& gradeFolder
 // "<date>,<grade>,<subject>", then one line per key slot: item, answer, "多选", score, judge mode and
 // partial score for a multiple-choice slot; item, answer, kind and score for any other.
 std::vector<std::string> AnswerKeyFileLines(const CQMKApp& key, const CalendarDate& date);
+
+namespace qmk {
+
+// LastExamKeys.csv as read: line 1's fields (date, grade, subject) and the fields of the key lines
+// after it, line 2 holding slot 1. Key lines past the key's last slot are not kept.
+struct AnswerKeyFileContent {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> slots;
+
+    // The subject of line 1, or an empty text when the line has fewer than three fields.
+    std::string subject() const;
+};
+
+AnswerKeyFileContent ParseAnswerKeyFile(const std::vector<std::string>& lines);
+// The grade's LastExamKeys.csv, or nothing when it cannot be opened.
+std::optional<AnswerKeyFileContent> ReadAnswerKeyFile(const std::filesystem::path& path);
+
+// Puts the whole key into the exam state: every slot with four or six fields takes them all (a slot with
+// another count keeps what it held), and the question count becomes the number of key lines.
+void LoadWholeKey(const AnswerKeyFileContent& content, CQMKApp& key);
+// Puts only the question numbers and answers into the exam state, and the question count.
+void LoadItemsAndAnswers(const AnswerKeyFileContent& content, CQMKApp& key);
+
+} // namespace qmk

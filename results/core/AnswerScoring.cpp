@@ -6,9 +6,22 @@
 
 namespace {
 
+constexpr std::string_view kWrongOpen = "【";
+constexpr std::string_view kWrongClose = "】";
+
 ScoredAnswer Wrong(const std::string& letters)
 {
-    return {"【" + letters + "】", 0.0f};
+    return {std::string(kWrongOpen) + letters + std::string(kWrongClose), 0.0f};
+}
+
+bool Encloses(std::string_view cell, std::string_view open, std::string_view close)
+{
+    return cell.size() >= open.size() + close.size() && cell.starts_with(open) && cell.ends_with(close);
+}
+
+std::string Inside(std::string_view cell, std::string_view open, std::string_view close)
+{
+    return std::string(cell.substr(open.size(), cell.size() - open.size() - close.size()));
 }
 
 } // namespace
@@ -29,4 +42,15 @@ ScoredAnswer ScoreAnswer(const std::string& letters, const KeyQuestion& key)
     if (comparison == 1 && key.judgeMode != kStrictJudge)
         return {"(" + letters + ")", key.partialScore};
     return Wrong(letters);
+}
+
+DecodedAnswerCell DecodeAnswerCell(std::string_view cell)
+{
+    if (cell == kUnansweredCell)
+        return {AnswerCellForm::Unanswered, {}};
+    if (Encloses(cell, kWrongOpen, kWrongClose))
+        return {AnswerCellForm::Wrong, Inside(cell, kWrongOpen, kWrongClose)};
+    if (Encloses(cell, "(", ")"))
+        return {AnswerCellForm::Partial, Inside(cell, "(", ")")};
+    return {AnswerCellForm::Full, std::string(cell)};
 }

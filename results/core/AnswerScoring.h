@@ -13,6 +13,9 @@ inline constexpr std::string_view kLenientJudge = "允许漏选";
 // What the question reader gives for a question with no option filled; never equal to a key.
 inline constexpr std::string_view kNothingFilled = "漏选";
 
+// The cell of a question with no option filled: "漏选" judged wrong.
+inline constexpr std::string_view kUnansweredCell = "【漏选】";
+
 // One slot of the answer key, as the scoring rule needs it.
 struct KeyQuestion {
     std::string_view answer;
@@ -33,3 +36,18 @@ struct ScoredAnswer {
 // CompareChoiceAnswer: all of the key's letters earn the score; a proper subset earns the partial score
 // unless the judge mode is strict; anything else, a blank "漏选" included, earns nothing.
 ScoredAnswer ScoreAnswer(const std::string& letters, const KeyQuestion& key);
+
+// How a result row's answer cell was judged, read back from its decoration.
+enum class AnswerCellForm {
+    Full,        // the letters alone: full score
+    Partial,     // "(letters)": a proper subset under "允许漏选"
+    Wrong,       // "【letters】"
+    Unanswered,  // "【漏选】"
+};
+
+struct DecodedAnswerCell {
+    AnswerCellForm form = AnswerCellForm::Full;
+    std::string letters;  // without the decoration; empty for an unanswered question
+};
+
+DecodedAnswerCell DecodeAnswerCell(std::string_view cell);

@@ -2,7 +2,10 @@
 #include "ResultFile.h"
 
 #include "AnswerKeySlots.h"
+#include "CNumbers.h"
+#include "Gbk.h"
 #include "ResultTable.h"
+#include "TextFile.h"
 
 std::filesystem::path ResultFilePath(const std::filesystem::path& gradeFolder)
 {
@@ -24,3 +27,47 @@ std::vector<std::string> ResultFileLines(const ResultTable& table, const CQMKApp
     }
     return lines;
 }
+
+namespace qmk {
+
+const std::string& ResultFileLine::field(int index) const
+{
+    static const std::string empty;
+    return index >= 0 && index < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(index)] : empty;
+}
+
+int ResultFileLine::classNumber() const
+{
+    return LeadingInteger(className());
+}
+
+double ResultFileLine::totalValue() const
+{
+    return LeadingReal(total());
+}
+
+ResultFileContent ParseResultFile(std::string_view bytes)
+{
+    ResultFileContent content;
+    bool first = true;
+    for (std::string& line : SplitLines(bytes)) {
+        ResultFileLine parsed{std::move(line), {}};
+        parsed.fields = SplitFields(FromGbk(parsed.bytes), ',');
+        if (first)
+            content.title = std::move(parsed);
+        else
+            content.rows.push_back(std::move(parsed));
+        first = false;
+    }
+    return content;
+}
+
+std::optional<ResultFileContent> ReadResultFile(const std::filesystem::path& path)
+{
+    const std::optional<std::string> bytes = ReadFileBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    return ParseResultFile(*bytes);
+}
+
+} // namespace qmk
