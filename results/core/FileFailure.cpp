@@ -9,3 +9,8 @@ std::string FileFailure::Text() const
         return path.string() + " 中包含无效的路径。";
     return "拒绝访问 " + path.string() + "。";
 }
+
+std::string MissingFileText(const std::filesystem::path& path)
+{
+    return "没有找到 " + path.string() + "。";
+}

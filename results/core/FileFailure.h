@@ -1,4 +1,4 @@
-// A result file that could not be written, and the text the windows report it with.
+// A result file that could not be written or read, and the text the windows report it with.
 #pragma once
 
 #include <filesystem>
@@ -10,3 +10,6 @@ struct FileFailure {
     // The file's folder missing gives "<path> 中包含无效的路径。"; any other cause "拒绝访问 <path>。".
     std::string Text() const;
 };
+
+// The file-error wording for a file that cannot be opened for reading: "没有找到 <path>。".
+std::string MissingFileText(const std::filesystem::path& path);

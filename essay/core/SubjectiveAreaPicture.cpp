@@ -1,0 +1,54 @@
+// Loading a student's cut-out essay area, data/<grade>/bmps/<exam number>_zgt.bmp, for scoring.
+#include "SubjectiveAreaPicture.h"
+
+#include "GradeFolder.h"
+#include "Settings.h"
+
+#include <opencv2/imgcodecs.hpp>
+
+namespace qmk {
+
+namespace {
+
+constexpr std::string_view kSuffix = "_zgt.bmp";
+
+} // namespace
+
+bool IsSafeExamNumber(std::string_view examNumber)
+{
+    if (examNumber.empty() || examNumber.find("..") != std::string_view::npos)
+        return false;
+    for (const char c : examNumber) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> SubjectiveAreaPath(std::string_view grade, std::string_view examNumber)
+{
+    if (!IsSafeExamNumber(examNumber))
+        return std::nullopt;
+    return StudentFilePath(grade, examNumber, kSuffix);
+}
+
+SubjectiveAreaLoad LoadSubjectiveArea(std::string_view grade, std::string_view examNumber)
+{
+    SubjectiveAreaLoad load;
+    const std::optional<std::filesystem::path> path = SubjectiveAreaPath(grade, examNumber);
+    std::error_code error;
+    if (path && std::filesystem::is_regular_file(*path, error)) {
+        try {
+            load.picture = cv::imread(path->string(), cv::IMREAD_GRAYSCALE);
+        } catch (const cv::Exception&) {
+            load.picture.release();
+        }
+    }
+    if (load.picture.empty())
+        load.failure = "图片【" + GetCurrentDir() + "/data/" + std::string(grade) + "/bmps/" + std::string(examNumber)
+                       + std::string(kSuffix) + "】不存在";
+    return load;
+}
+
+} // namespace qmk

@@ -1,0 +1,29 @@
+// The grade's essay results, data/<grade>/result_zgt.csv: every student with the essay scores.
+#pragma once
+
+#include "SubjectiveScoringModel.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qmk {
+
+// "data/<grade>/result_zgt.csv", or nothing when the grade makes no folder name.
+std::optional<std::filesystem::path> SubjectiveResultFilePath(std::string_view grade);
+
+// Title "考号,姓名,班级,客观题得分,主观题得分," and each question's title, then per student in list order
+// exam number, name, class, objective total, essay total and the scores as typed. Every field, the
+// last included, is followed by a comma, so every line has 5 + N fields for N questions.
+std::vector<std::string> SubjectiveResultLines(const SubjectiveScoringModel& model);
+
+struct ResultSave {
+    std::filesystem::path path; // relative, as the teacher is told
+    std::string failure;        // empty once written
+};
+// Replaces the grade's file whole with the model's students and scores.
+ResultSave WriteSubjectiveResultFile(std::string_view grade, const SubjectiveScoringModel& model);
+
+} // namespace qmk

@@ -1,0 +1,169 @@
+// The essay files and inputs: students from result.csv, templates, result_zgt.csv, the question rules
+// and the essay-area picture.
+#include "EssayStudentRows.h"
+#include "Gbk.h"
+#include "ScopedWorkDir.h"
+#include "Settings.h"
+#include "SubjectiveAreaPicture.h"
+#include "SubjectiveQuestionRules.h"
+#include "SubjectiveResultFile.h"
+#include "SubjectiveTemplateFile.h"
+#include "TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <opencv2/imgcodecs.hpp>
+
+using namespace qmk;
+
+namespace {
+
+const std::string kGrade = "初一";
+
+TEST(StudentRows, FieldsZeroToThreeOfEveryDataLine)
+{
+    const std::string title = ToGbk("考号,姓名,班级,总分,第1题,\r\n");
+    EXPECT_TRUE(EssayStudentsFrom(ParseResultFile(title)).empty());
+
+    const std::string bytes = title + ToGbk("1001,张三,1,10.0,A,【B】,\r\n1002,李四\r\n\r\n");
+    const std::vector<EssayStudent> students = EssayStudentsFrom(ParseResultFile(bytes));
+    ASSERT_EQ(students.size(), 3u);
+    EXPECT_EQ(students[0], (EssayStudent{"1001", "张三", "1", "10.0", "", {}}));
+    EXPECT_EQ(students[1], (EssayStudent{"1002", "李四", "", "", "", {}}));
+    EXPECT_EQ(students[2], (EssayStudent{}));
+}
+
+TEST(StudentRows, TheGradesFileOrWhereItWasLookedFor)
+{
+    ScopedWorkDir dir;
+    dir.write("data/初一/result.csv", ToGbk("考号,姓名,班级,总分,\r\n1001,张三,1,8.0,\r\n"));
+    const EssayStudentLoad read = ReadEssayStudents(kGrade);
+    EXPECT_EQ(read.failure, "");
+    ASSERT_EQ(read.students.size(), 1u);
+    EXPECT_EQ(read.students[0].name, "张三");
+
+    for (const char* grade : {"初二", "null", "../初一"}) {
+        const EssayStudentLoad missing = ReadEssayStudents(grade);
+        EXPECT_TRUE(missing.students.empty()) << grade;
+        EXPECT_EQ(missing.failure, "没有找到 " + GetCurrentDir() + "/data/" + grade + "/result.csv。");
+    }
+}
+
+std::vector<SubjectiveQuestion> TwoQuestions()
+{
+    return {{"1", "", "10", "7"}, {"2", "作文", "5", ""}};
+}
+
+TEST(TemplateFile, LinesOfNumberAliasAndFullMarkReadBackAsWritten)
+{
+    const std::string bytes = TemplateFileBytes(TwoQuestions());
+    EXPECT_EQ(bytes, "1,,10\r\n2," + ToGbk("作文") + ",5\r\n"); // the score on the sheet is not stored
+    std::vector<SubjectiveQuestion> expected = TwoQuestions();
+    expected[0].score.clear();
+    EXPECT_EQ(ParseTemplateFile(bytes), expected);
+    EXPECT_EQ(TemplateFileBytes({}), "");
+}
+
+TEST(TemplateFile, EveryLineIsAQuestionWhateverItHolds)
+{
+    const std::vector<SubjectiveQuestion> read = ParseTemplateFile("3\r\n\r\n4,a,2,extra\n5,b");
+    const std::vector<SubjectiveQuestion> expected = {
+        {"3", "", "", ""}, {"", "", "", ""}, {"4", "a", "2", ""}, {"5", "b", "", ""}};
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(QuestionTitle(read[0]), "3");
+    EXPECT_EQ(QuestionTitle(read[2]), "4|a");
+}
+
+TEST(TemplateFile, WriteReplacesTheFileAndReadReportsAMissingOne)
+{
+    ScopedWorkDir dir;
+    EXPECT_EQ(WriteTemplateFile("t.tpl", TwoQuestions()), "");
+    EXPECT_EQ(WriteTemplateFile("t.tpl", {{"9", "", "1", ""}}), "");
+    EXPECT_EQ(ReadFileBytes("t.tpl"), "9,,1\r\n");
+    EXPECT_EQ(ReadTemplateFile("t.tpl").questions.size(), 1u);
+
+    const TemplateLoad missing = ReadTemplateFile("none.tpl");
+    EXPECT_TRUE(missing.questions.empty());
+    EXPECT_EQ(missing.failure, "没有找到 none.tpl。");
+    EXPECT_NE(WriteTemplateFile("no/such/folder/t.tpl", TwoQuestions()).find("中包含无效的路径。"), std::string::npos);
+}
+
+TEST(ResultFile, EveryStudentWithFivePlusNCommaEndedFields)
+{
+    ScopedWorkDir dir;
+    std::filesystem::create_directories("data/初一");
+    SubjectiveScoringModel model;
+    model.AppendStudents({{"1001", "张三", "1", "10.0", "", {}}, {"1002", "李四", "2", "5.0", "", {}},
+                          {"1003", "王五", "1", "4.0", "", {}}});
+    model.AddQuestion({"1", "", "10", ""});
+    model.AddQuestion({"2", "作文", "20", ""});
+    model.PressDigit(8);
+    model.Confirm();
+    model.PressDigit(1);
+    model.PressHalfPoint();
+    model.Confirm();
+
+    const std::string expected = ToGbk("考号,姓名,班级,客观题得分,主观题得分,1,2|作文,\r\n"
+                                       "1001,张三,1,10.0,9.5,8,1.5,\r\n"
+                                       "1002,李四,2,5.0,,,,\r\n"
+                                       "1003,王五,1,4.0,,,,\r\n");
+    const ResultSave first = WriteSubjectiveResultFile(kGrade, model);
+    EXPECT_EQ(first.failure, "");
+    EXPECT_EQ(first.path.generic_string(), "data/初一/result_zgt.csv");
+    EXPECT_EQ(ReadFileBytes(first.path), expected);
+    WriteSubjectiveResultFile(kGrade, model);
+    EXPECT_EQ(ReadFileBytes(first.path), expected);
+
+    const ResultSave noFolder = WriteSubjectiveResultFile("初二", model);
+    EXPECT_EQ(noFolder.failure, "data/初二/result_zgt.csv 中包含无效的路径。");
+    const ResultSave badGrade = WriteSubjectiveResultFile("../初一", model);
+    EXPECT_FALSE(badGrade.failure.empty());
+    EXPECT_FALSE(std::filesystem::exists("result_zgt.csv"));
+}
+
+TEST(QuestionRules, FullMarkAndAlias)
+{
+    const std::pair<const char*, const char*> fullMarks[] = {
+        {"", "请输入分值"}, {"1a", "输入的分值有误，请检查"}, {"-1", "输入的分值有误，请检查"},
+        {"10", nullptr}, {"2.5", nullptr}, {"0.5", nullptr}};
+    for (const auto& [text, problem] : fullMarks)
+        EXPECT_EQ(FullMarkProblem(text), problem ? std::optional<std::string>(problem) : std::nullopt) << text;
+    for (const char* refused : {"a,b", "a\nb", "a\rb"})
+        EXPECT_TRUE(AliasProblem(refused)) << refused;
+    EXPECT_FALSE(AliasProblem("作文"));
+    EXPECT_FALSE(AliasProblem(""));
+}
+
+TEST(AreaPicture, OnlyPlainNumbersBecomePaths)
+{
+    for (const char* safe : {"1001", "A-12", "学号1"})
+        EXPECT_TRUE(IsSafeExamNumber(safe)) << safe;
+    for (const char* unsafe : {"", "../x", "..", "a/b", "a\\b", "1\t2", "1\x7f"})
+        EXPECT_FALSE(IsSafeExamNumber(unsafe)) << unsafe;
+    EXPECT_EQ(SubjectiveAreaPath(kGrade, "1001")->generic_string(), "data/初一/bmps/1001_zgt.bmp");
+    EXPECT_FALSE(SubjectiveAreaPath(kGrade, "../x"));
+    EXPECT_FALSE(SubjectiveAreaPath("..", "1001"));
+}
+
+TEST(AreaPicture, LoadsGreyOrSaysWhichFileIsMissing)
+{
+    ScopedWorkDir dir;
+    std::filesystem::create_directories("data/初一/bmps");
+    cv::imwrite("data/初一/bmps/1001_zgt.bmp", cv::Mat(30, 40, CV_8UC3, cv::Scalar(10, 20, 30)));
+    cv::imwrite("data/初一/x_zgt.bmp", cv::Mat(30, 40, CV_8UC1, cv::Scalar(0)));
+
+    const SubjectiveAreaLoad loaded = LoadSubjectiveArea(kGrade, "1001");
+    EXPECT_EQ(loaded.failure, "");
+    EXPECT_EQ(loaded.picture.type(), CV_8UC1);
+    EXPECT_EQ(loaded.picture.size(), cv::Size(40, 30));
+
+    const SubjectiveAreaLoad missing = LoadSubjectiveArea(kGrade, "1002");
+    EXPECT_TRUE(missing.picture.empty());
+    EXPECT_EQ(missing.failure, "图片【" + GetCurrentDir() + "/data/初一/bmps/1002_zgt.bmp】不存在");
+    // data/初一/bmps/../x_zgt.bmp exists, but that number never names a file.
+    EXPECT_TRUE(LoadSubjectiveArea(kGrade, "../x").picture.empty());
+    dir.write("data/初一/bmps/1003_zgt.bmp", "not a bitmap");
+    EXPECT_FALSE(LoadSubjectiveArea(kGrade, "1003").failure.empty());
+}
+
+} // namespace
