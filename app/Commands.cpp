@@ -14,6 +14,7 @@
 #include "SoftwareUpdateDlg.h"
 #include "StudentImportDlg.h"
 #include "StudentInfoDlg.h"
+#include "SubjectiveGradingDlg.h"
 #include "VoiceTestDlg.h"
 
 namespace qmk {
@@ -44,6 +45,7 @@ CommandTable ProgramCommands()
         {EnterAnswerKey, [](QWidget* mainWindow) { OnEnterAnswerKey(mainWindow); }},
         {CameraGrading, Modal<CCameraGradingDlg>()},
         {ImageFolderGrading, Modal<CImageFolderGradingDlg>()},
+        {SubjectiveGrading, Modal<CSubjectiveGradingDlg>()},
         {AnswerSheetWorkbook, [](QWidget* mainWindow) { OpenAnswerSheetWorkbook(mainWindow); }},
         {HelpManual, [](QWidget*) { OpenHelpFile(); }},
         {Faq, Modal<CFaqDlg>()},

@@ -1,0 +1,93 @@
+// IDD 212 "主观题（问答题）阅卷": scores the essay questions of every student of the grade.
+#pragma once
+
+#include "ScoringKeys.h"
+#include "SubjectiveScoringModel.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <string>
+
+class CEditListCtrl;
+class CScrollBarImageStatic;
+class ControlResizer;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWindow;
+class ReportList;
+
+// A view on a SubjectiveScoringModel: the students of the grade's result.csv with their essay-area
+// pictures, the question list, the keypad and the keys that act as it, templates and the result file.
+// Every member cleans up after itself, so the window owns whatever it holds simply as members.
+class CSubjectiveGradingDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CSubjectiveGradingDlg(QWidget* parent = nullptr);
+    ~CSubjectiveGradingDlg() override;
+
+    const qmk::SubjectiveScoringModel& Model() const { return m_model; }
+    // The grade of this run: [LastTime] when the window opened.
+    const std::string& Grade() const { return m_strGrade; }
+
+protected:
+    // Enter never closes the window; Esc, the close box and "关闭" do.
+    void accept() override {}
+    void showEvent(QShowEvent* event) override;
+    // On the window: the keys that act as the keypad and the right press that opens the picture's menu,
+    // both passed on afterwards. On the count edit: its first focus makes "设置" the default button.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    // Menu "设置" → "协同阅卷": the collaboration window opens here once it is part of the program.
+    void OnCollabGrading();
+
+private:
+    void buildControls();
+    void buildMenu();
+    void connectHandlers();
+    void OnInitDialog();
+
+    void OnStudentClick(int row);
+    void loadPicture();
+    void showPictureMenu(const QPoint& globalPosition);
+    void OnRotate(double degrees);
+    void OnHideStudentInfo();
+
+    void OnSetup();
+    void OnImportTemplate();
+    void OnSaveTemplate();
+    void OnSaveResults();
+    void OnKeypad(const qmk::KeypadPress& press);
+    void OnConfirm();
+
+    // The lists and texts from the model.
+    void showQuestionSetup();
+    void showStudentRow(int row);
+    void showSheet();
+    void updateCounters();
+
+    qmk::SubjectiveScoringModel m_model;
+    std::string m_strGrade;
+    ControlResizer* m_resizer = nullptr;
+    QPointer<QWindow> m_filteredWindow; // the native window whose input the filter sees
+
+    CScrollBarImageStatic* m_view = nullptr;
+    QComboBox* m_cmbGrade = nullptr;
+    QCheckBox* m_chkHideStudentInfo = nullptr;
+    ReportList* m_lstStudents = nullptr;
+    CEditListCtrl* m_lstQuestions = nullptr;
+    QLineEdit* m_edtCount = nullptr;
+    QPushButton* m_btnSetup = nullptr;
+    QLineEdit* m_edtEntry = nullptr;
+    QLineEdit* m_edtRunningText = nullptr;
+    QLabel* m_lblCurrentRow = nullptr;
+    QLabel* m_lblCurrentQuestion = nullptr;
+    QLabel* m_lblTotal = nullptr;
+    QLabel* m_lblScored = nullptr;
+    QLabel* m_lblUnscored = nullptr;
+};
