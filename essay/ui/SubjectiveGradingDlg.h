@@ -30,10 +30,6 @@ public:
     explicit CSubjectiveGradingDlg(QWidget* parent = nullptr);
     ~CSubjectiveGradingDlg() override;
 
-    const qmk::SubjectiveScoringModel& Model() const { return m_model; }
-    // The grade of this run: [LastTime] when the window opened.
-    const std::string& Grade() const { return m_strGrade; }
-
 protected:
     // Enter never closes the window; Esc, the close box and "关闭" do.
     void accept() override {}
@@ -72,7 +68,7 @@ private:
     void updateCounters();
 
     qmk::SubjectiveScoringModel m_model;
-    std::string m_strGrade;
+    std::string m_strGrade; // [LastTime] when the window opened, fixed while it is open
     ControlResizer* m_resizer = nullptr;
     QPointer<QWindow> m_filteredWindow; // the native window whose input the filter sees
 

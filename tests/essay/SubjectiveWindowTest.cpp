@@ -260,6 +260,32 @@ TEST_F(EssayWindow, AMissingPictureBlocksTheKeypadUntilOneLoads)
     EXPECT_EQ(Cell(dlg, 1306, 1, 5), "3.0");
 }
 
+// The colour behind the middle of a row's first cell, as the list draws it.
+QColor RowColour(const QWidget& window, int listId, int row)
+{
+    auto* list = Child<QTableWidget>(window, listId);
+    const QImage drawn = list->viewport()->grab().toImage();
+    return drawn.pixelColor(list->visualRect(list->model()->index(row, 0)).center() + QPoint(20, 0));
+}
+
+TEST_F(EssayWindow, TheCurrentQuestionAndStudentAreDrawnOnYellow)
+{
+    const QColor yellow(255, 255, 0);
+    const QColor white(255, 255, 255);
+    CSubjectiveGradingDlg dlg;
+    dlg.show();
+    SetUpQuestions(dlg, "2", {{"", "5"}, {"", "5"}});
+    EXPECT_EQ(RowColour(dlg, 1312, 0), yellow);
+    EXPECT_EQ(RowColour(dlg, 1312, 1), white);
+    EXPECT_EQ(RowColour(dlg, 1306, 0), yellow);
+    ClickKeypad(dlg, "1+");
+    EXPECT_EQ(RowColour(dlg, 1312, 0), white);
+    EXPECT_EQ(RowColour(dlg, 1312, 1), yellow);
+    ClickKeypad(dlg, "1+");
+    EXPECT_EQ(RowColour(dlg, 1306, 0), white);
+    EXPECT_EQ(RowColour(dlg, 1306, 1), yellow);
+}
+
 TEST_F(EssayWindow, HidingTheStudentColumns)
 {
     CSubjectiveGradingDlg dlg;
