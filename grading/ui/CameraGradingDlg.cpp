@@ -206,10 +206,10 @@ void CCameraGradingDlg::buildControls()
 
     auto* examBox = WithId(new QGroupBox(QStringLiteral("本次阅卷信息"), this), 1141);
     m_lblExam = WithId(new QLabel(QStringLiteral("请先录入本次阅卷信息"), examBox), 1050);
-    auto* reportName = Check(1032, "做为成绩报表名称", true, examBox);
+    m_chkReportName = Check(1032, "做为成绩报表名称", true, examBox);
     auto* examLayout = new QVBoxLayout(examBox);
     examLayout->addWidget(m_lblExam);
-    examLayout->addWidget(reportName);
+    examLayout->addWidget(m_chkReportName);
 
     m_lstResults = MakeList<CResultListCtrl>(1013, this);
     m_lstResult = m_lstResults;
@@ -223,8 +223,6 @@ void CCameraGradingDlg::buildControls()
     auto* save = Button(1096, "保存结果", this);
     auto* exportReport = Button(1106, "导出报表", this);
     auto* openBackup = Button(1107, "打开备份", this);
-    // The report writers come with the results windows.
-    exportReport->setEnabled(false);
     m_idleGroup.insert(m_idleGroup.end(),
                        {sortByClass, sortByScore, sortByCode, deleteSelected, clearResults, save, advanced});
 
@@ -313,6 +311,7 @@ void CCameraGradingDlg::buildControls()
     connect(sortByCode, &QPushButton::clicked, this, &CCameraGradingDlg::OnSortByCode);
     connect(m_lstResults->horizontalHeader(), &QHeaderView::sectionClicked, this, &CCameraGradingDlg::OnColumnClick);
     connect(save, &QPushButton::clicked, this, &CCameraGradingDlg::OnSaveResults);
+    connect(exportReport, &QPushButton::clicked, this, &CCameraGradingDlg::ChooseExportTarget);
     connect(openBackup, &QPushButton::clicked, this, &CCameraGradingDlg::OnOpenBackup);
     connect(m_btnStart, &QPushButton::clicked, this, &CCameraGradingDlg::OnStartStop);
     connect(logTitle, &QPushButton::clicked, this, [this] { clearLog(); });
@@ -752,6 +751,12 @@ void CCameraGradingDlg::OnSaveResults()
         qmk::MessageBox(this, QStringLiteral("成绩已保存至：") + Q(outcome.datedScoreFile.generic_string()));
     else if (outcome.failure)
         qmk::MessageBox(this, Q(outcome.failure->Text()));
+}
+
+// The exam text, when the teacher has ticked it as the report's name.
+QString CCameraGradingDlg::scoreReportName() const
+{
+    return m_chkReportName->isChecked() ? m_lblExam->text() : QString();
 }
 
 // The closing form: no refusal, no sort, no message unless a file could not be written.

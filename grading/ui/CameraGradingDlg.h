@@ -109,6 +109,10 @@ private:
     QTimer& pacingTimer(CaptureTimer timer);
     void setIdleGroupEnabled(bool enabled);
     bool refuseWhileGrading();
+    // The score report
+    const qmk::ExportMessages& scoreReportMessages() const override { return qmk::kCameraScoreReportMessages; }
+    QString scoreReportName() const override;
+    bool refuseExport() override { return refuseWhileGrading(); }
     void stopMode();
     void sortResults(int column, bool byButton);
     void saveResults();
@@ -147,6 +151,7 @@ private:
     QCheckBox* m_chkBinaryShow;
     QCheckBox* m_chkMouseCorrect;
     QCheckBox* m_chkSavePicture;
+    QCheckBox* m_chkReportName;
     QCheckBox* m_chkSpeak;
     QSlider* m_sldVoiceRate;
     QLabel* m_lblVoiceRate;

@@ -8,7 +8,11 @@
 #include "CalendarDate.h"
 #include "MessageBox.h"
 #include "QMKApp.h"
+#include "ReportFile.h"
 #include "RosterFile.h"
+#include "SaveReport.h"
+#include "ScoreReportCsv.h"
+#include "ScoreReportSheet.h"
 #include "Sound.h"
 #include "UnknownCodeDlg.h"
 
@@ -145,4 +149,49 @@ void CGradingDlgBase::refreshResults()
     m_lstResult->setRowCount(m_results.rowCount());
     for (int r = 0; r < m_results.rowCount(); ++r)
         refreshResultRow(r);
+}
+
+// ---- the score report ---------------------------------------------------------------------------
+
+namespace {
+
+const QString kReportSaved = QStringLiteral("报表已另存至：");
+constexpr qmk::ScoreReportSource kReportSource = qmk::ScoreReportSource::GradingWindow;
+
+} // namespace
+
+void CGradingDlgBase::ChooseExportTarget()
+{
+    if (!refuseExport())
+        OnExportMessage(scoreReportMessages().messageFor(qmk::ChooseExportTarget()));
+}
+
+void CGradingDlgBase::OnExportMessage(int message)
+{
+    const std::optional<qmk::ExportTarget> target = scoreReportMessages().targetOf(message);
+    if (target == qmk::ExportTarget::Csv)
+        ExportScoreReportCsv();
+    else if (target)
+        ExportScoreReportXls(*target);
+}
+
+// The rows as they stand once the file is chosen.
+qmk::ScoreReportInput CGradingDlgBase::scoreReportInput() const
+{
+    return qmk::ScoreReportInputOf(m_results, theApp(), CalendarDate::Today());
+}
+
+void CGradingDlgBase::ExportScoreReportXls(qmk::ExportTarget program)
+{
+    qmk::SaveReportAs(this, qmk::kWorkbookReport, scoreReportName(), kReportSaved, [&](const auto& path) {
+        return qmk::WriteReportFile(qmk::BuildScoreSheet(scoreReportInput(), kReportSource, program), path);
+    });
+}
+
+void CGradingDlgBase::ExportScoreReportCsv()
+{
+    qmk::MessageBox(this, QStringLiteral("Excel创建失败，自动启用csv格式成绩报表"));
+    qmk::SaveReportAs(this, qmk::kCsvReport, scoreReportName(), kReportSaved, [&](const auto& path) {
+        return qmk::WriteReportFile(qmk::BuildScoreCsv(scoreReportInput(), kReportSource), path);
+    });
 }

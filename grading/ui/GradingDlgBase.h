@@ -2,7 +2,9 @@
 // grading step with the host calls that do the same in either window.
 #pragma once
 
+#include "ExportTarget.h"
 #include "ResultTable.h"
+#include "ScoreReportInput.h"
 #include "SheetGradingHost.h"
 #include "SheetGradingStep.h"
 #include "Speech.h"
@@ -24,6 +26,16 @@ public:
     static inline const QString kSheetWindow = QStringLiteral("答题卡数据分析详情");
 
     const ResultTable& Results() const { return m_results; }
+
+    // Button "导出报表": the score report through the first spreadsheet program the probe finds, else
+    // as CSV text.
+    void ChooseExportTarget();
+    // Runs the score writer the message names; a message of no writer of this window does nothing.
+    void OnExportMessage(int message);
+    // The score report of the rows as listed, as a workbook written the way `program` writes it, or as
+    // CSV text after a notice that no spreadsheet program could be used.
+    void ExportScoreReportXls(qmk::ExportTarget program);
+    void ExportScoreReportCsv();
     // The status log as appended, line breaks "\r\n" included.
     const std::string& LogText() const { return m_logText; }
 
@@ -44,6 +56,14 @@ protected:
     void speak(const std::string& text) override;
     void showCount(int rows) override;
     void writeBackup() override;
+
+    // The messages of this window's score report.
+    virtual const qmk::ExportMessages& scoreReportMessages() const = 0;
+    // The file name the report's save chooser starts with.
+    virtual QString scoreReportName() const { return {}; }
+    // A window that cannot export now says why and returns true.
+    virtual bool refuseExport() { return false; }
+    qmk::ScoreReportInput scoreReportInput() const;
 
     // What a window opens on: locked without a grade (with the message and the start button saying so),
     // otherwise the grade's roster loaded and the exam label set; "without subject" has told the teacher.

@@ -156,7 +156,6 @@ void CImageFolderGradingDlg::buildControls()
     auto* clearResults = WithId(new QPushButton(QStringLiteral("清空结果"), this), 1275);
     auto* save = WithId(new QPushButton(QStringLiteral("保存结果"), this), 1276);
     auto* exportReport = WithId(new QPushButton(QStringLiteral("导出报表"), this), 1277);
-    exportReport->setEnabled(false); // the report writers are not part of this window yet
     auto* close = WithId(new QPushButton(QStringLiteral("关闭"), this), 1296);
     for (QPushButton* button : {clearResults, save, exportReport, close})
         resultBar->addWidget(button);
@@ -221,6 +220,7 @@ void CImageFolderGradingDlg::buildControls()
     connect(deleteSucceeded, &QPushButton::clicked, this, &CImageFolderGradingDlg::OnDeleteSucceeded);
     connect(clearResults, &QPushButton::clicked, this, &CImageFolderGradingDlg::OnClearResults);
     connect(save, &QPushButton::clicked, this, &CImageFolderGradingDlg::OnSaveResults);
+    connect(exportReport, &QPushButton::clicked, this, &CImageFolderGradingDlg::ChooseExportTarget);
     connect(logTitle, &QPushButton::clicked, this, &CImageFolderGradingDlg::OnClearLog);
     connect(close, &QPushButton::clicked, this, &CImageFolderGradingDlg::accept);
 }

@@ -104,6 +104,7 @@ private:
     void showImageContextMenu(const QPoint& at);
     void setImageCell(int row, int column, const std::string& text);
     bool refuseWhileGrading();
+    const qmk::ExportMessages& scoreReportMessages() const override { return qmk::kFolderScoreReportMessages; }
 
     ImageListTable m_images;
     qmk::UiPort m_port;

@@ -1,9 +1,11 @@
 // The camera window end to end, offscreen: a stand-in device plays frames of rendered sheets held
 // under the camera, and the window grades them into rows, pictures and mark files.
+#include "CalendarDate.h"
 #include "CameraGradingDlg.h"
 #include "CardCatalog.h"
 #include "GradingExam.h"
 #include "ChooseCameraDlg.h"
+#include "FileDialogs.h"
 #include "MarkFile.h"
 #include "MessageBox.h"
 #include "QMKApp.h"
@@ -14,11 +16,15 @@
 #include "SheetScene.h"
 #include "Sound.h"
 #include "Speech.h"
+#include "SpreadsheetProbe.h"
+#include "TextFile.h"
+#include "XlsxContents.h"
 
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -301,3 +307,72 @@ TEST_F(CameraWindowTest, CancellingTheChooserOpensNoDevice)
 }
 
 } // namespace
+
+TEST_F(CameraWindowTest, TheScoreReportIsRefusedWhileGradingAndWrittenAfter)
+{
+    Hold(std::nullopt, 10);
+    Hold(kSheetA, 50, 1);
+    Hold(std::nullopt, 2000);
+
+    CCameraGradingDlg dlg(nullptr, m_timings);
+    dlg.show();
+    OpenCamera(dlg);
+    dlg.OnStartStop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Results().rowCount() == 1 && dlg.IsGrading(); }, 60000));
+
+    std::vector<qmk::SpreadsheetProgram> probed;
+    qmk::ScopedSpreadsheetProbe noProgram([&](qmk::SpreadsheetProgram program) {
+        probed.push_back(program);
+        return false;
+    });
+    qmk::ScopedFileDialogRecorder files;
+    auto* exportReport = dlg.findChild<QPushButton*>(QStringLiteral("1106"));
+    ASSERT_TRUE(exportReport->isEnabled());
+    exportReport->click();
+    const std::string& log = dlg.LogText();
+    EXPECT_TRUE(log.ends_with("请先停止阅卷\r\n")) << log;
+    EXPECT_TRUE(probed.empty());
+    EXPECT_TRUE(files.requests().empty());
+    dlg.OnStartStop();
+    ASSERT_FALSE(dlg.IsGrading());
+
+    // No spreadsheet program: the notice, then CSV text; with 1032 unticked the chooser starts empty.
+    auto* reportName = dlg.findChild<QCheckBox*>(QStringLiteral("1032"));
+    reportName->setChecked(false);
+    files.answerNext(QStringLiteral("scores"));
+    const qsizetype before = messages.texts().size();
+    exportReport->click();
+    EXPECT_EQ(messages.texts().mid(before), (QStringList{QStringLiteral("Excel创建失败，自动启用csv格式成绩报表"),
+                                                         QStringLiteral("报表已另存至：scores.csv")}));
+    ASSERT_EQ(files.requests().size(), 1u);
+    EXPECT_EQ(files.requests()[0].initialPath, QString());
+    const std::string title = CalendarDate::Today().Text() + "_初一_数学";
+    const char* const stars = "★★★★★★★★★★★★★★★★★★★";
+    std::vector<std::string> lines{title, "", "考号,姓名,班级,客观题分数,主观题分数,总分", "1001,张三,1,10.0", stars,
+                                   "这次考试的年级平均分是：10.00", stars};
+    for (int q = 1; q <= 5; ++q)
+        lines.push_back("第" + std::to_string(q) + "题的正答率为：100.0%。");
+    EXPECT_EQ(qmk::ReadFileBytes("scores.csv"), qmk::JoinGbkLines(lines));
+
+    // With the built-in writer and 1032 ticked, the chooser proposes the exam text.
+    probed.clear();
+    {
+        qmk::ScopedSpreadsheetProbe builtIn([&](qmk::SpreadsheetProgram program) {
+            probed.push_back(program);
+            return program == qmk::SpreadsheetProgram::First;
+        });
+        reportName->setChecked(true);
+        files.answerNext(QStringLiteral("scores"));
+        exportReport->click();
+    }
+    EXPECT_EQ(probed, std::vector<qmk::SpreadsheetProgram>{qmk::SpreadsheetProgram::First});
+    EXPECT_EQ(files.requests().back().initialPath, QString::fromStdString(title));
+    EXPECT_EQ(messages.texts().back(), QStringLiteral("报表已另存至：scores.xlsx"));
+    const std::optional<xlsx::Sheet> sheet = xlsx::Read("scores.xlsx");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->text("A1"), title);
+    EXPECT_EQ(sheet->cells.at("A1").horizontal, "left");
+    EXPECT_EQ(sheet->text("A3"), "1001");
+    EXPECT_EQ(sheet->text("D3"), "10.0");
+    EXPECT_EQ(sheet->text("A10"), "第5题的正答率为：100.0%。");
+}

@@ -1,6 +1,8 @@
 // The image-folder window end to end, offscreen: a folder of rendered sheet pictures graded into rows,
 // statuses, counters, pictures, mark files and result files.
+#include "CalendarDate.h"
 #include "CardCatalog.h"
+#include "FileDialogs.h"
 #include "GradingExam.h"
 #include "FolderAnalysis.h"
 #include "ImageFolderGradingDlg.h"
@@ -15,7 +17,9 @@
 #include "SheetScene.h"
 #include "Sound.h"
 #include "Speech.h"
+#include "SpreadsheetProbe.h"
 #include "TextFile.h"
+#include "XlsxContents.h"
 
 #include <gtest/gtest.h>
 
@@ -408,4 +412,43 @@ TEST_F(FolderFixture, TheSubjectiveAreaIsCutAtTheSheetsEdgeInThePicture)
     const int lowestCorner = std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
     EXPECT_NEAR(area.rows, 1600 - lowestCorner, 8);
     EXPECT_FALSE(std::filesystem::exists(std::string("data/") + kGrade + "/bmps/1002_zgt.bmp"));
+}
+
+TEST_F(FolderFixture, TheScoreReportIsWrittenFromTheGradedRows)
+{
+    Picture("01.jpg", {"1001", {{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}, {5, "AB"}}}, 1);
+    Picture("02.jpg", {"1002", {{1, "A"}, {2, "C"}, {4, "D"}, {5, "A"}}}, 2);
+    CImageFolderGradingDlg dlg;
+    GradeFolder(dlg);
+    ASSERT_EQ(dlg.Results().rowCount(), 2);
+
+    // Only the second program is found; a file that cannot be written is reported and nothing else.
+    qmk::ScopedSpreadsheetProbe secondOnly([](qmk::SpreadsheetProgram p) { return p == qmk::SpreadsheetProgram::Second; });
+    qmk::ScopedFileDialogRecorder files({QStringLiteral("missing/r"), QStringLiteral("r")});
+    auto* exportReport = dlg.findChild<QPushButton*>(QStringLiteral("1277"));
+    ASSERT_TRUE(exportReport->isEnabled());
+    const qsizetype before = messages.texts().size();
+    exportReport->click();
+    EXPECT_EQ(messages.texts().mid(before), QStringList{QStringLiteral("missing/r.xlsx 中包含无效的路径。")});
+    EXPECT_FALSE(std::filesystem::exists("missing"));
+    exportReport->click();
+    EXPECT_EQ(messages.texts().back(), QStringLiteral("报表已另存至：r.xlsx"));
+    ASSERT_EQ(files.requests().size(), 2u);
+    EXPECT_EQ(files.requests()[1].initialPath, QString());
+    EXPECT_EQ(files.requests()[1].filter, QStringLiteral("Excel文件(*.xlsx)"));
+
+    const std::optional<xlsx::Sheet> sheet = xlsx::Read("r.xlsx");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->name, "成绩报表");
+    EXPECT_EQ(sheet->cells.at("A1").horizontal, "center");
+    EXPECT_TRUE(sheet->cells.at("A1").bold);
+    EXPECT_EQ(sheet->text("A1"), CalendarDate::Today().Text() + "_初一_数学");
+    EXPECT_EQ((std::vector<std::string>{sheet->text("A3"), sheet->text("B3"), sheet->text("C3"), sheet->text("D3")}),
+              (std::vector<std::string>{"1002", "李四", "2", "5.0"}));
+    EXPECT_EQ(sheet->text("D4"), "10.0");
+    EXPECT_EQ(sheet->text("A5"), "★★★★★★★★★★★★★★★\n这次考试年级平均分为：7.50\n★★★★★★★★★★★★★★★");
+    EXPECT_EQ(sheet->text("A7"), "第1题的正答率为：100.0%。");
+    EXPECT_EQ(sheet->text("A11"), "第5题的正答率为：50.0%。");
+    EXPECT_EQ(sheet->merges.size(), 8u);
+    EXPECT_EQ(sheet->rowHeights, (std::map<int, double>{{1, 25.0}, {5, 60.0}}));
 }
