@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "MainFrame.h"
 #include "QMKApp.h"
+#include "QtTranslation.h"
 
 #include <QApplication>
 #include <clocale>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QMK"));
+    qmk::InstallQtChineseTranslation(application);
     // Numbers in files are always read and written the "C" way, whatever the desktop's language.
     std::setlocale(LC_NUMERIC, "C");
 

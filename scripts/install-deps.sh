@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   libopencv-dev
   libespeak-ng-dev espeak-ng-data
   libxlsxwriter-dev libfreexl-dev libzip-dev

@@ -1,4 +1,4 @@
-# Speech, help archives and downloads: the platform layers of the auxiliary windows.
+# Speech, help archives, downloads and Qt's own texts: the platform layers of the windows.
 qmk_add_test(test_platform_media GUI
-  SOURCES SpeechTest.cpp MhtDocumentTest.cpp DownloadTest.cpp
+  SOURCES SpeechTest.cpp MhtDocumentTest.cpp DownloadTest.cpp QtTranslationTest.cpp
   LIBS qmk_platform_ui PkgConfig::ESPEAK Qt6::Network)
