@@ -47,7 +47,7 @@ CommandTable ProgramCommands()
         {ImageFolderGrading, Modal<CImageFolderGradingDlg>()},
         {SubjectiveGrading, Modal<CSubjectiveGradingDlg>()},
         {AnswerSheetWorkbook, [](QWidget* mainWindow) { OpenAnswerSheetWorkbook(mainWindow); }},
-        {HelpManual, [](QWidget*) { OpenHelpFile(); }},
+        {HelpManual, [](QWidget* mainWindow) { OpenHelpFile(mainWindow); }},
         {Faq, Modal<CFaqDlg>()},
         {SoftwareUpdate, Modal<CSoftwareUpdateDlg>()},
         {VoiceTest, Modal<CVoiceTestDlg>()},

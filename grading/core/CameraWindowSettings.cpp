@@ -30,20 +30,16 @@ float ReadFloat(const keys::Key& key, std::string_view defaultValue = {})
     return static_cast<float>(qmk::LeadingReal(Read(key, defaultValue)));
 }
 
-struct FillRatioBand {
-    int upTo;  // last percentage of the band
-    std::string_view picture;
-};
 constexpr std::array<FillRatioBand, 9> kFillRatioPictures{{
-    {2, "res/blackrate.bmp"},
-    {6, "res/blackrate_0.05.bmp"},
-    {11, "res/blackrate_0.1.bmp"},
-    {16, "res/blackrate_0.15.bmp"},
-    {29, "res/blackrate_0.2.bmp"},
-    {44, "res/blackrate_0.4.bmp"},
-    {54, "res/blackrate_0.5.bmp"},
-    {69, "res/blackrate_0.6.bmp"},
-    {100, "res/blackrate_0.8.bmp"},
+    {2, 0.0, "res/blackrate.bmp"},
+    {6, 0.05, "res/blackrate_0.05.bmp"},
+    {11, 0.1, "res/blackrate_0.1.bmp"},
+    {16, 0.15, "res/blackrate_0.15.bmp"},
+    {29, 0.2, "res/blackrate_0.2.bmp"},
+    {44, 0.4, "res/blackrate_0.4.bmp"},
+    {54, 0.5, "res/blackrate_0.5.bmp"},
+    {69, 0.6, "res/blackrate_0.6.bmp"},
+    {100, 0.8, "res/blackrate_0.8.bmp"},
 }};
 
 } // namespace
@@ -84,6 +80,11 @@ int CameraFinderIndex(std::string_view text)
 {
     const auto found = std::find(kCameraFinderItems.begin(), kCameraFinderItems.end(), text);
     return found == kCameraFinderItems.end() ? -1 : static_cast<int>(found - kCameraFinderItems.begin());
+}
+
+std::span<const FillRatioBand> FillRatioPictures()
+{
+    return kFillRatioPictures;
 }
 
 std::string_view FillRatioPicture(int percent)

@@ -5,6 +5,7 @@
 #include "CameraViewCrop.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,13 @@ inline constexpr std::array<std::string_view, 4> kCameraFinderItems{
 // The position of `text` in the finder list, or -1.
 int CameraFinderIndex(std::string_view text);
 
+// The pictures that illustrate the fill ratio: each stands for the percentages up to `upTo` and shows
+// a bubble with `filledShare` of it pencilled in.
+struct FillRatioBand {
+    int upTo;
+    double filledShare;
+    std::string_view picture;
+};
+std::span<const FillRatioBand> FillRatioPictures();
 // The picture that illustrates a fill ratio of `percent` (0..100).
 std::string_view FillRatioPicture(int percent);

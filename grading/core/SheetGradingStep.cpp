@@ -4,6 +4,7 @@
 #include "AnswerKeySlots.h"
 #include "AnswerScoring.h"
 #include "CardCatalog.h"
+#include "DeliveredFiles.h"
 #include "GridReaders.h"
 #include "MarkFile.h"
 #include "CNumbers.h"
@@ -25,7 +26,6 @@ const cv::Scalar kGreen(0, 255, 0);
 const cv::Point kCodeTextOrigin(20, 20);
 constexpr double kCodeTextScale = 0.5;
 constexpr const char* kIgnoredCode = "XXXX";
-constexpr const char* kSuccessSound = "res/wav/success.wav";
 
 // Holds the re-entrancy flag for the whole step, whichever way it ends.
 class StepRunning {
@@ -144,7 +144,7 @@ GradeOutcome SheetGradingStep::GradeSheet(const cv::Mat& sheet, const SheetGradi
         m_host.closeAnalysis();
     if (traits.camera)
         m_host.takeReferenceSize(marked.size());
-    m_host.playSound(kSuccessSound);
+    m_host.playSound(std::string(qmk::delivered::kSuccessSound));
 
     const std::string scoreText = qmk::FormatFixed(total, 1);
     m_results.setCell(row, ResultTable::kScore, scoreText);

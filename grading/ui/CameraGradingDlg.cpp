@@ -7,6 +7,7 @@
 #include "CameraWindowSettings.h"
 #include "ChooseCameraDlg.h"
 #include "CNumbers.h"
+#include "DeliveredFiles.h"
 #include "FileDialogs.h"
 #include "GradingResultsSave.h"
 #include "GradingWidgets.h"
@@ -378,7 +379,7 @@ void CCameraGradingDlg::OnCloseCamera()
     m_sldSensitivity->setEnabled(false);
     m_autoTimer.stop();
     m_timedTimer.stop();
-    m_viewPreview->SetPicture(cv::imread("res/workingdefault.bmp", cv::IMREAD_COLOR));
+    m_viewPreview->SetPicture(cv::imread(std::string(qmk::delivered::kEmptyPreviewPicture), cv::IMREAD_COLOR));
 }
 
 void CCameraGradingDlg::OnBinaryPreview()

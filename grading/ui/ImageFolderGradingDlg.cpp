@@ -2,6 +2,7 @@
 #include "ImageFolderGradingDlg.h"
 
 #include "CalendarDate.h"
+#include "DeliveredFiles.h"
 #include "FileDialogs.h"
 #include "GradingResultsSave.h"
 #include "GradingWidgets.h"
@@ -227,7 +228,7 @@ void CImageFolderGradingDlg::buildControls()
 
 void CImageFolderGradingDlg::openExam()
 {
-    const char* const defaultPicture = "res/workingdefault.bmp";
+    const std::string defaultPicture(qmk::delivered::kEmptyPreviewPicture);
     if (std::filesystem::exists(defaultPicture))
         m_working = cv::imread(defaultPicture, cv::IMREAD_COLOR);
     m_viewWorking->SetPicture(m_working);

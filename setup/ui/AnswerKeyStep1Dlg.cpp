@@ -2,6 +2,7 @@
 #include "AnswerKeyStep1Dlg.h"
 
 #include "CardCatalog.h"
+#include "DeliveredFiles.h"
 #include "WidgetIds.h"
 
 #include <QComboBox>
@@ -11,6 +12,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <string_view>
 
 namespace {
 
@@ -23,6 +26,16 @@ QComboBox* MakeList(int id, QWidget* parent)
     combo->setEditable(false);
     combo->setMinimumContentsLength(12);
     return combo;
+}
+
+// Shows the picture scaled into the frame, or nothing when it cannot be loaded.
+void ShowPicture(QLabel* label, std::string_view path)
+{
+    const QPixmap picture(QString::fromUtf8(path.data(), static_cast<int>(path.size())));
+    if (picture.isNull())
+        label->clear();
+    else
+        label->setPixmap(picture.scaled(kPictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void Fill(QComboBox* combo, const std::vector<std::string>& items, const std::string& selected)
@@ -71,8 +84,10 @@ CAnswerKeyStep1Dlg::CAnswerKeyStep1Dlg(QWidget* parent)
 }
 
 // The lists come sorted from the core; the last entry's choice is selected where it is still offered.
+// The picture stays the general one until the teacher chooses a sheet type.
 void CAnswerKeyStep1Dlg::OnInitDialog()
 {
+    ShowPicture(m_picture, qmk::delivered::kNoSheetTypePicture);
     const qmk::SheetChoiceLists lists = qmk::ReadSheetChoiceLists();
     const qmk::SheetChoice last = qmk::ReadLastSheetChoice();
     Fill(m_grade, lists.grades, last.grade);
@@ -92,9 +107,5 @@ void CAnswerKeyStep1Dlg::OnCardTypeChanged()
     const CardType* type = FindCardTypeByDisplayName(choice().cardType);
     if (!type)
         return;
-    const QPixmap picture(QString::fromUtf8(type->samplePicture.data(), type->samplePicture.size()));
-    if (picture.isNull())
-        m_picture->clear();
-    else
-        m_picture->setPixmap(picture.scaled(kPictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ShowPicture(m_picture, type->samplePicture);
 }

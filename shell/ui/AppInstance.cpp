@@ -1,12 +1,15 @@
-// Start of the user interface: the main window and the program-wide key hook.
+// Start of the user interface: the main window, the program's icon and the program-wide key hook.
 #include "AppInstance.h"
 
 #include "AboutDlg.h"
+#include "DeliveredFiles.h"
 #include "EnterKeyFilter.h"
 #include "MainFrame.h"
 #include "MenuTable.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 
 namespace qmk {
 
@@ -19,6 +22,10 @@ std::unique_ptr<CMainFrame> InitInstance(CommandTable commands)
         dialog.exec();
     };
     qApp->installEventFilter(new EnterKeyFilter(qApp));
+    // Every window, the About box included, shows the program's icon when the installation has it.
+    const QPixmap icon(QString::fromUtf8(delivered::kProgramIcon.data(), delivered::kProgramIcon.size()));
+    if (!icon.isNull())
+        QApplication::setWindowIcon(QIcon(icon));
     auto frame = std::make_unique<CMainFrame>(std::move(commands));
     frame->show();
     return frame;

@@ -1,4 +1,4 @@
-// Start of the user interface: the main window and the program-wide key hook.
+// Start of the user interface: the main window, the program's icon and the program-wide key hook.
 #pragma once
 
 #include "CommandTable.h"

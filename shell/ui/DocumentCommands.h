@@ -1,13 +1,14 @@
-// Commands that open files lying beside the program: the printable answer-sheet workbook and the help file.
+// Commands that open files lying beside the program: the printable answer-sheet workbook and the user manual.
 #pragma once
 
 class QWidget;
 
 namespace qmk {
 
-// Opens "Gridora/答题卡.xls" of the working directory, or says it is missing.
+// Opens the answer-sheet workbook of the working directory, or says it is missing.
 void OpenAnswerSheetWorkbook(QWidget* owner);
-// Opens "help.chm" of the working directory; nothing happens when it is missing.
-void OpenHelpFile();
+// Opens the user manual of the working directory in the desktop's browser; nothing happens when it is
+// missing.
+void OpenHelpFile(QWidget* owner);
 
 } // namespace qmk

@@ -360,6 +360,10 @@ TEST_F(AnswerKeyWindows, StepOneOffersTheStoredListsAndShowsTheSamplePicture)
     QImage sample(60, 80, QImage::Format_RGB32);
     sample.fill(Qt::white);
     ASSERT_TRUE(sample.save("Gridora/sample-pics/QMK4C30TV.bmp"));
+    std::filesystem::create_directories("res");
+    QImage general(60, 80, QImage::Format_RGB32);
+    general.fill(Qt::blue);
+    ASSERT_TRUE(general.save("res/cardtype.bmp"));
 
     CAnswerKeyStep1Dlg step1;
     EXPECT_EQ(step1.objectName(), "IDD140");
@@ -371,7 +375,7 @@ TEST_F(AnswerKeyWindows, StepOneOffersTheStoredListsAndShowsTheSamplePicture)
     EXPECT_EQ(Control<QComboBox>(&step1, 1026)->currentIndex(), -1);
     EXPECT_EQ(Control<QComboBox>(&step1, 1027)->currentText(), "20题答题卡竖选");
     auto* picture = Control<QLabel>(&step1, 1102);
-    EXPECT_TRUE(picture->pixmap().isNull());
+    EXPECT_EQ(picture->pixmap().toImage().pixelColor(10, 10), QColor(Qt::blue)) << "the general picture until a choice";
 
     Select(&step1, 1027, "30题答题卡竖选");
     EXPECT_FALSE(picture->pixmap().isNull());

@@ -70,25 +70,36 @@ TEST_F(MainFrameTest, ClosingAsksAndOnlyOkCloses)
     EXPECT_TRUE(frame.close());
 }
 
-TEST_F(MainFrameTest, WorkbookAndHelpCommandsOpenWhatIsThere)
+TEST_F(MainFrameTest, WorkbookAndManualCommandsOpenWhatIsThere)
 {
     QStringList opened;
-    const ShellOpener previous = SetShellOpener([&](const QString& path) { opened << path; return true; });
+    bool opens = true;
+    const ShellOpener previous = SetShellOpener([&](const QString& path) { opened << path; return opens; });
     CMainFrame frame(ProgramCommands());
     {
         ScopedMessageRecorder recorder;
         frame.action(menu::AnswerSheetWorkbook)->trigger();
         frame.action(menu::HelpManual)->trigger();
-        EXPECT_EQ(recorder.texts(), QStringList{QStringLiteral("没有找到Gridora\\答题卡.xls文件")});
+        EXPECT_EQ(recorder.texts(), QStringList{QStringLiteral("没有找到Gridora/答题卡.xlsx文件")});
         EXPECT_TRUE(opened.isEmpty());
     }
-    m_dir.write("Gridora/答题卡.xls", "x");
-    m_dir.write("help.chm", "x");
+    m_dir.write("Gridora/答题卡.xlsx", "x");
+    m_dir.write("htmls/manual.html", "x");
+    {
+        ScopedMessageRecorder recorder;
+        frame.action(menu::AnswerSheetWorkbook)->trigger();
+        frame.action(menu::HelpManual)->trigger();
+        EXPECT_TRUE(recorder.texts().isEmpty());
+        ASSERT_EQ(opened.size(), 2);
+        EXPECT_EQ(opened[0], QString::fromStdString((m_dir.path() / "Gridora/答题卡.xlsx").string()));
+        EXPECT_EQ(opened[1], QString::fromStdString((m_dir.path() / "htmls/manual.html").string()));
+    }
+    // Without a program for the file the teacher is told where it lies.
+    opens = false;
+    ScopedMessageRecorder recorder;
     frame.action(menu::AnswerSheetWorkbook)->trigger();
-    frame.action(menu::HelpManual)->trigger();
-    ASSERT_EQ(opened.size(), 2);
-    EXPECT_TRUE(opened[0].endsWith(QStringLiteral("Gridora/答题卡.xls")));
-    EXPECT_TRUE(opened[1].endsWith(QStringLiteral("help.chm")));
+    ASSERT_EQ(recorder.texts().size(), 1);
+    EXPECT_TRUE(recorder.texts()[0].contains(QString::fromStdString((m_dir.path() / "Gridora/答题卡.xlsx").string())));
     SetShellOpener(previous);
 }
 

@@ -2,6 +2,7 @@
 #include "SheetRenderer.h"
 
 #include "CardCatalog.h"
+#include "DeliveredFiles.h"
 
 #include <filesystem>
 #include <iostream>
@@ -51,7 +52,8 @@ int main(int argc, char** argv)
         RenderOptions printableOptions = WithCellSize(kPrintableCellSize);
         printableOptions.paperGrey = kWhitePaper;
         const RenderedSheet printable = RenderSheet(*card, {}, printableOptions);
-        const std::string printableName = "Gridora/printable/" + std::string(type.className) + ".png";
+        const std::filesystem::path printableName =
+            std::filesystem::path(qmk::delivered::kPrintableSheetFolder) / (std::string(type.className) + ".png");
         if (!Write(folder / type.samplePicture, sample.image) || !Write(folder / printableName, printable.image))
             return 1;
     }
