@@ -12,6 +12,7 @@
 #include "SpreadsheetReader.h"
 #include "TextFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -69,7 +70,6 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     }
 }
 
-bool StartsWithExamTitle(std::string_view text) { return text.rfind("考", 0) == 0; }
 
 // Collects the lines of one import: the title, then the students, each cleaned and checked.
 class RosterBuilder {
@@ -127,7 +127,30 @@ std::string ClassNumber(std::string_view field) { return std::to_string(LeadingI
 // A line of commas and blanks only, as spreadsheet programs leave after the last row, holds no student.
 bool HoldsNothing(std::string_view line) { return line.find_first_not_of(", \t") == std::string_view::npos; }
 
+// Whether the first line of pasted text is a title.
+bool StartsWithTitle(std::string_view text, char separator)
+{
+    std::string_view first = text.substr(0, text.find('\n'));
+    if (first.ends_with('\r'))
+        first.remove_suffix(1);
+    const std::vector<std::string> fields = SplitFields(first, separator);
+    return IsRosterTitle(fields.front(), fields.size() >= 3 ? fields[2] : std::string());
+}
+
 } // namespace
+
+bool IsRosterTitle(std::string_view examNumber, std::string_view className)
+{
+    // Blanks around a number do not make it a title: the student would be lost without a word.
+    const std::size_t begin = examNumber.find_first_not_of(" \t");
+    const std::size_t end = examNumber.find_last_not_of(" \t");
+    const std::string_view number =
+        begin == std::string_view::npos ? std::string_view() : examNumber.substr(begin, end - begin + 1);
+    const bool allDigits =
+        !number.empty() && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    // "考号" is covered by the digit rule; "班级" also marks a title whose first column holds digits.
+    return className == "班级" || !allDigits;
+}
 
 char SeparatorChar(TextSeparator separator)
 {
@@ -160,7 +183,7 @@ RosterImport ImportFromSpreadsheet(const std::filesystem::path& path)
     for (int row = 1; !reader.text(row, 0).empty(); ++row) {
         StudentEntry cells{reader.text(row, 0), reader.text(row, 1), reader.text(row, 2)};
         if (row == 1) {
-            if (StartsWithExamTitle(cells.strCode) || cells.strClass == "班级") {
+            if (IsRosterTitle(cells.strCode, cells.strClass)) {
                 builder.addTitle(std::move(cells));
                 continue;
             }
@@ -204,7 +227,7 @@ RosterImport ImportFromCsv(const std::filesystem::path& path)
                          + "项，每行应为“考号,姓名,班级”，请检查");
             break;
         }
-        const bool title = fields[2] == "班级" || (first && StartsWithExamTitle(fields[0]));
+        const bool title = fields[2] == "班级" || (first && IsRosterTitle(fields[0], fields[2]));
         if (first && !title)
             builder.addTitle(std::string(kRosterTitle)); // keeps the first student from being taken for the title
         first = false;
@@ -221,7 +244,7 @@ RosterImport ImportFromCsv(const std::filesystem::path& path)
 std::string NormalizePastedText(std::string_view text, TextSeparator separator)
 {
     std::string normalized = ReplaceAll(ReplaceAll(text, kFullWidthComma, ","), "  ", " ");
-    if (!StartsWithExamTitle(normalized)) {
+    if (!StartsWithTitle(normalized, SeparatorChar(separator))) {
         const std::string s(1, SeparatorChar(separator));
         normalized = "考号" + s + "姓名" + s + "班级\n" + normalized;
     }
@@ -242,7 +265,7 @@ RosterImport ImportFromPastedText(std::string_view text, TextSeparator separator
             break;
         }
         StudentEntry entry{fields[0], fields[1], ClassNumber(fields[2])};
-        if (first && StartsWithExamTitle(entry.strCode))
+        if (first && IsRosterTitle(entry.strCode, fields[2]))
             builder.addTitle(std::move(entry));
         else if (!builder.addStudent(std::move(entry), static_cast<int>(i) + 1))
             break;

@@ -15,6 +15,11 @@ struct RosterImport {
     std::string error;              // not empty: nothing may be written
 };
 
+// Whether the first line of a source, split into its fields, names the columns rather than a student:
+// it starts with "考", its class field is "班级", or its exam number is not all digits ("学号"), which
+// no sheet could ever carry.
+bool IsRosterTitle(std::string_view examNumber, std::string_view className);
+
 // Separators of pasted text, in the order of the window's radio buttons.
 enum class TextSeparator { Tab, Comma, Blank };
 
@@ -24,11 +29,11 @@ std::string SeparatorExample(TextSeparator separator);
 
 // First sheet, columns A to C, from row 1 until the first empty A cell; row 1 is the title.
 RosterImport ImportFromSpreadsheet(const std::filesystem::path& path);
-// Every line split at ","; a title line ("班级" as third field) is copied as it is, every other line
-// becomes exam number, name and the integer value of its class.
+// Every line split at ","; a title line (any line with "班级" as third field, or a first line that is a
+// title) is copied as it is, every other line becomes exam number, name and the integer value of its class.
 RosterImport ImportFromCsv(const std::filesystem::path& path);
-// Full-width commas become ",", doubled blanks single ones, and text that does not start with "考"
-// gets a title line in front: the text the window puts back into its edit.
+// Full-width commas become ",", doubled blanks single ones, and text whose first line is no title gets
+// a title line in front: the text the window puts back into its edit.
 std::string NormalizePastedText(std::string_view text, TextSeparator separator);
 // Every non-empty line of normalized text must split into exactly three fields at the separator;
 // the title is written like a student, so its class becomes 0.

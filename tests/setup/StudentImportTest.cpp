@@ -90,6 +90,36 @@ TEST_F(StudentImportTest, CsvCopiesTitleAndTakesClassAsInteger)
     EXPECT_EQ(rosterLines(), Lines({"考号,姓名,班级", "0101,张三,1"})) << "title put in front, UTF-8 understood";
 }
 
+TEST_F(StudentImportTest, FirstLineIsTheTitleWhenItNamesTheColumns)
+{
+    const struct {
+        const char* examNumber;
+        const char* className;
+        bool title;
+    } rule[] = {
+        {"考号", "班级", true},  {"考生号", "1", true},  {"学号", "班别", true},  {"No.", "Class", true},
+        {"", "1", true},         {"0101", "班级", true}, {"0101", "1", false},     {" 0101 ", "1", false},
+        {"20230101001", "", false}, {"0101A", "1", true},
+    };
+    for (const auto& c : rule)
+        EXPECT_EQ(qmk::IsRosterTitle(c.examNumber, c.className), c.title) << c.examNumber << "," << c.className;
+
+    // Each source keeps such a title as the title and puts none of its own in front.
+    m_dir.write("in.csv", qmk::ToGbk("学号,姓名,班别\r\n0101,张三,1\r\n"));
+    save(qmk::ImportFromCsv("in.csv"));
+    EXPECT_EQ(rosterLines(), Lines({"学号,姓名,0", "0101,张三,1"}));
+
+    fixtures::WriteXlsx(m_dir.path() / "in.xlsx", {{std::string("学号"), std::string("姓名"), std::string("班别")},
+                                                   {std::string("0101"), std::string("张三"), 1.0}});
+    save(qmk::ImportFromSpreadsheet(m_dir.path() / "in.xlsx"), true);
+    EXPECT_EQ(rosterLines(), Lines({"学号,姓名,班别", "0101,张三,1"}));
+
+    const std::string pasted = qmk::NormalizePastedText("学号\t姓名\t班别\n0101\t张三\t1", TextSeparator::Tab);
+    EXPECT_EQ(pasted, "学号\t姓名\t班别\n0101\t张三\t1");
+    save(qmk::ImportFromPastedText(pasted, TextSeparator::Tab));
+    EXPECT_EQ(rosterLines(), Lines({"学号,姓名,0", "0101,张三,1"}));
+}
+
 TEST_F(StudentImportTest, PastedTextWithEachSeparator)
 {
     const std::pair<TextSeparator, Lines> cases[] = {

@@ -99,7 +99,8 @@ TEST_F(MainFrameTest, WorkbookAndManualCommandsOpenWhatIsThere)
     ScopedMessageRecorder recorder;
     frame.action(menu::AnswerSheetWorkbook)->trigger();
     ASSERT_EQ(recorder.texts().size(), 1);
-    EXPECT_TRUE(recorder.texts()[0].contains(QString::fromStdString((m_dir.path() / "Gridora/答题卡.xlsx").string())));
+    const QString workbook = QString::fromStdString((m_dir.path() / "Gridora/答题卡.xlsx").string());
+    EXPECT_TRUE(recorder.texts()[0].contains(workbook));
     SetShellOpener(previous);
 }
 
