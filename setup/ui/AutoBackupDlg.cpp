@@ -51,11 +51,12 @@ CAutoBackupDlg::CAutoBackupDlg(QWidget* parent)
     OnInitDialog();
 }
 
-// Opens on the interval in effect, which is 50 when qmk.ini has none.
+// Opens on the interval in effect, which is 50 when qmk.ini has none, within the arrows' range; a
+// number outside it may still be typed.
 void CAutoBackupDlg::OnInitDialog()
 {
     m_spin->setBuddy(m_edit, kSpinMin, kSpinMax);
-    m_edit->setText(QString::number(theApp().m_nAutoBackupNum));
+    m_spin->setPosition(theApp().m_nAutoBackupNum);
 }
 
 void CAutoBackupDlg::OnOK()

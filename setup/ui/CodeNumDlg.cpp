@@ -53,11 +53,11 @@ CCodeNumDlg::CCodeNumDlg(QWidget* parent)
     OnInitDialog();
 }
 
-// Opens on the digits in effect, which are 4 when qmk.ini has none.
+// Opens on the digits in effect, which are 4 when qmk.ini has none, within the arrows' range.
 void CCodeNumDlg::OnInitDialog()
 {
     m_spin->setBuddy(m_edit, kSpinMin, kSpinMax);
-    m_edit->setText(QString::number(theApp().m_nCodeNum));
+    m_spin->setPosition(theApp().m_nCodeNum);
 }
 
 void CCodeNumDlg::OnOK()

@@ -49,6 +49,12 @@ void UpDownButtons::setBuddy(QLineEdit* buddy, int min, int max)
     m_max = max;
 }
 
+void UpDownButtons::setPosition(int position)
+{
+    if (m_buddy)
+        m_buddy->setText(QString::number(std::clamp(position, m_min, m_max)));
+}
+
 void UpDownButtons::step(int delta)
 {
     if (!m_buddy)

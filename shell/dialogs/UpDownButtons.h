@@ -14,6 +14,8 @@ public:
     // Each arrow steps the number the buddy shows by one and keeps it within [min, max]. Without a
     // buddy the arrows only emit their signals and the owner decides what a step does.
     void setBuddy(QLineEdit* buddy, int min, int max);
+    // Shows a position in the buddy, brought into [min, max] as a spin control shows it.
+    void setPosition(int position);
 
     QToolButton* upButton() const { return m_up; }
     QToolButton* downButton() const { return m_down; }

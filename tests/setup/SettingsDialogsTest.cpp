@@ -96,6 +96,32 @@ TEST_F(SettingsDialogsTest, BackupIntervalTakesEffectAtOnceAndBelowOneFallsBackT
     }
 }
 
+TEST_F(SettingsDialogsTest, StoredValuesOutsideTheArrowsRangeOpenWithinItAndOkStoresThat)
+{
+    const struct {
+        const char* ini;
+        const char* interval;
+        const char* digits;
+    } cases[] = {
+        {"[AutoBackupNum]\r\nAutoBackupNum=5\r\n[CodeNum]\r\nCodeNum=20\r\n", "10", "15"},
+        {"[AutoBackupNum]\r\nAutoBackupNum=500\r\n[CodeNum]\r\nCodeNum=0\r\n", "100", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
+        CQMKApp& state = app(c.ini);
+        CAutoBackupDlg backup;
+        EXPECT_EQ(Control<QLineEdit>(&backup, "1007")->text(), QString::fromLatin1(c.interval));
+        ClickOk(&backup);
+        EXPECT_EQ(std::to_string(state.m_nAutoBackupNum), c.interval);
+        EXPECT_EQ(Stored(settings::AutoBackupNum), c.interval);
+        CCodeNumDlg digits;
+        EXPECT_EQ(Control<QLineEdit>(&digits, "1007")->text(), QString::fromLatin1(c.digits));
+        ClickOk(&digits);
+        EXPECT_EQ(std::to_string(state.m_nCodeNum), c.digits);
+        EXPECT_EQ(Stored(settings::CodeNum), c.digits);
+    }
+}
+
 TEST_F(SettingsDialogsTest, ArrowsStepWithinTheirRanges)
 {
     app("[CodeNum]\r\nCodeNum=15\r\n");
