@@ -13,7 +13,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -81,7 +80,11 @@ void CMainFrame::buildMenu()
                 menu->addSeparator();
                 continue;
             }
-            QAction* action = menu->addAction(Q(item.text));
+            // "年级科目(&S)\tCtrl+S": the key after the tab runs the command, and the menu shows it.
+            const QStringList textAndKey = Q(item.text).split(QLatin1Char('\t'));
+            QAction* action = menu->addAction(textAndKey.front());
+            if (textAndKey.size() > 1)
+                action->setShortcut(QKeySequence::fromString(textAndKey.back(), QKeySequence::PortableText));
             qmk::WithId(action, item.id);
             const auto prompt = qmk::menu::PromptOf(item.id);
             action->setStatusTip(Q(prompt.statusTip));
@@ -124,15 +127,11 @@ void CMainFrame::buildStatusBar()
 
 void CMainFrame::buildDocumentShortcuts()
 {
-    // The document is empty: new does nothing visible, open only picks a file, save writes an empty file.
+    // The document is empty: new does nothing visible and open only picks a file. Ctrl+S belongs to the
+    // grade settings, as their menu item shows, not to saving the empty document.
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this, [] {});
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this,
                   [this] { qmk::ChooseOpenFile(this, {}, {}, QStringLiteral("*.*")); });
-    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this, [this] {
-        const QString name = qmk::ChooseSaveFile(this, {}, QStringLiteral("QMK"), {});
-        if (QFile file(name); !name.isEmpty())
-            file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    });
 }
 
 void CMainFrame::run(int id)

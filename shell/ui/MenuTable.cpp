@@ -9,7 +9,7 @@ constexpr MenuItem kSettings[] = {
     {"年级科目(&S)\tCtrl+S", GradesAndSubjects},
     {"考号定义(&C)\tCtrl+C", ExamNumberDigits},
     {"", kSeparator},
-    {"自动备份(&B)\tCtrl+B", AutoBackup},
+    {"自动备份(&B)", AutoBackup}, // Ctrl+B starts grading
     {"背景图片(&P)\tCtrl+P", BackgroundPicture},
 };
 constexpr MenuItem kStudents[] = {

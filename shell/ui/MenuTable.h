@@ -31,7 +31,7 @@ enum Command : int {
 inline constexpr int kSeparator = 0;
 
 struct MenuItem {
-    std::string_view text; // the part after "\t" is a label only: no key is bound to it
+    std::string_view text; // the part after "\t", when there is one, is the key that runs the command
     int id;                // kSeparator for a separator line
 };
 

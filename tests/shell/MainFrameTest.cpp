@@ -1,6 +1,7 @@
 // The main window: menu and commands, closing, background and the Enter hook.
 #include "AppInstance.h"
 #include "Commands.h"
+#include "FileDialogs.h"
 #include "MainFrame.h"
 #include "MenuTable.h"
 #include "MessageBox.h"
@@ -48,10 +49,55 @@ TEST_F(MainFrameTest, MenuHasEveryCommandAndOnlyBuiltOnesAreEnabled)
         }
     }
     EXPECT_TRUE(frame.action(menu::AnswerSheetWorkbook)->isEnabled());
-    EXPECT_EQ(frame.action(menu::GradesAndSubjects)->text(), QStringLiteral("年级科目(&S)\tCtrl+S"));
-    EXPECT_TRUE(frame.action(menu::GradesAndSubjects)->shortcut().isEmpty());
+    EXPECT_EQ(frame.action(menu::GradesAndSubjects)->text(), QStringLiteral("年级科目(&S)"));
     EXPECT_EQ(frame.action(menu::CameraGrading)->statusTip(),
               QStringLiteral("当您正确录入标准答案后，请点击此处进行阅卷。"));
+}
+
+TEST_F(MainFrameTest, EveryKeyTheMenuShowsRunsItsCommand)
+{
+    const std::pair<QKeyCombination, int> keys[] = {
+        {Qt::CTRL | Qt::Key_S, menu::GradesAndSubjects}, {Qt::CTRL | Qt::Key_C, menu::ExamNumberDigits},
+        {Qt::CTRL | Qt::Key_P, menu::BackgroundPicture}, {Qt::CTRL | Qt::Key_I, menu::ImportStudents},
+        {Qt::CTRL | Qt::Key_M, menu::StudentList},       {Qt::CTRL | Qt::Key_A, menu::EnterAnswerKey},
+        {Qt::CTRL | Qt::Key_B, menu::CameraGrading},     {Qt::CTRL | Qt::Key_F, menu::ResultCorrection},
+        {Qt::CTRL | Qt::Key_R, menu::ReportExport},      {Qt::CTRL | Qt::Key_U, menu::SoftwareUpdate},
+    };
+    std::vector<int> ran;
+    CommandTable commands;
+    std::map<int, QKeySequence> shown;
+    for (const auto& popup : menu::MainMenu()) {
+        for (const auto& item : popup.items)
+            commands[item.id] = [&ran, id = item.id](QWidget*) { ran.push_back(id); };
+    }
+    CMainFrame frame(std::move(commands));
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+
+    for (const auto& [key, id] : keys) {
+        ran.clear();
+        QTest::keyClick(&frame, key.key(), key.keyboardModifiers());
+        EXPECT_EQ(ran, std::vector<int>{id}) << QKeySequence(key).toString().toStdString();
+        EXPECT_EQ(frame.action(id)->shortcut(), QKeySequence(key)) << "the menu shows the key";
+        shown[id] = QKeySequence(key);
+    }
+    // No other item shows a key, and the empty document's keys run no command.
+    for (const auto& popup : menu::MainMenu()) {
+        for (const auto& item : popup.items) {
+            if (item.id != menu::kSeparator && !shown.contains(item.id)) {
+                EXPECT_TRUE(frame.action(item.id)->shortcut().isEmpty()) << item.id;
+            }
+        }
+    }
+    ran.clear();
+    ScopedFileDialogRecorder choosers;
+    QTest::keyClick(&frame, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_EQ(choosers.requests().size(), 1u);
+    ScopedMessageRecorder recorder({MsgResult::Ok});
+    frame.close();
 }
 
 TEST_F(MainFrameTest, ClosingAsksAndOnlyOkCloses)
