@@ -1,0 +1,231 @@
+// Sockets of the collaboration on the event loop, handing their bytes to the server's and client's rules.
+#include "CollabSession.h"
+
+#include "Gbk.h"
+
+#include <QTcpSocket>
+
+namespace qmk {
+
+namespace {
+
+// Bytes taken from a connection at a time. Qt buffers no more than this per connection either, so a
+// peer that sends faster than it is answered is held back by TCP.
+constexpr qint64 kReadChunk = 4096;
+// Replies waiting to go out to one connection before its further requests wait: a peer that asks and
+// never reads cannot make the server buffer without end.
+constexpr qint64 kMaxPendingReplies = 2 * static_cast<qint64>(kMaxCollabMessage);
+constexpr int kListenBacklog = 5;
+constexpr int kConnectTimeoutMs = 5000;
+
+QByteArray Bytes(const std::string& bytes)
+{
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string_view View(const QByteArray& bytes)
+{
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+// Failures that leave no socket to connect with, as opposed to a server that cannot be reached.
+bool NoSocket(QAbstractSocket::SocketError error)
+{
+    return error == QAbstractSocket::SocketResourceError || error == QAbstractSocket::UnsupportedSocketOperationError;
+}
+
+// Failures of binding the address, as opposed to those of listening on it.
+bool BindFailure(QAbstractSocket::SocketError error)
+{
+    return error == QAbstractSocket::AddressInUseError || error == QAbstractSocket::SocketAccessError
+        || error == QAbstractSocket::SocketAddressNotAvailableError;
+}
+
+// Stops the socket reporting to `receiver`, closes it at once and frees it once its events are done.
+void Drop(QTcpSocket* socket, QObject* receiver)
+{
+    socket->disconnect(receiver);
+    socket->abort();
+    socket->deleteLater();
+}
+
+} // namespace
+
+CollabSession::CollabSession(std::function<ServedExam()> exam, QObject* parent)
+    : QObject(parent), m_server(std::move(exam))
+{
+    m_listener.setListenBacklogSize(kListenBacklog);
+    connect(&m_listener, &QTcpServer::newConnection, this, &CollabSession::OnListenAccept);
+}
+
+CollabSession::~CollabSession()
+{
+    // Sockets closing during destruction must not reach handlers of a session that is half gone.
+    m_listener.disconnect(this);
+    for (const auto& [socket, id] : m_accepted)
+        socket->disconnect(this);
+    if (m_client)
+        m_client->disconnect(this);
+}
+
+CollabSession::StartResult CollabSession::StartServer(const std::vector<Account>& accounts, quint16 port,
+                                                      const QHostAddress& address)
+{
+    m_listener.close();
+    m_server.SetAccounts(accounts);
+    if (m_listener.listen(address, port))
+        return StartResult::Listening;
+    return BindFailure(m_listener.serverError()) ? StartResult::BindFailed : StartResult::ListenFailed;
+}
+
+std::vector<std::string> CollabSession::LoggedInAccounts() const
+{
+    std::vector<std::string> names;
+    for (const std::string& user : m_server.LoggedIn())
+        names.push_back(FromGbk(user));
+    return names;
+}
+
+void CollabSession::OnListenAccept()
+{
+    while (QTcpSocket* socket = m_listener.nextPendingConnection()) {
+        const std::optional<ConnectionId> id = m_server.Open();
+        if (!id) {
+            Drop(socket, this);
+            continue;
+        }
+        socket->setParent(this);
+        socket->setReadBufferSize(kReadChunk);
+        m_accepted.emplace(socket, *id);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnServerReceive(socket); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { OnServerReceive(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { DropAccepted(socket); });
+        // A connection that fails without having been connected must not keep its place either.
+        connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] {
+            if (socket->state() == QAbstractSocket::UnconnectedState)
+                DropAccepted(socket);
+        });
+    }
+}
+
+void CollabSession::OnServerReceive(QTcpSocket* socket)
+{
+    const auto found = m_accepted.find(socket);
+    if (found == m_accepted.end())
+        return;
+    const ConnectionId id = found->second;
+    while (socket->bytesToWrite() < kMaxPendingReplies) {
+        if (const std::optional<ServerStep> step = m_server.Next(id)) {
+            Apply(socket, *step);
+            continue;
+        }
+        const QByteArray bytes = socket->read(kReadChunk);
+        if (bytes.isEmpty())
+            return;
+        m_server.Receive(id, View(bytes));
+    }
+}
+
+void CollabSession::Apply(QTcpSocket* socket, const ServerStep& step)
+{
+    if (step.reply)
+        socket->write(Bytes(*step.reply));
+    if (step.logLine)
+        AddLog(QString::fromStdString(*step.logLine));
+    if (step.loggedInChanged)
+        emit loggedInChanged();
+}
+
+void CollabSession::DropAccepted(QTcpSocket* socket)
+{
+    const auto found = m_accepted.find(socket);
+    if (found == m_accepted.end())
+        return;
+    const bool loggedOut = m_server.Close(found->second);
+    m_accepted.erase(found);
+    Drop(socket, this);
+    if (loggedOut)
+        emit loggedInChanged();
+}
+
+CollabSession::ConnectResult CollabSession::ConnectToServer(const QHostAddress& address, quint16 port)
+{
+    CloseClient();
+    m_client = new QTcpSocket(this);
+    m_client->setReadBufferSize(static_cast<qint64>(kMaxCollabMessage));
+    m_client->connectToHost(address, port);
+    if (!m_client->waitForConnected(kConnectTimeoutMs))
+        return NoSocket(m_client->error()) ? ConnectResult::SocketFailed : ConnectResult::ConnectFailed;
+    connect(m_client, &QTcpSocket::readyRead, this, &CollabSession::OnClientReceive);
+    connect(m_client, &QTcpSocket::disconnected, this, [this] { m_clientCore.Reset(); });
+    return ConnectResult::Connected;
+}
+
+void CollabSession::DiscardClientConnection()
+{
+    CloseClient();
+}
+
+void CollabSession::CloseClient()
+{
+    m_clientCore.Reset();
+    if (!m_client)
+        return;
+    Drop(m_client, this);
+    m_client = nullptr;
+}
+
+bool CollabSession::SendLogin(const std::string& user, const std::string& password)
+{
+    if (!m_client || m_client->state() != QAbstractSocket::ConnectedState)
+        return false;
+    const std::optional<std::string> request = m_clientCore.StartLogin(user, password);
+    return request && m_client->write(Bytes(*request)) == static_cast<qint64>(request->size());
+}
+
+bool CollabSession::ClientLoggedIn() const
+{
+    return m_client && m_client->state() == QAbstractSocket::ConnectedState && m_clientCore.LoggedIn();
+}
+
+bool CollabSession::RequestResult()
+{
+    if (!ClientLoggedIn())
+        return false;
+    const std::optional<std::string> request = m_clientCore.StartFetch();
+    return request && m_client->write(Bytes(*request)) == static_cast<qint64>(request->size());
+}
+
+void CollabSession::OnClientReceive()
+{
+    m_clientCore.Receive(View(m_client->readAll()));
+    while (std::optional<ClientStep> step = m_clientCore.Next()) {
+        if (step->logLine)
+            AddLog(QString::fromStdString(*step->logLine));
+        if (step->message) {
+            const QString text = QString::fromStdString(*step->message);
+            QMetaObject::invokeMethod(this, [this, text] { emit messageForTeacher(text); }, Qt::QueuedConnection);
+        }
+        if (step->fetched)
+            emit resultFetched(*step->fetched);
+    }
+}
+
+void CollabSession::Stop()
+{
+    CloseClient();
+    m_listener.close();
+    for (const auto& [socket, id] : m_accepted)
+        Drop(socket, this);
+    m_accepted.clear();
+    m_server.CloseAll();
+    emit loggedInChanged();
+}
+
+void CollabSession::AddLog(const QString& line)
+{
+    m_log.append(line);
+    emit logAdded(line);
+}
+
+} // namespace qmk

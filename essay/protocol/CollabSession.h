@@ -1,0 +1,91 @@
+// The collaboration endpoints of one essay grading window, on the event loop that runs it.
+#pragma once
+
+#include "AccountFile.h"
+#include "CollabClientCore.h"
+#include "CollabServerCore.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QStringList>
+#include <QTcpServer>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class QTcpSocket;
+
+namespace qmk {
+
+// Owns the listening socket, the connections it accepted, the connection to another copy's server,
+// the server's and the client's rules and the collaboration log. The essay grading window keeps one
+// for its whole run, so the server and the client go on working while no collaboration window is open;
+// the collaboration window works on it while it is open.
+class CollabSession : public QObject {
+    Q_OBJECT
+public:
+    enum class StartResult { Listening, BindFailed, ListenFailed };
+    enum class ConnectResult { Connected, SocketFailed, ConnectFailed };
+
+    // `exam` gives the grade, subject and result file the server answers with, when a request comes.
+    explicit CollabSession(std::function<ServedExam()> exam, QObject* parent = nullptr);
+    // Closes every socket without reporting anything.
+    ~CollabSession() override;
+
+    // Closes a listener left from an earlier start, takes the accounts (top of the list first) as the
+    // server's account table and listens on the port (0: any free one) with a backlog of 5.
+    StartResult StartServer(const std::vector<Account>& accounts, quint16 port,
+                            const QHostAddress& address = QHostAddress::AnyIPv4);
+    bool IsListening() const { return m_listener.isListening(); }
+    quint16 ServerPort() const { return m_listener.serverPort(); }
+    // The logged-in accounts in the order their logins were accepted, as UTF-8 for display.
+    std::vector<std::string> LoggedInAccounts() const;
+    std::size_t AcceptedConnections() const { return m_accepted.size(); }
+
+    // Closes the client connection there is and connects a new one, waiting a bounded time. A failed
+    // connection is kept for another try until DiscardClientConnection.
+    ConnectResult ConnectToServer(const QHostAddress& address, quint16 port);
+    bool HasClientConnection() const { return m_client != nullptr; }
+    void DiscardClientConnection();
+    // Sends the login request (GBK texts of at most 99 bytes) on the connected client connection.
+    bool SendLogin(const std::string& user, const std::string& password);
+    // The server accepted this copy's login and the connection is still up.
+    bool ClientLoggedIn() const;
+    // Asks the server for its result file; false, sending nothing, unless logged in.
+    bool RequestResult();
+
+    // Closes the client connection, the listener and every accepted connection; nobody stays logged in.
+    // The account table stays until the next start.
+    void Stop();
+
+    void AddLog(const QString& line);
+    const QStringList& LogLines() const { return m_log; }
+
+signals:
+    void logAdded(const QString& line);
+    void loggedInChanged();
+    // A fetched result file: its rows take the place of the rows the previous fetch added.
+    void resultFetched(const qmk::ResultFileContent& content);
+    // A message for the teacher, emitted once the receive handler has returned, so that a message box
+    // shown for it cannot run inside the handler.
+    void messageForTeacher(const QString& text);
+
+private:
+    void OnListenAccept();
+    void OnServerReceive(QTcpSocket* socket);
+    void OnClientReceive();
+    void DropAccepted(QTcpSocket* socket);
+    void CloseClient();
+    void Apply(QTcpSocket* socket, const ServerStep& step);
+
+    CollabServerCore m_server;
+    CollabClientCore m_clientCore;
+    QTcpServer m_listener;
+    std::map<QTcpSocket*, ConnectionId> m_accepted;
+    QTcpSocket* m_client = nullptr; // a child of this session
+    QStringList m_log;
+};
+
+} // namespace qmk

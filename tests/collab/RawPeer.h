@@ -1,0 +1,103 @@
+// A bare TCP client on 127.0.0.1 that writes exactly the bytes a test gives and reads exactly what comes,
+// and the event-loop waits of the tests that use it.
+#pragma once
+
+#include <QCoreApplication>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+inline void ProcessEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Runs the event loop until the condition holds or the time is up; returns the condition.
+inline bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(5))
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition() && std::chrono::steady_clock::now() < deadline)
+        ProcessEvents();
+    return condition();
+}
+
+inline void PumpFor(std::chrono::milliseconds time)
+{
+    PumpUntil([] { return false; }, time);
+}
+
+// Blocking POSIX sockets, so that it never runs on the event loop it talks to. While it waits for bytes
+// it calls `pump`: on the thread that runs the server that is the event loop; a peer on a thread of its
+// own needs none.
+class RawPeer {
+public:
+    using Pump = std::function<void()>;
+
+    explicit RawPeer(quint16 port, Pump pump = ProcessEvents) : m_pump(std::move(pump))
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_connected = ::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawPeer() { ::close(m_socket); }
+    RawPeer(const RawPeer&) = delete;
+    RawPeer& operator=(const RawPeer&) = delete;
+
+    bool connected() const { return m_connected; }
+    bool closedByServer() const { return m_closed; }
+
+    // One write of all the bytes.
+    void send(std::string_view bytes) const
+    {
+        while (!bytes.empty()) {
+            const ssize_t sent = ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (sent <= 0)
+                return;
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+        }
+    }
+
+    // Nothing more will be sent; the server reads what was sent before it learns so.
+    void finishSending() const { ::shutdown(m_socket, SHUT_WR); }
+
+    // What arrives until `count` bytes came, the server closed the connection, or the time is up.
+    std::string receive(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5))
+    {
+        std::string bytes;
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (bytes.size() < count && !m_closed && std::chrono::steady_clock::now() < deadline) {
+            pollfd readable{m_socket, POLLIN, 0};
+            if (::poll(&readable, 1, m_pump ? 2 : 20) > 0) {
+                char buffer[65536];
+                const ssize_t got = ::recv(m_socket, buffer, std::min(sizeof buffer, count - bytes.size()), 0);
+                if (got <= 0)
+                    m_closed = true;
+                else
+                    bytes.append(buffer, static_cast<std::size_t>(got));
+            } else if (m_pump) {
+                m_pump();
+            }
+        }
+        return bytes;
+    }
+
+    // True when nothing at all arrives for the whole time.
+    bool silentFor(std::chrono::milliseconds time) { return receive(1, time).empty(); }
+
+private:
+    Pump m_pump;
+    int m_socket = -1;
+    bool m_connected = false;
+    bool m_closed = false;
+};
