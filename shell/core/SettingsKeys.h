@@ -79,6 +79,12 @@ inline constexpr std::string_view kDefaultHomePage = "https://tavrin.example/";
 inline constexpr int kDefaultAutoBackupNum = 50;
 inline constexpr int kDefaultCodeNum = 4;
 
+// --- Collaboration ---
+// The server address the collaboration window offers for joining: a private network address.
+inline constexpr Key CollabServerAddress{"Collab", "server"};
+inline constexpr std::string_view kDefaultCollabServerAddress = "192.168.1.100";
+inline constexpr int kAddressBufferBytes = 16; // a dotted IPv4 address and its end
+
 // --- Software update and help pages ---
 // Where newer versions are published, the version file of each software name there, and the
 // updater program (relative to the working directory) that is started to install one.
