@@ -100,7 +100,7 @@ void CollabSession::OnListenAccept()
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnServerReceive(socket); });
         connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { OnServerReceive(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { DropAccepted(socket); });
-        // A connection that fails without having been connected must not keep its place either.
+        // A connection that ends in an error without reporting its disconnection must not keep its place.
         connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] {
             if (socket->state() == QAbstractSocket::UnconnectedState)
                 DropAccepted(socket);
