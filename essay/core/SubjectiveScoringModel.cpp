@@ -3,6 +3,8 @@
 
 #include "CNumbers.h"
 
+#include <map>
+
 namespace qmk {
 
 void SubjectiveScoringModel::AppendStudents(std::vector<EssayStudent> students)
@@ -11,6 +13,26 @@ void SubjectiveScoringModel::AppendStudents(std::vector<EssayStudent> students)
         student.scores.resize(m_questions.size());
         m_students.push_back(std::move(student));
     }
+}
+
+void SubjectiveScoringModel::ReplaceFetchedStudents(std::vector<EssayStudent> students)
+{
+    const std::size_t firstFetched = m_students.size() - m_nFetchedStudents;
+    std::map<std::string, EssayStudent> earlier;
+    for (std::size_t row = firstFetched; row < m_students.size(); ++row)
+        earlier.emplace(m_students[row].examNumber, std::move(m_students[row]));
+    m_students.resize(firstFetched);
+    for (EssayStudent& student : students) {
+        const auto found = earlier.find(student.examNumber);
+        if (!student.examNumber.empty() && found != earlier.end()) {
+            student.essayTotal = found->second.essayTotal;
+            student.scores = found->second.scores;
+        }
+    }
+    m_nFetchedStudents = students.size();
+    AppendStudents(std::move(students));
+    if (m_nCurRow >= static_cast<int>(firstFetched))
+        restartSheet();
 }
 
 void SubjectiveScoringModel::ClearQuestions()

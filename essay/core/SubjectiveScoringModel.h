@@ -41,6 +41,11 @@ public:
 
     // Adds students after those listed, each with an empty cell per question.
     void AppendStudents(std::vector<EssayStudent> students);
+    // The students of a result file fetched from another copy's server take the place of the previous
+    // fetch's, after the students of this copy's own file. One fetched before under the same exam number
+    // keeps the essay total and scores given to it here. When the current student is a fetched one, the
+    // sheet starts again.
+    void ReplaceFetchedStudents(std::vector<EssayStudent> students);
 
     // A new setup or import starts here: the questions go, and with them every student's question
     // cells (the essay totals stay); the sheet starts again.
@@ -86,6 +91,7 @@ private:
 
     std::vector<SubjectiveQuestion> m_questions;
     std::vector<EssayStudent> m_students;
+    std::size_t m_nFetchedStudents = 0; // the last rows of m_students came from a server
     int m_nCurRow = 0;
     int m_nCurQuestion = 1;
     std::string m_strScoreInput;

@@ -138,7 +138,9 @@ ServerStep CollabServerCore::Result(const Connection& connection) const
     if (!connection.user)
         return {};
     const std::filesystem::path file = m_exam().resultFile;
-    const std::optional<std::uintmax_t> size = file.empty() ? std::nullopt : RegularFileSize(file);
+    if (file.empty())
+        return {std::nullopt, "当前年级没有结果文件，未发送"};
+    const std::optional<std::uintmax_t> size = RegularFileSize(file);
     if (!size)
         return {std::nullopt, Unreadable(file)};
     if (*size > kMaxResultPayload)

@@ -2,17 +2,21 @@
 #include "SubjectiveGradingDlg.h"
 
 #include "AnswerKeySheetChoice.h"
+#include "CollabGradingDlg.h"
 #include "ControlResizer.h"
 #include "DataExchange.h"
 #include "EditListCtrl.h"
 #include "EssayStudentRows.h"
+#include "GradeFolder.h"
 #include "ImportTemplateDlg.h"
 #include "MessageBox.h"
 #include "QMKApp.h"
 #include "ReportList.h"
 #include "RowHighlightDelegate.h"
+#include "ResultFile.h"
 #include "SaveTarget.h"
 #include "ScrollBarImageStatic.h"
+#include "ServerResultRequest.h"
 #include "Settings.h"
 #include "SheetWarp.h"
 #include "SubjectiveAreaPicture.h"
@@ -148,9 +152,6 @@ void CSubjectiveGradingDlg::buildControls()
     m_lstStudents->setItemDelegate(new RowHighlightDelegate([this] { return m_model.CurrentRow(); }, m_lstStudents));
     m_lstQuestions->setItemDelegate(
         new RowHighlightDelegate([this] { return m_model.CurrentQuestion() - 1; }, m_lstQuestions));
-    // Collaboration is not part of the program yet.
-    client->findChild<QPushButton*>(QStringLiteral("1353"))->setEnabled(false);
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(client);
@@ -176,6 +177,10 @@ void CSubjectiveGradingDlg::connectHandlers()
     connect(button(1323), &QPushButton::clicked, this, &CSubjectiveGradingDlg::OnSaveTemplate);
     connect(button(1276), &QPushButton::clicked, this, &CSubjectiveGradingDlg::OnSaveResults);
     connect(button(1296), &QPushButton::clicked, this, [this] { QDialog::accept(); });
+    connect(button(1353), &QPushButton::clicked, this, [this] { qmk::RequestServerResult(this, m_collab); });
+    connect(&m_collab, &qmk::CollabSession::resultFetched, this, &CSubjectiveGradingDlg::OnResultFetched);
+    connect(&m_collab, &qmk::CollabSession::messageForTeacher, this,
+            [this](const QString& text) { qmk::MessageBox(this, text); });
     m_edtCount->installEventFilter(this);
 }
 
@@ -228,6 +233,22 @@ bool CSubjectiveGradingDlg::eventFilter(QObject* watched, QEvent* event)
 
 void CSubjectiveGradingDlg::OnCollabGrading()
 {
+    CCollabGradingDlg collab(m_collab, this);
+    collab.exec();
+}
+
+qmk::ServedExam CSubjectiveGradingDlg::servedExam() const
+{
+    const CQMKApp& app = theApp();
+    const std::optional<std::filesystem::path> folder = GradeDataFolder(app.m_strGrade);
+    return {app.m_strGrade, app.m_strSubject, folder ? ResultFilePath(*folder) : std::filesystem::path()};
+}
+
+void CSubjectiveGradingDlg::OnResultFetched(const qmk::ResultFileContent& content)
+{
+    m_model.ReplaceFetchedStudents(qmk::EssayStudentsFrom(content));
+    showQuestionSetup();
+    updateCounters();
 }
 
 // ---- students and their pictures ----------------------------------------------------------------

@@ -1,6 +1,7 @@
 // IDD 212 "主观题（问答题）阅卷": scores the essay questions of every student of the grade.
 #pragma once
 
+#include "CollabSession.h"
 #include "ScoringKeys.h"
 #include "SubjectiveScoringModel.h"
 
@@ -39,7 +40,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
-    // Menu "设置" → "协同阅卷": the collaboration window opens here once it is part of the program.
+    // Menu "设置" → "协同阅卷": the collaboration window, working on this window's session.
     void OnCollabGrading();
 
 private:
@@ -61,6 +62,12 @@ private:
     void OnKeypad(const qmk::KeypadPress& press);
     void OnConfirm();
 
+    // What this copy serves as a collaboration server: the grade and subject of the program and the
+    // grade's result.csv.
+    qmk::ServedExam servedExam() const;
+    // The rows of a result file fetched from another copy's server replace those of the previous fetch.
+    void OnResultFetched(const qmk::ResultFileContent& content);
+
     // The lists and texts from the model.
     void showQuestionSetup();
     void showStudentRow(int row);
@@ -69,6 +76,9 @@ private:
 
     qmk::SubjectiveScoringModel m_model;
     std::string m_strGrade; // [LastTime] when the window opened, fixed while it is open
+    // The collaboration's sockets, accounts and logins live as long as this window, whether or not the
+    // collaboration window is open.
+    qmk::CollabSession m_collab{[this] { return servedExam(); }};
     ControlResizer* m_resizer = nullptr;
     QPointer<QWindow> m_filteredWindow; // the native window whose input the filter sees
 

@@ -95,6 +95,8 @@ TEST_F(ServerCore, RefusesResultFilesItCannotSendWithALogLine)
     std::filesystem::create_directory("folder");
     m_resultFile = "folder";
     EXPECT_EQ(Send(id, "0004").logLine, "结果文件【folder】无法读取，未发送");
+    m_resultFile.clear();
+    EXPECT_EQ(Send(id, "0004").logLine, "当前年级没有结果文件，未发送");
 }
 
 TEST_F(ServerCore, AnswersNothingButALoginBeforeOne)

@@ -199,4 +199,40 @@ TEST(Counts, StudentsWithAndWithoutATotal)
     EXPECT_EQ(counts.unscored, 2);
 }
 
+TEST(FetchedStudents, TakeThePlaceOfThePreviousFetchAfterTheOwnStudents)
+{
+    SubjectiveScoringModel model = ModelWith({"5"}, 2);
+    model.ReplaceFetchedStudents({{"2001", "甲", "3", "70", {}, {}}, {"2002", "乙", "3", "60", {}, {}}});
+    ASSERT_EQ(model.Students().size(), 4u);
+    EXPECT_EQ(model.Students()[2].name, "甲");
+    EXPECT_EQ(model.Students()[2].scores.size(), 1u);
+
+    // 2002 is scored here; the next fetch drops 2001, keeps 2002 with its score and adds 2003.
+    ASSERT_TRUE(model.ChooseStudent(3));
+    Press(model, "4+");
+    model.ReplaceFetchedStudents({{"2002", "乙", "3", "65", {}, {}}, {"2003", "丙", "4", "50", {}, {}}});
+    ASSERT_EQ(model.Students().size(), 4u);
+    EXPECT_EQ(model.Students()[0].examNumber, "1001");
+    EXPECT_EQ(model.Students()[1].examNumber, "1002");
+    EXPECT_EQ(model.Students()[2].objectiveTotal, "65");
+    EXPECT_EQ(model.Students()[2].essayTotal, "4.0");
+    EXPECT_EQ(model.Students()[2].scores, std::vector<std::string>{"4"});
+    EXPECT_EQ(model.Students()[3].essayTotal, "");
+
+    model.ReplaceFetchedStudents({});
+    EXPECT_EQ(model.Students().size(), 2u);
+}
+
+TEST(FetchedStudents, ReplacingTheCurrentStudentStartsTheSheetAgain)
+{
+    SubjectiveScoringModel model = ModelWith({"5", "5"}, 1);
+    model.ReplaceFetchedStudents({{"2001", "甲", "3", "70", {}, {}}});
+    ASSERT_TRUE(model.ChooseStudent(1));
+    Press(model, "3+");
+    EXPECT_EQ(model.CurrentQuestion(), 2);
+    model.ReplaceFetchedStudents({{"2009", "丁", "3", "70", {}, {}}});
+    EXPECT_EQ(model.CurrentQuestion(), 1);
+    EXPECT_EQ(model.RunningText(), "");
+}
+
 } // namespace

@@ -1,9 +1,11 @@
 // The essay window and its dialogs offscreen: opening, setup, the question and import dialogs,
 // scoring by keypad and keys, pictures, rotation, hidden columns, re-layout and templates.
+#include "CollabSession.h"
 #include "EssayWindowDriver.h"
 #include "FileDialogs.h"
 #include "Gbk.h"
 #include "ImportTemplateDlg.h"
+#include "IpAddressEdit.h"
 #include "MessageBox.h"
 #include "QMKApp.h"
 #include "ScopedWorkDir.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 
 #include "ScrollBarImageStatic.h"
 
@@ -98,8 +101,55 @@ TEST_F(EssayWindow, OpensOnTheStudentsOfTheLastGrade)
     QAction* collab = dlg.findChild<QAction*>(QStringLiteral("32815"));
     ASSERT_NE(collab, nullptr);
     EXPECT_EQ(collab->text(), "协同阅卷");
+    ModalAnswerer answerer;
+    answerer.expect("IDD219", [](QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); });
     collab->trigger();
-    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_TRUE(answerer.done());
+    EXPECT_EQ(messages.texts(), QStringList{"没有找到 account.qmk。"});
+}
+
+TEST_F(EssayWindow, FetchesAServersStudentsAfterItsOwnAndReplacesThemOnTheNextFetch)
+{
+    dir.write("account.qmk", "");
+    dir.write("remote.csv", ToGbk("考号,姓名,班级,总分,\r\n2001,赵六,3,70.0,\r\n2002,钱七,3,60.0,\r\n"));
+    CollabSession server([] { return ServedExam{"初二", "语文", "remote.csv"}; });
+    ASSERT_EQ(server.StartServer({{"bob", "pw"}}, 0, QHostAddress(QHostAddress::LocalHost)),
+              CollabSession::StartResult::Listening);
+    CSubjectiveGradingDlg dlg;
+    dlg.show();
+    ClickButton(dlg, 1353);
+    EXPECT_EQ(messages.texts(), QStringList{"登录Not ok"});
+
+    ModalAnswerer answerer;
+    answerer.expect("IDD219", [&](QWidget* collab) {
+        Child<IpAddressEdit>(*collab, 1348)->setAddress(QHostAddress(QHostAddress::LocalHost));
+        Child<QLineEdit>(*collab, 1349)->setText(QString::number(server.ServerPort()));
+        Child<QLineEdit>(*collab, 1346)->setText("bob");
+        Child<QLineEdit>(*collab, 1347)->setText("pw");
+        ClickButton(*collab, 1342);
+        auto* log = Child<QPlainTextEdit>(*collab, 1350);
+        EXPECT_TRUE(QTest::qWaitFor([log] { return log->toPlainText().endsWith("验证成功"); }));
+        ClickButton(*collab, 1296);
+    });
+    dlg.findChild<QAction*>(QStringLiteral("32815"))->trigger();
+    ASSERT_TRUE(answerer.done());
+
+    auto* students = Child<QTableWidget>(dlg, 1306);
+    ClickButton(dlg, 1353);
+    ASSERT_TRUE(QTest::qWaitFor([students] { return students->rowCount() == 5; }));
+    EXPECT_EQ(Cell(dlg, 1306, 3, 0), "4");
+    EXPECT_EQ(Cell(dlg, 1306, 3, 1), "2001");
+    EXPECT_EQ(Cell(dlg, 1306, 4, 2), "钱七");
+    EXPECT_EQ(Cell(dlg, 1306, 4, 4), "60.0");
+    EXPECT_EQ(Label(dlg, 1330), "5");
+
+    dir.write("remote.csv", ToGbk("考号,姓名,班级,总分,\r\n2002,钱七,3,65.0,\r\n"));
+    ClickButton(dlg, 1353);
+    ASSERT_TRUE(QTest::qWaitFor([students] { return students->rowCount() == 4; }));
+    EXPECT_EQ(Cell(dlg, 1306, 3, 0), "4");
+    EXPECT_EQ(Cell(dlg, 1306, 3, 4), "65.0");
+    EXPECT_EQ(Cell(dlg, 1306, 0, 1), "1001");
+    EXPECT_EQ(messages.texts(), (QStringList{"登录Not ok", "登录ok", "登录ok"}));
 }
 
 TEST_F(EssayWindow, WithoutResultFileItSaysSoAndStaysUsable)
