@@ -38,7 +38,8 @@ public:
     // The unknown-number dialog; it offers Correct and Ignore only.
     virtual ConflictAnswer askUnknownCode(const std::string& code, const cv::Mat& markedPicture) = 0;
     virtual void resultsChanged() = 0;
-    virtual void showAnalysis(const cv::Mat& markedPicture, AnalysisView view) = 0;
+    // Shows the marked picture of the sheet whose row the step has just put at `row`.
+    virtual void showAnalysis(const cv::Mat& markedPicture, AnalysisView view, int row) = 0;
     virtual void playSound(const std::string& path) = 0;
     virtual void speak(const std::string& text) = 0;
     // The count label shows the number of result rows.

@@ -139,7 +139,7 @@ GradeOutcome SheetGradingStep::GradeSheet(const cv::Mat& sheet, const SheetGradi
     if (!traits.camera || options.savePicture)
         saveFiles(marked);
     if (ShowsWork(traits, options))
-        m_host.showAnalysis(marked, traits.analysisView);
+        m_host.showAnalysis(marked, traits.analysisView, row);
     else
         m_host.closeAnalysis();
     if (traits.camera)
@@ -277,8 +277,8 @@ float SheetGradingStep::readAndScoreQuestions(const Card& card, const SheetGrid&
 
 void SheetGradingStep::saveFiles(const cv::Mat& markedPicture)
 {
-    if (!SaveSheetPicture(markedPicture, m_app.m_strGrade, m_strCode))
+    if (!qmk::SaveSheetPicture(markedPicture, m_app.m_strGrade, m_strCode))
         m_host.log("\r\n保存图片失败\r\n");
-    if (!WriteMarkFile(m_app.m_aMarkPoint, m_app.m_strGrade, m_strCode))
+    if (!qmk::WriteMarkFile(m_app.m_aMarkPoint, m_app.m_strGrade, m_strCode))
         m_host.log("保存qmk文件失败\r\n");
 }

@@ -657,10 +657,10 @@ void CCameraGradingDlg::stopGrading(bool resetStartButton)
         m_btnStart->setText(kStartText);
 }
 
-void CCameraGradingDlg::showAnalysis(const cv::Mat& markedPicture, AnalysisView view)
+void CCameraGradingDlg::showAnalysis(const cv::Mat& markedPicture, AnalysisView view, int row)
 {
-    m_analysisWindow.ShowGraded(markedPicture, theApp().m_aMarkPoint, m_step.code(),
-                                view == AnalysisView::EditableResizable, view != AnalysisView::SizedToPicture);
+    m_analysisWindow.ShowGraded(markedPicture, theApp().m_aMarkPoint, row, view == AnalysisView::EditableResizable,
+                                view != AnalysisView::SizedToPicture);
 }
 
 // ---- the result list ----------------------------------------------------------------------------

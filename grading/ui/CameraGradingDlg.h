@@ -80,7 +80,7 @@ protected:
 
 private:
     // SheetGradingHost, beyond what the base does
-    void showAnalysis(const cv::Mat& markedPicture, AnalysisView view) override;
+    void showAnalysis(const cv::Mat& markedPicture, AnalysisView view, int row) override;
     void killTimer(CaptureTimer timer) override;
     void setTimer(CaptureTimer timer) override;
     void closeAnalysis() override;

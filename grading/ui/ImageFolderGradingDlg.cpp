@@ -429,7 +429,7 @@ void CImageFolderGradingDlg::runEnded()
 
 // ---- the grading step's calls -------------------------------------------------------------------
 
-void CImageFolderGradingDlg::showAnalysis(const cv::Mat& markedPicture, AnalysisView)
+void CImageFolderGradingDlg::showAnalysis(const cv::Mat& markedPicture, AnalysisView, int)
 {
     qmk::ImageWindow* window = qmk::ImageWindow::Create(kSheetWindow, qmk::ImageWindow::Sizing::FitPicture);
     window->Show(markedPicture);
@@ -439,7 +439,7 @@ void CImageFolderGradingDlg::showAnalysis(const cv::Mat& markedPicture, Analysis
 // data/<grade>/bmps/<number>_zgt.bmp; a failed write is not reported and the folder is not created.
 void CImageFolderGradingDlg::saveSubjectiveArea(const std::string& code)
 {
-    SaveSubjectiveAreaPicture(m_subjectiveArea, theApp().m_strGrade, code);
+    qmk::SaveSubjectiveAreaPicture(m_subjectiveArea, theApp().m_strGrade, code);
 }
 
 // ---- lists and counters -------------------------------------------------------------------------
@@ -646,7 +646,7 @@ void CImageFolderGradingDlg::OnResultDblClk(int row)
 {
     m_nResultRow = row;
     if (row >= 0 && row < m_results.rowCount())
-        m_analysisWindow.Open(m_results.cell(row, ResultTable::kExamNumber));
+        m_analysisWindow.Open(row);
 }
 
 void CImageFolderGradingDlg::OnAnalyseClick(int x, int y)

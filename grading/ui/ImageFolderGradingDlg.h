@@ -77,7 +77,7 @@ protected:
 
 private:
     // SheetGradingHost, beyond what the base does
-    void showAnalysis(const cv::Mat& markedPicture, AnalysisView view) override;
+    void showAnalysis(const cv::Mat& markedPicture, AnalysisView view, int row) override;
     void saveSubjectiveArea(const std::string& code) override;
     // FolderGradingHost
     void runStarted() override;

@@ -2,12 +2,19 @@
 #include "SheetAnalysisWindow.h"
 
 #include "ImageWindow.h"
-#include "MarkFile.h"
+#include "MarkCorrection.h"
+#include "MarkScoring.h"
 #include "QMKApp.h"
 #include "ResultTable.h"
 #include "SheetPicture.h"
 
 #include <opencv2/imgcodecs.hpp>
+
+namespace {
+
+const cv::Scalar kClearedOutline(200, 200, 200);
+
+} // namespace
 
 SheetAnalysisWindow::SheetAnalysisWindow(QString name, CQMKApp& app, ResultTable& results, RowChanged rowChanged)
     : m_name(std::move(name)), m_app(app), m_results(results), m_rowChanged(std::move(rowChanged))
@@ -20,14 +27,17 @@ SheetAnalysisWindow::~SheetAnalysisWindow()
         window->SetMouseCallback(nullptr);
 }
 
-bool SheetAnalysisWindow::Open(const std::string& examNumber)
+bool SheetAnalysisWindow::Open(int row)
 {
-    const auto picturePath = SheetPicturePath(m_app.m_strGrade, examNumber);
+    const std::string examNumber = m_results.cell(row, ResultTable::kExamNumber);
+    const auto picturePath = qmk::SheetPicturePath(m_app.m_strGrade, examNumber);
     const cv::Mat picture = picturePath ? cv::imread(picturePath->string(), cv::IMREAD_COLOR) : cv::Mat();
     if (picture.empty())
         return false;
-    const auto markPath = MarkFilePath(m_app.m_strGrade, examNumber);
-    m_examNumber = markPath && LoadMarkTable(*markPath, m_marks) ? examNumber : std::string();
+    const auto markPath = qmk::MarkFilePath(m_app.m_strGrade, examNumber);
+    std::optional<qmk::CorrectionMarks> marks = markPath ? qmk::ReadMarkFile(*markPath) : std::nullopt;
+    m_marks = marks ? std::move(*marks) : qmk::CorrectionMarks{};
+    m_rowId = marks ? std::optional<int>(m_results.rowId(row)) : std::nullopt;
     m_canvas = picture.clone();
     qmk::ImageWindow* window = qmk::ImageWindow::Create(m_name, qmk::ImageWindow::Sizing::Resizable);
     window->Show(picture);
@@ -36,8 +46,8 @@ bool SheetAnalysisWindow::Open(const std::string& examNumber)
     return true;
 }
 
-void SheetAnalysisWindow::ShowGraded(const cv::Mat& picture, const MarkTable& marks, const std::string& examNumber,
-                                     bool resizable, bool clickable)
+void SheetAnalysisWindow::ShowGraded(const cv::Mat& picture, std::span<const MarkPoint, kMarkTableSize> markTable,
+                                     int row, bool resizable, bool clickable)
 {
     qmk::ImageWindow* window = qmk::ImageWindow::Create(
         m_name, resizable ? qmk::ImageWindow::Sizing::Resizable : qmk::ImageWindow::Sizing::FitPicture);
@@ -45,12 +55,12 @@ void SheetAnalysisWindow::ShowGraded(const cv::Mat& picture, const MarkTable& ma
     window->Activate();
     if (!clickable) {
         window->SetMouseCallback(nullptr);
-        m_examNumber.clear();
+        m_rowId.reset();
         return;
     }
     m_canvas = picture.clone();
-    m_marks = marks;
-    m_examNumber = examNumber;
+    m_marks = qmk::MarksOfTable(markTable);
+    m_rowId = m_results.rowId(row);
     listenToClicks(*window);
 }
 
@@ -66,19 +76,13 @@ void SheetAnalysisWindow::Click(int x, int y)
 {
     m_app.m_nClickX = x;
     m_app.m_nClickY = y;
-    if (m_examNumber.empty())
+    const std::optional<int> row = m_rowId ? m_results.rowWithId(*m_rowId) : std::nullopt;
+    const std::optional<int> cell = qmk::HitMarkCell(m_marks, x, y);
+    if (!row || !cell)
         return;
-    int row = -1;
-    for (int r = 0; r < m_results.rowCount() && row < 0; ++r) {
-        if (m_results.cell(r, ResultTable::kExamNumber) == m_examNumber)
-            row = r;
-    }
-    const std::optional<int> cell = HitMarkCell(m_marks, x, y);
-    if (row < 0 || !cell)
-        return;
-    ToggleMarkCell(m_marks[*cell], m_canvas);
+    qmk::ToggleMarkCell(m_marks[*cell], m_canvas, kClearedOutline);
     if (qmk::ImageWindow* window = qmk::ImageWindow::Find(m_name))
         window->Show(m_canvas);
-    RescoreRow(m_app, m_marks, m_results, row);
-    m_rowChanged(row);
+    m_results.placeScore(*row, qmk::ScoreMarks(m_app, m_marks));
+    m_rowChanged(*row);
 }

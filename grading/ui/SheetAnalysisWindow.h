@@ -1,11 +1,13 @@
 // The picture window of a graded sheet in which clicks turn answer cells over and re-score its row.
 #pragma once
 
-#include "FolderAnalysis.h"
+#include "MarkFile.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 
 #include <opencv2/core/mat.hpp>
@@ -16,9 +18,9 @@ class ImageWindow;
 }
 class ResultTable;
 
-// Works on the sheet's own picture and mark file, and on the row that holds the sheet's exam number,
-// wherever later sheets have moved it; clicks change the window's copy, the marks and the row, never
-// the files.
+// Works on the sheet's own picture and marks, and on the sheet's own row wherever sorts and later sheets
+// have moved it (several rows may share a number, "XXXX" for one); once that row is gone clicks change
+// nothing. Clicks change the window's copy, the marks and the row, never the files.
 class SheetAnalysisWindow {
 public:
     using RowChanged = std::function<void(int row)>;
@@ -29,12 +31,13 @@ public:
     SheetAnalysisWindow(const SheetAnalysisWindow&) = delete;
     SheetAnalysisWindow& operator=(const SheetAnalysisWindow&) = delete;
 
-    // Shows the stored picture of the sheet; false, and the window left as it was, when there is none.
-    bool Open(const std::string& examNumber);
-    // Shows the marked picture of a sheet just graded, with its marks. With `clickable`, clicks turn
-    // cells over on a fresh copy of the picture while `clicksAllowed` says so.
-    void ShowGraded(const cv::Mat& picture, const MarkTable& marks, const std::string& examNumber, bool resizable,
-                    bool clickable);
+    // Shows the stored picture of the sheet in the row; false, and the window left as it was, when there
+    // is none.
+    bool Open(int row);
+    // Shows the marked picture of a sheet just graded into `row`, with its mark table. With `clickable`,
+    // clicks turn cells over on a fresh copy of the picture while `clicksAllowed` says so.
+    void ShowGraded(const cv::Mat& picture, std::span<const MarkPoint, kMarkTableSize> markTable, int row,
+                    bool resizable, bool clickable);
     void SetClickGate(std::function<bool()> clicksAllowed) { m_clicksAllowed = std::move(clicksAllowed); }
     // A left click at (x, y) in picture pixels.
     void Click(int x, int y);
@@ -47,7 +50,7 @@ private:
     ResultTable& m_results;
     RowChanged m_rowChanged;
     cv::Mat m_canvas;
-    MarkTable m_marks{};
-    std::string m_examNumber;  // empty when the sheet's marks could not be read
+    qmk::CorrectionMarks m_marks;
+    std::optional<int> m_rowId;  // none when the sheet's marks could not be read
     std::function<bool()> m_clicksAllowed;
 };

@@ -1,6 +1,7 @@
 // The result rows of a grading window, kept apart from any widget.
 #include "ResultTable.h"
 
+#include "MarkScoring.h"
 #include "QMKApp.h"
 
 #include <utility>
@@ -26,8 +27,8 @@ std::vector<std::string> ResultTable::TitlesForKey(const CQMKApp& key)
 void ResultTable::setTitles(std::vector<std::string> titles)
 {
     m_titles = std::move(titles);
-    for (auto& row : m_rows)
-        row.resize(m_titles.size());
+    for (Row& row : m_rows)
+        row.cells.resize(m_titles.size());
 }
 
 std::string ResultTable::title(int column, const std::string& fallback) const
@@ -47,18 +48,39 @@ bool ResultTable::contains(int row, int column) const
 
 std::string ResultTable::cell(int row, int column) const
 {
-    return contains(row, column) ? m_rows[row][column] : std::string();
+    return contains(row, column) ? m_rows[row].cells[column] : std::string();
 }
 
 void ResultTable::setCell(int row, int column, std::string text)
 {
     if (contains(row, column))
-        m_rows[row][column] = std::move(text);
+        m_rows[row].cells[column] = std::move(text);
+}
+
+void ResultTable::placeScore(int row, const qmk::RowScore& score)
+{
+    setCell(row, kScore, score.total);
+    for (std::size_t q = 0; q < score.cells.size(); ++q)
+        setCell(row, kFirstQuestion + static_cast<int>(q), score.cells[q]);
+}
+
+int ResultTable::rowId(int row) const
+{
+    return row >= 0 && row < rowCount() ? m_rows[row].id : 0;
+}
+
+std::optional<int> ResultTable::rowWithId(int id) const
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        if (m_rows[row].id == id)
+            return row;
+    }
+    return std::nullopt;
 }
 
 int ResultTable::insertTopRow()
 {
-    m_rows.insert(m_rows.begin(), std::vector<std::string>(m_titles.size()));
+    m_rows.insert(m_rows.begin(), Row{m_nextRowId++, std::vector<std::string>(m_titles.size())});
     return 0;
 }
 
@@ -83,7 +105,7 @@ void ResultTable::reorderRows(const std::vector<int>& order)
 {
     if (order.size() != m_rows.size())
         return;
-    std::vector<std::vector<std::string>> reordered;
+    std::vector<Row> reordered;
     reordered.reserve(order.size());
     for (const int row : order)
         reordered.push_back(std::move(m_rows.at(row)));

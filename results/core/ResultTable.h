@@ -1,10 +1,14 @@
 // The graded rows of a grading window: string cells under column titles, the newest row at the top.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 class CQMKApp;
+namespace qmk {
+struct RowScore;
+}
 
 // The grading windows show this table, the grading step fills it, and saving, the backup and the
 // score reports read it. Cells outside the table read as empty and writes to them are ignored, so a
@@ -32,6 +36,14 @@ public:
     std::string slotTitle(int slot, int itemNo) const;
     std::string cell(int row, int column) const;
     void setCell(int row, int column, std::string text);
+    // The total in the score column and the answer cells in the question columns.
+    void placeScore(int row, const qmk::RowScore& score);
+
+    // Every row keeps the identity it was inserted with wherever sorts and later rows move it, so a
+    // window can come back to a row it showed. Identities are never reused within a table.
+    int rowId(int row) const;
+    // The row that has the identity now, or nothing when it was removed.
+    std::optional<int> rowWithId(int id) const;
 
     // A row of empty cells at the top; returns its index, 0.
     int insertTopRow();
@@ -43,8 +55,14 @@ public:
     void reorderRows(const std::vector<int>& order);
 
 private:
+    struct Row {
+        int id = 0;
+        std::vector<std::string> cells;
+    };
+
     bool contains(int row, int column) const;
 
     std::vector<std::string> m_titles;
-    std::vector<std::vector<std::string>> m_rows;
+    std::vector<Row> m_rows;
+    int m_nextRowId = 1;
 };

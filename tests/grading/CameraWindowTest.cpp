@@ -154,8 +154,8 @@ TEST_F(CameraWindowTest, AutomaticModeGradesEachHeldSheetOnceNewestFirst)
                                                       {"1", "1001", "张三", "1", "10.0"}}));
     EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("1057"))->text(), QStringLiteral("3"));
     for (const char* code : {"1001", "1002", "1003"}) {
-        EXPECT_TRUE(std::filesystem::exists(*SheetPicturePath(kGrade, code))) << code;
-        EXPECT_TRUE(std::filesystem::exists(*MarkFilePath(kGrade, code))) << code;
+        EXPECT_TRUE(std::filesystem::exists(*qmk::SheetPicturePath(kGrade, code))) << code;
+        EXPECT_TRUE(std::filesystem::exists(*qmk::MarkFilePath(kGrade, code))) << code;
     }
     EXPECT_TRUE(std::filesystem::exists("interrupt.bak"));  // after row 2, interval 2
     EXPECT_GT(dlg.ReferenceSize().width, 250);

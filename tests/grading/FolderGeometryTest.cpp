@@ -1,5 +1,4 @@
 // Listing, processing regions, the working image and the subjective area of image-folder grading.
-#include "FolderAnalysis.h"
 #include "ImageListTable.h"
 #include "ImageListing.h"
 #include "ProcessingRegion.h"
@@ -115,20 +114,4 @@ TEST(ImageListTable, CountsFollowTheStatusesAndSequenceNumbersKeepTheirGaps)
     EXPECT_EQ(list.cell(9, ImageListTable::kPath), "");
     list.setRegionOfAll("1,2,300,400");
     EXPECT_EQ(list.cell(2, ImageListTable::kRegion), "1,2,300,400");
-}
-
-TEST(FolderAnalysis, LettersComeFromTheFirstEightOptionsAndHitsAreStrict)
-{
-    MarkTable marks{};
-    auto mark = [&](int code, bool filled) { marks[code] = {code, 10, 20, 30, 40, filled}; };
-    mark(31, false);
-    mark(33, true);
-    mark(38, true);
-    mark(39, true); // a ninth option never counts
-    EXPECT_EQ(FilledLetters(marks, 3), "CH");
-    EXPECT_EQ(FilledLetters(marks, 4), "漏选");
-    EXPECT_EQ(ChoiceLetter(1) + ChoiceLetter(8) + ChoiceLetter(0) + ChoiceLetter(9), "AHXX");
-    EXPECT_EQ(HitMarkCell(marks, 11, 21), 31);
-    EXPECT_EQ(HitMarkCell(marks, 10, 25), std::nullopt);
-    EXPECT_EQ(HitMarkCell(marks, 15, 40), std::nullopt);
 }

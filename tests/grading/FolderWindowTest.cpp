@@ -4,7 +4,6 @@
 #include "CardCatalog.h"
 #include "FileDialogs.h"
 #include "GradingExam.h"
-#include "FolderAnalysis.h"
 #include "ImageFolderGradingDlg.h"
 #include "ImageWindow.h"
 #include "MarkFile.h"
@@ -210,11 +209,11 @@ TEST_P(FolderWindowTest, GradesAFolderIntoRowsFilesAndResults)
         EXPECT_NE(log.find("本卡忽略\r\n"), std::string::npos);
         EXPECT_NE(log.find("◆失败\r\n"), std::string::npos);
         for (const char* code : {"1001", "1002", "1003"}) {
-            const cv::Mat picture = cv::imread(SheetPicturePath(kGrade, code)->string(), cv::IMREAD_UNCHANGED);
+            const cv::Mat picture = cv::imread(qmk::SheetPicturePath(kGrade, code)->string(), cv::IMREAD_UNCHANGED);
             EXPECT_EQ(picture.channels(), 3) << code;
-            EXPECT_TRUE(std::filesystem::exists(*MarkFilePath(kGrade, code))) << code;
+            EXPECT_TRUE(std::filesystem::exists(*qmk::MarkFilePath(kGrade, code))) << code;
         }
-        EXPECT_FALSE(std::filesystem::exists(*MarkFilePath(kGrade, "1009")));
+        EXPECT_FALSE(std::filesystem::exists(*qmk::MarkFilePath(kGrade, "1009")));
         EXPECT_TRUE(std::filesystem::exists("interrupt.bak"));
         EXPECT_TRUE(qmk::ImageWindow::Exists(CImageFolderGradingDlg::kSheetWindow));
         ASSERT_FALSE(messages.texts().isEmpty());
@@ -238,12 +237,23 @@ INSTANTIATE_TEST_SUITE_P(SheetTypes, FolderWindowTest, ::testing::Values("card20
 
 namespace {
 
+// The mark cell of `code` in a sheet's mark file.
+qmk::CorrectionMark MarkCell(const std::string& examNumber, int code)
+{
+    const std::optional<qmk::CorrectionMarks> marks = qmk::ReadMarkFile(*qmk::MarkFilePath(kGrade, examNumber));
+    EXPECT_TRUE(marks);
+    for (const qmk::CorrectionMark& cell : marks.value_or(qmk::CorrectionMarks{})) {
+        if (cell.nCode == code)
+            return cell;
+    }
+    ADD_FAILURE() << "no cell " << code << " in the mark file of " << examNumber;
+    return {};
+}
+
 // The centre of the mark cell of `code` in a sheet's mark file.
 cv::Point CellCentre(const std::string& examNumber, int code)
 {
-    MarkTable marks{};
-    EXPECT_TRUE(LoadMarkTable(*MarkFilePath(kGrade, examNumber), marks));
-    const MarkPoint& cell = marks[code];
+    const qmk::CorrectionMark cell = MarkCell(examNumber, code);
     return {(cell.x1 + cell.x2) / 2, (cell.y1 + cell.y2) / 2};
 }
 
@@ -279,11 +289,10 @@ TEST_F(FolderFixture, AClickInTheAnalysisWindowRescoresTheRowShown)
     EXPECT_EQ(dlg.Results().cell(1, ResultTable::kScore), "6.0");
     // Red outline of the cell that was empty, on the canvas the window shows.
     const cv::Mat& shown = qmk::ImageWindow::Find(CImageFolderGradingDlg::kAnalysisWindow)->Picture();
-    MarkTable marks{};
-    LoadMarkTable(*MarkFilePath(kGrade, "1001"), marks);
-    EXPECT_EQ(shown.at<cv::Vec3b>(marks[53].y1, emptyC.x), cv::Vec3b(0, 0, 255));
+    const qmk::CorrectionMark cellC = MarkCell("1001", 53);
+    EXPECT_EQ(shown.at<cv::Vec3b>(cellC.y1, emptyC.x), cv::Vec3b(0, 0, 255));
 
-    dlg.OnAnalyseClick(marks[53].x1, emptyC.y); // on the border: no cell
+    dlg.OnAnalyseClick(cellC.x1, emptyC.y); // on the border: no cell
     EXPECT_EQ(dlg.Results().cell(1, ResultTable::kScore), "6.0");
     qmk::ImageWindow::Destroy(CImageFolderGradingDlg::kAnalysisWindow);
 }

@@ -41,7 +41,7 @@ public:
         return nextAnswer();
     }
     void resultsChanged() override {}
-    void showAnalysis(const cv::Mat& picture, AnalysisView view) override
+    void showAnalysis(const cv::Mat& picture, AnalysisView view, int) override
     {
         analysis = picture.clone();
         events.push_back("analysis " + std::to_string(static_cast<int>(view)));

@@ -1,4 +1,5 @@
 // The result table: titles from the key, rows at the top, overwriting and renumbering, safe reads.
+#include "MarkScoring.h"
 #include "QMKApp.h"
 #include "ResultTable.h"
 #include "ScopedWorkDir.h"
@@ -44,8 +45,17 @@ TEST(ResultTable, NewRowsGoOnTopAndOverwritingRenumbersFromTheTop)
     EXPECT_EQ(Column(table, ResultTable::kSequence), (std::vector<std::string>{"3", "2", "1"}));
     EXPECT_EQ(Column(table, ResultTable::kExamNumber), (std::vector<std::string>{"1004", "1003", "1001"}));
 
+    const int idOf1003 = table.rowId(1);
+    const int idOf1002 = table.rowId(2);
     table.reorderRows({2, 0, 1});
     EXPECT_EQ(Column(table, ResultTable::kExamNumber), (std::vector<std::string>{"1001", "1004", "1003"}));
+
+    // A row keeps its identity through sorts and later rows; a removed row's identity finds nothing.
+    table.insertTopRow();
+    EXPECT_EQ(table.rowWithId(idOf1003), 3);
+    table.removeRow(3);
+    EXPECT_EQ(table.rowWithId(idOf1003), std::nullopt);
+    EXPECT_NE(table.rowId(0), idOf1002);  // identities are not reused
 }
 
 TEST(ResultTable, CellsOutsideTheTableReadEmptyAndIgnoreWrites)
@@ -62,4 +72,18 @@ TEST(ResultTable, CellsOutsideTheTableReadEmptyAndIgnoreWrites)
     table.setTitles({"a", "b"});
     EXPECT_EQ(table.cell(0, 1), "");
     EXPECT_EQ(table.slotTitle(1, 4), "第4题");
+}
+
+TEST(ResultTable, AScoreGoesToTheScoreAndQuestionColumns)
+{
+    ResultTable table;
+    table.setTitles({"序号", "考号", "姓名", "班级", "得分", "第1题", "第2题"});
+    table.insertTopRow();
+    table.setCell(0, ResultTable::kName, "张三");
+    table.placeScore(0, qmk::RowScore{"4.5", {"A", "(BC)", "D"}});  // a third cell has no column
+    EXPECT_EQ(table.cell(0, ResultTable::kName), "张三");
+    EXPECT_EQ(table.cell(0, ResultTable::kScore), "4.5");
+    EXPECT_EQ(table.cell(0, ResultTable::kFirstQuestion), "A");
+    EXPECT_EQ(table.cell(0, ResultTable::kFirstQuestion + 1), "(BC)");
+    EXPECT_EQ(table.columnCount(), 7);
 }

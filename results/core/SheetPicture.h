@@ -7,6 +7,8 @@
 
 #include <opencv2/core/mat.hpp>
 
+namespace qmk {
+
 // data/<grade>/bmps/<exam number>.bmp, or nothing when the grade or the number makes no file name.
 std::optional<std::filesystem::path> SheetPicturePath(std::string_view grade, std::string_view examNumber);
 
@@ -17,3 +19,5 @@ bool SaveSheetPicture(const cv::Mat& markedPicture, std::string_view grade, std:
 // The grey answer area cut out for essay scoring, as data/<grade>/bmps/<exam number>_zgt.bmp, on the
 // same terms.
 bool SaveSubjectiveAreaPicture(const cv::Mat& area, std::string_view grade, std::string_view examNumber);
+
+} // namespace qmk

@@ -9,6 +9,8 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+namespace qmk {
+
 std::optional<std::filesystem::path> SheetPicturePath(std::string_view grade, std::string_view examNumber)
 {
     return StudentFilePath(grade, examNumber, ".bmp");
@@ -29,7 +31,7 @@ bool SaveBitmap(const cv::Mat& picture, const std::optional<std::filesystem::pat
     } catch (const cv::Exception&) {
         return false;
     }
-    return qmk::WriteFileAtomically(*path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return WriteFileAtomically(*path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 } // namespace
@@ -43,3 +45,5 @@ bool SaveSubjectiveAreaPicture(const cv::Mat& area, std::string_view grade, std:
 {
     return SaveBitmap(area, StudentFilePath(grade, examNumber, "_zgt.bmp"));
 }
+
+} // namespace qmk
