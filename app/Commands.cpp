@@ -11,6 +11,7 @@
 #include "ImageFolderGradingDlg.h"
 #include "MenuTable.h"
 #include "QMKGSSetSheet.h"
+#include "ResultCorrectDlg.h"
 #include "SoftwareUpdateDlg.h"
 #include "StudentImportDlg.h"
 #include "StudentInfoDlg.h"
@@ -46,6 +47,7 @@ CommandTable ProgramCommands()
         {CameraGrading, Modal<CCameraGradingDlg>()},
         {ImageFolderGrading, Modal<CImageFolderGradingDlg>()},
         {SubjectiveGrading, Modal<CSubjectiveGradingDlg>()},
+        {ResultCorrection, Modal<CResultCorrectDlg>()},
         {AnswerSheetWorkbook, [](QWidget* mainWindow) { OpenAnswerSheetWorkbook(mainWindow); }},
         {HelpManual, [](QWidget* mainWindow) { OpenHelpFile(mainWindow); }},
         {Faq, Modal<CFaqDlg>()},

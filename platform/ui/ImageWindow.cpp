@@ -1,9 +1,12 @@
 // Named top-level picture windows with mouse callbacks in picture pixels, looked up by their name.
 #include "ImageWindow.h"
 
+#include <QEventLoop>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +71,24 @@ void ImageWindow::Destroy(const QString& name)
         window->close();
         delete window; // WA_DeleteOnClose only defers; the name must be free at once
     }
+}
+
+std::optional<int> ImageWindow::WaitKey(const QString& name)
+{
+    QPointer<ImageWindow> window = Find(name);
+    if (!window)
+        return std::nullopt;
+    QEventLoop loop;
+    std::optional<int> key;
+    window->m_keyWaiter = [&](int pressed) {
+        key = pressed;
+        loop.quit();
+    };
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (window)
+        window->m_keyWaiter = nullptr;
+    return key;
 }
 
 void ImageWindow::Show(const cv::Mat& picture)
@@ -142,6 +163,20 @@ void ImageWindow::mouseReleaseEvent(QMouseEvent* event)
 void ImageWindow::mouseMoveEvent(QMouseEvent* event)
 {
     deliver(MouseEvent::Move, event->position());
+}
+
+void ImageWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_keyWaiter) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    int key = event->text().isEmpty() ? event->key() : event->text().front().unicode();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        key = kEnterKey;
+    else if (event->key() == Qt::Key_Escape)
+        key = kEscapeKey;
+    m_keyWaiter(key);
 }
 
 } // namespace qmk

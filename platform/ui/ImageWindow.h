@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include <opencv2/core/mat.hpp>
 
@@ -31,6 +32,12 @@ public:
     // Closes and forgets the window; nothing happens for an unknown name.
     static void Destroy(const QString& name);
 
+    static constexpr int kEnterKey = 13;
+    static constexpr int kEscapeKey = 27;
+    // Runs the events of the user-interface thread until a key is pressed in the window: the key's
+    // character (kEnterKey, kEscapeKey), or nothing once the window is gone or when there is none.
+    static std::optional<int> WaitKey(const QString& name);
+
     // Shows a copy of an 8-bit picture of one, three (BGR) or four channels and raises the window.
     void Show(const cv::Mat& picture);
     void SetMouseCallback(MouseCallback callback);
@@ -45,6 +52,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     ImageWindow(const QString& name, Sizing sizing);
@@ -56,6 +64,7 @@ private:
     Sizing m_sizing;
     cv::Mat m_picture;
     MouseCallback m_callback;
+    std::function<void(int key)> m_keyWaiter;  // set while WaitKey waits on this window
 };
 
 } // namespace qmk

@@ -36,6 +36,12 @@ const std::string& ResultFileLine::field(int index) const
     return index >= 0 && index < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(index)] : empty;
 }
 
+std::vector<std::string> ResultFileLine::storedFields() const
+{
+    // A comma is never the second byte of a GBK character, so the bytes split where the text does.
+    return SplitFields(bytes, ',');
+}
+
 int ResultFileLine::classNumber() const
 {
     return LeadingInteger(className());

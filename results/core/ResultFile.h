@@ -27,6 +27,9 @@ struct ResultFileLine {
 
     enum Field { kExamNumber = 0, kName = 1, kClass = 2, kTotal = 3, kFirstQuestion = 4 };
 
+    // The fields as stored, GBK bytes that may not even be valid GBK, for a writer that must give back
+    // every byte it did not change.
+    std::vector<std::string> storedFields() const;
     // The field, or an empty text when the line is shorter.
     const std::string& field(int index) const;
     const std::string& examNumber() const { return field(kExamNumber); }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <opencv2/core.hpp>
 
@@ -89,4 +90,23 @@ TEST_F(ImageWindowTest, MousePositionsArriveInPicturePixels)
         return r.event == E::Move && !(r.x == 150 && r.y == 80);
     });
     EXPECT_EQ(events, expected);
+}
+
+TEST_F(ImageWindowTest, WaitKeyReturnsTheKeyPressedInTheWindowOrNothingOnceItIsGone)
+{
+    ImageWindow* window = ImageWindow::Create(kName, ImageWindow::Sizing::Resizable);
+    window->Show(cv::Mat(10, 10, CV_8UC1, cv::Scalar(0)));
+    struct Case {
+        Qt::Key key;
+        int expected;
+    };
+    for (const Case& c : {Case{Qt::Key_Return, ImageWindow::kEnterKey}, Case{Qt::Key_Enter, ImageWindow::kEnterKey},
+                          Case{Qt::Key_Escape, ImageWindow::kEscapeKey}, Case{Qt::Key_A, 'a'}}) {
+        QTimer::singleShot(0, [&] { QTest::keyClick(window, c.key); });
+        EXPECT_EQ(ImageWindow::WaitKey(kName), c.expected);
+    }
+    QTimer::singleShot(0, [&] { window->close(); });  // the close box: the window is gone
+    EXPECT_EQ(ImageWindow::WaitKey(kName), std::nullopt);
+    EXPECT_FALSE(ImageWindow::Exists(kName));
+    EXPECT_EQ(ImageWindow::WaitKey(kName), std::nullopt);
 }

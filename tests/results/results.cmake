@@ -10,3 +10,13 @@ qmk_add_test(test_results_files
     ${CMAKE_CURRENT_LIST_DIR}/MarkFileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MarkScoringTest.cpp
   LIBS qmk_results_core)
+
+# The correction window's core: list, filter, save, key load, the sheet shown and the run order.
+qmk_add_test(test_results_correction
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CorrectionCoreTest.cpp
+  LIBS qmk_results_core)
+
+# The correction window offscreen, and end to end after an image-folder grading run.
+qmk_add_test(test_results_correction_window GUI
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CorrectionWindowTest.cpp ${CMAKE_CURRENT_LIST_DIR}/CorrectionEndToEndTest.cpp
+  LIBS qmk_results_ui qmk_grading_ui qmk_test_support Qt6::Test)

@@ -196,7 +196,8 @@ TEST_F(MainFrameTest, EveryBuiltCommandOpensItsWindowModally)
         {menu::EnterAnswerKey, "IDD140"},            {menu::SoftwareUpdate, "IDD175"},
         {menu::Faq, "IDD178"},                       {menu::VoiceTest, "IDD184"},
         {menu::ImageFolderGrading, "IDD188"}, {menu::CameraGrading, "IDD147"},
-        {menu::SubjectiveGrading, "IDD212"},     {menu::About, "IDD100"},
+        {menu::SubjectiveGrading, "IDD212"},     {menu::ResultCorrection, "IDD174"},
+        {menu::About, "IDD100"},
     };
     auto frame = InitInstance(ProgramCommands());
     ScopedMessageRecorder recorder;

@@ -1,0 +1,88 @@
+// The result rows the correction window lists and writes back: a grade's result.csv, filtered or whole.
+#include "CorrectionList.h"
+
+#include "AnswerScoring.h"
+#include "Gbk.h"
+#include "MarkScoring.h"
+#include "ResultFile.h"
+
+#include <algorithm>
+
+namespace qmk {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+bool HasUnansweredCell(const std::vector<std::string>& cells, const std::string& unanswered)
+{
+    return std::find(cells.begin(), cells.end(), unanswered) != cells.end();
+}
+
+} // namespace
+
+CorrectionList::CorrectionList(const ResultFileContent& file, bool onlyMissed) : m_titles(file.title.storedFields())
+{
+    if (file.title.bytes.empty() && file.rows.empty())
+        m_titles.clear();  // an empty file gives no columns
+    const std::string unanswered = ToGbk(kUnansweredCell);
+    for (const ResultFileLine& line : file.rows) {
+        std::vector<std::string> cells = line.storedFields();
+        cells.resize(m_titles.size());
+        if (onlyMissed && !HasUnansweredCell(cells, unanswered))
+            m_hiddenRows.push_back(line.bytes);
+        else
+            m_rows.push_back(std::move(cells));
+    }
+}
+
+std::string CorrectionList::title(int column) const
+{
+    return column >= 0 && column < columnCount() ? FromGbk(m_titles[column]) : std::string();
+}
+
+std::string CorrectionList::cell(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return {};
+    return FromGbk(m_rows[row][column]);
+}
+
+void CorrectionList::placeScore(int row, const RowScore& score)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    std::vector<std::string>& cells = m_rows[row];
+    auto place = [&](int column, const std::string& text) {
+        if (column < columnCount())
+            cells[column] = ToGbk(text);
+    };
+    place(kTotal, score.total);
+    for (std::size_t q = 0; q < score.cells.size(); ++q)
+        place(kFirstQuestion + static_cast<int>(q), score.cells[q]);
+}
+
+int CorrectionList::questionColumnCount() const
+{
+    const int trailingEmpty = !m_titles.empty() && m_titles.back().empty() ? 1 : 0;
+    return std::max(0, columnCount() - kFirstQuestion - trailingEmpty);
+}
+
+std::string CorrectionList::fileBytes() const
+{
+    const int lastColumn = kFirstQuestion + questionColumnCount();
+    std::string bytes = ToGbk("考号,姓名,班级,总分,");
+    for (int column = kFirstQuestion; column < lastColumn; ++column)
+        bytes += m_titles[column] + ",";
+    bytes += kLineEnd;
+    for (const std::vector<std::string>& cells : m_rows) {
+        for (int column = 0; column < lastColumn; ++column)
+            bytes += (column < columnCount() ? cells[column] : std::string()) + ",";
+        bytes += kLineEnd;
+    }
+    for (const std::string& line : m_hiddenRows)
+        bytes += line + std::string(kLineEnd);
+    return bytes;
+}
+
+} // namespace qmk

@@ -1,0 +1,63 @@
+// The sheet the correction viewer shows: its stored picture, the copy that takes the outlines, its cells.
+#include "CorrectionSheet.h"
+
+#include "FileFailure.h"
+#include "MarkCorrection.h"
+#include "SheetPicture.h"
+
+#include <opencv2/imgcodecs.hpp>
+
+namespace qmk {
+
+namespace {
+
+const cv::Scalar kClearedOutline(204, 204, 204);
+
+cv::Mat ReadColourPicture(const std::filesystem::path& path)
+{
+    try {
+        return cv::imread(path.string(), cv::IMREAD_COLOR);
+    } catch (const cv::Exception&) {
+        return {};
+    }
+}
+
+} // namespace
+
+CorrectionSheet::Load CorrectionSheet::Open(std::string_view grade, std::string_view examNumber)
+{
+    const auto picturePath = SheetPicturePath(grade, examNumber);
+    std::error_code error;
+    const cv::Mat picture = picturePath && std::filesystem::is_regular_file(*picturePath, error)
+        ? ReadColourPicture(*picturePath)
+        : cv::Mat();
+    if (picture.empty())
+        return {std::nullopt, true, std::nullopt};
+    // A picture path exists, so the mark file's does too.
+    const std::filesystem::path markPath = *MarkFilePath(grade, examNumber);
+    std::optional<CorrectionMarks> marks = ReadMarkFile(markPath);
+    if (!marks)
+        return {std::nullopt, false, MissingFileText(markPath)};
+    CorrectionSheet sheet;
+    sheet.m_grade = grade;
+    sheet.m_examNumber = examNumber;
+    sheet.m_work = picture;
+    sheet.m_marks = std::move(*marks);
+    return {std::move(sheet), false, std::nullopt};
+}
+
+std::optional<RowScore> CorrectionSheet::click(int x, int y, const CQMKApp& key)
+{
+    const std::optional<int> hit = HitMarkCell(m_marks, x, y);
+    if (!hit)
+        return std::nullopt;
+    ToggleMarkCell(m_marks[*hit], m_work, kClearedOutline);
+    return ScoreMarks(key, m_marks);
+}
+
+bool CorrectionSheet::savePicture() const
+{
+    return SaveSheetPicture(m_work, m_grade, m_examNumber);
+}
+
+} // namespace qmk

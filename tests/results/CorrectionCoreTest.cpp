@@ -1,0 +1,217 @@
+// The correction window's core: the list with its filter and hidden rows, the save, the key load, the
+// sheet shown and the order in which a run shows rows.
+#include "CorrectionFiles.h"
+#include "CorrectionList.h"
+#include "CorrectionRun.h"
+#include "CorrectionSheet.h"
+#include "Gbk.h"
+#include "QMKApp.h"
+#include "ResultFile.h"
+#include "ScopedWorkDir.h"
+#include "TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <opencv2/imgcodecs.hpp>
+
+namespace {
+
+using namespace qmk;
+
+const char* const kGrade = "初一";
+
+// GBK lines with CR LF; "\xFF\xFE" stands in the name of 1005, bytes that are no GBK at all.
+std::string ResultBytes(bool withMissed = true)
+{
+    std::string bytes = ToGbk("考号,姓名,班级,总分,第1题,第2题,第3题,第4题,第5题,\r\n"
+                              "1001,张三,1,10.0,A,B,C,D,AB,\r\n"
+                              "1002,李四,2,9.0,A,B,C,D,(A),\r\n"
+                              "1003,王五,1,8.0,A,B,C,D,【ABC】,\r\n");
+    if (withMissed)
+        bytes += ToGbk("1004,赵六,2,6.0,【漏选】,B,C,D,AB,\r\n");
+    return bytes + "1005,\xFF\xFE,1,10.0,A,B,C,D,AB,\r\n";
+}
+
+std::string Line(const char* utf8)
+{
+    return ToGbk(utf8) + "\r\n";
+}
+
+} // namespace
+
+TEST(CorrectionList, WithoutTheFilterEveryRowIsListedAndSavedByteForByte)
+{
+    const CorrectionList list(ParseResultFile(ResultBytes()), false);
+    EXPECT_EQ(list.columnCount(), 10);  // the empty title after the last comma is a column
+    EXPECT_EQ(list.title(9), "");
+    EXPECT_EQ(list.questionColumnCount(), 5);
+    EXPECT_EQ(list.rowCount(), 5);
+    EXPECT_EQ(list.cell(3, CorrectionList::kFirstQuestion), "【漏选】");
+    EXPECT_EQ(list.cell(4, CorrectionList::kExamNumber), "1005");
+    EXPECT_EQ(list.fileBytes(), ResultBytes());
+}
+
+TEST(CorrectionList, TheFilterListsMissedRowsAndTheSaveKeepsTheOthersAsReadAfterThem)
+{
+    const CorrectionList filtered(ParseResultFile(ResultBytes()), true);
+    ASSERT_EQ(filtered.rowCount(), 1);
+    EXPECT_EQ(filtered.cell(0, CorrectionList::kName), "赵六");
+    EXPECT_EQ(filtered.hiddenRowCount(), 4);  // correct, partial and wrong answers alike
+    const std::string hidden = ResultBytes(false).substr(Line("考号,姓名,班级,总分,第1题,第2题,第3题,第4题,第5题,").size());
+    EXPECT_EQ(filtered.fileBytes(),
+              Line("考号,姓名,班级,总分,第1题,第2题,第3题,第4题,第5题,") + Line("1004,赵六,2,6.0,【漏选】,B,C,D,AB,")
+                  + hidden);
+
+    const CorrectionList none(ParseResultFile(ResultBytes(false)), true);
+    EXPECT_EQ(none.rowCount(), 0);
+    EXPECT_EQ(none.fileBytes(), ResultBytes(false));
+}
+
+TEST(CorrectionList, ACorrectionChangesTheTotalAndTheKeysQuestionsAndKeepsEveryColumn)
+{
+    CorrectionList list(ParseResultFile(ResultBytes()), false);
+    list.placeScore(0, RowScore{"4.0", {"【漏选】", "B", "C"}});  // a key of three questions
+    list.placeScore(4, RowScore{"8.0", {"【B】", "B", "C"}});
+    const std::string saved = list.fileBytes();
+    EXPECT_EQ(saved.substr(0, Line("考号,姓名,班级,总分,第1题,第2题,第3题,第4题,第5题,").size()),
+              Line("考号,姓名,班级,总分,第1题,第2题,第3题,第4题,第5题,"));
+    EXPECT_NE(saved.find(Line("1001,张三,1,4.0,【漏选】,B,C,D,AB,")), std::string::npos);
+    EXPECT_NE(saved.find("1005,\xFF\xFE,1,8.0," + ToGbk("【B】") + ",B,C,D,AB,\r\n"), std::string::npos);
+}
+
+TEST(CorrectionList, ShortRowsGetEmptyCellsLongRowsLoseTheirExtraFieldsAndAnEmptyFileHasNoColumns)
+{
+    const CorrectionList list(ParseResultFile(ToGbk("考号,姓名,班级,总分,第1题,\r\n7,甲\r\n8,乙,1,2.0,A,x,y\r\n")), false);
+    EXPECT_EQ(list.cell(0, CorrectionList::kTotal), "");
+    EXPECT_EQ(list.cell(1, 5), "x");  // listed under the empty title, never saved
+    EXPECT_EQ(list.cell(1, 6), "");   // "y" lies past the last column
+    EXPECT_EQ(list.fileBytes(), Line("考号,姓名,班级,总分,第1题,") + Line("7,甲,,,,") + Line("8,乙,1,2.0,A,"));
+
+    const CorrectionList empty(ParseResultFile(""), true);
+    EXPECT_EQ(empty.columnCount(), 0);
+    EXPECT_EQ(empty.fileBytes(), Line("考号,姓名,班级,总分,"));
+}
+
+TEST(CorrectionFiles, LoadAndSaveNameTheFileThatFailedAndASaveIsWholeOrNothing)
+{
+    ScopedWorkDir dir;
+    EXPECT_EQ(LoadCorrectionList(kGrade, false).failure, "没有找到 data/初一/result.csv。");
+    dir.write("x/result.csv", ResultBytes());
+    EXPECT_EQ(LoadCorrectionList("../x", false).failure, "没有找到 data/../x/result.csv。");  // never leaves data/
+    std::filesystem::create_directories("data/初一");
+
+    dir.write("data/初一/result.csv", ResultBytes());
+    CorrectionListLoad load = LoadCorrectionList(kGrade, false);
+    ASSERT_FALSE(load.failure);
+    load.list.placeScore(1, RowScore{"1.0", {"A"}});
+    std::filesystem::create_directories("data/初一/result.csv.tmp");  // no temporary file can be written
+    const std::optional<FileFailure> failed = SaveCorrectionList(load.list, kGrade);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->Text(), "拒绝访问 data/初一/result.csv。");
+    EXPECT_EQ(ReadFileBytes("data/初一/result.csv"), ResultBytes());  // the old file stays whole
+
+    std::filesystem::remove("data/初一/result.csv.tmp");
+    EXPECT_FALSE(SaveCorrectionList(load.list, kGrade));
+    EXPECT_NE(ReadFileBytes("data/初一/result.csv")->find(Line("1002,李四,2,1.0,A,B,C,D,(A),")), std::string::npos);
+}
+
+TEST(CorrectionFiles, TheKeyIsLoadedWholeOrNotAtAll)
+{
+    ScopedWorkDir dir;
+    CQMKApp key;
+    key.m_nQuestionCount = 5;
+    for (int slot = 1; slot <= 5; ++slot) {
+        key.m_nItemNo[slot] = slot;
+        key.m_strAnswer[slot] = "earlier";
+    }
+    std::filesystem::create_directories("data/初一");
+    EXPECT_EQ(LoadCorrectionKey(kGrade, key), "没有找到 data/初一/LastExamKeys.csv。");
+    EXPECT_EQ(key.m_nQuestionCount, 5);
+    EXPECT_EQ(key.m_strAnswer[1], "earlier");
+
+    dir.write("data/初一/LastExamKeys.csv", ToGbk("2024年-3月-8号,初一,数学\r\n"
+                                                   "12,A,单选,2.0\r\n"
+                                                   "13,BCD,多选,4.0,允许漏选,1.5\r\n"
+                                                   "14,C,单选,2.0,x\r\n"));
+    EXPECT_FALSE(LoadCorrectionKey(kGrade, key));
+    EXPECT_EQ(key.m_nQuestionCount, 3);
+    EXPECT_EQ(key.m_nItemNo[1], 12);  // the item number is field 0, not the slot
+    EXPECT_EQ(key.m_strJudgeMode[2], "允许漏选");
+    EXPECT_EQ(key.m_fPartialScore[2], 1.5f);
+    EXPECT_EQ(key.m_strAnswer[3], "earlier");  // five fields: the slot keeps what it held
+    EXPECT_EQ(key.m_nItemNo[3], 3);
+}
+
+TEST(CorrectionSheet, OpensPictureAndMarksAndAClickRescoresTheSheet)
+{
+    ScopedWorkDir dir;
+    std::filesystem::create_directories("data/初一/bmps");
+    EXPECT_TRUE(CorrectionSheet::Open(kGrade, "1001").pictureMissing);
+    dir.write("data/初一/bmps/1001.bmp", "not a picture");
+    EXPECT_TRUE(CorrectionSheet::Open(kGrade, "1001").pictureMissing);
+    ASSERT_TRUE(cv::imwrite("data/初一/bmps/1001.bmp", cv::Mat(40, 60, CV_8UC3, cv::Scalar::all(255))));
+    const CorrectionSheet::Load noMarks = CorrectionSheet::Open(kGrade, "1001");
+    ASSERT_TRUE(noMarks.markFileFailure);
+    EXPECT_EQ(noMarks.markFileFailure, "没有找到 data/初一/bmps/1001.qmk。");
+
+    dir.write("data/初一/bmps/1001.qmk", "11,1,10,10,20,20,1\r\r\n12,2,30,10,40,20,0\r\r\n");
+    CorrectionSheet::Load load = CorrectionSheet::Open(kGrade, "1001");
+    ASSERT_TRUE(load.sheet);
+    CQMKApp key;
+    key.m_nQuestionCount = 1;
+    key.m_nItemNo[1] = 1;
+    key.m_strAnswer[1] = "B";
+    key.m_strQuestionType[1] = "单选";
+    key.m_fScore[1] = 2.0f;
+    CorrectionSheet& sheet = *load.sheet;
+    EXPECT_FALSE(sheet.click(30, 15, key));  // on a border
+    EXPECT_FALSE(sheet.click(25, 15, key));  // between cells
+    EXPECT_EQ(sheet.click(35, 15, key)->cells, std::vector<std::string>{"【AB】"});
+    const std::optional<RowScore> score = sheet.click(15, 15, key);
+    EXPECT_EQ(score->cells, std::vector<std::string>{"B"});
+    EXPECT_EQ(score->total, "2.0");
+    EXPECT_EQ(sheet.workPicture().at<cv::Vec3b>(10, 35), cv::Vec3b(0, 0, 255));
+    EXPECT_EQ(sheet.workPicture().at<cv::Vec3b>(10, 15), cv::Vec3b(204, 204, 204));
+    ASSERT_TRUE(sheet.savePicture());
+    EXPECT_EQ(cv::imread("data/初一/bmps/1001.bmp").at<cv::Vec3b>(10, 35), cv::Vec3b(0, 0, 255));
+    EXPECT_EQ(ReadMarkFile("data/初一/bmps/1001.qmk")->at(0).bFilled, true);  // the mark file is never written
+}
+
+TEST(CorrectionRun, RowsFollowTheModeTheSelectionAndHowEachSheetWasLeft)
+{
+    struct Case {
+        const char* what;
+        CorrectionMode mode;
+        std::optional<int> selected;
+        std::map<int, SheetLeft> leaving;  // how row r is left; Enter otherwise
+        std::vector<int> shown;
+    };
+    const Case cases[] = {
+        {"continuous from row 3", CorrectionMode::Continuous, 3, {}, {3, 4, 5, 6, 7, 8, 9}},
+        {"continuous without selection", CorrectionMode::Continuous, std::nullopt, {{2, SheetLeft::Stop}}, {0, 1, 2}},
+        {"missing picture ends the run", CorrectionMode::Continuous, 3, {{5, SheetLeft::NotShown}}, {3, 4, 5}},
+        {"closed window ends the run", CorrectionMode::Continuous, 0, {{1, SheetLeft::Closed}}, {0, 1}},
+        {"single without selection", CorrectionMode::Single, std::nullopt, {}, {0}},
+        {"single, Esc", CorrectionMode::Single, 4, {{4, SheetLeft::Stop}}, {4}},
+        {"past the last row", CorrectionMode::Single, 10, {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> shown;
+        RunCorrection(c.mode, c.selected, [] { return 10; }, [&](int row) {
+            shown.push_back(row);
+            const auto left = c.leaving.find(row);
+            return left == c.leaving.end() ? SheetLeft::Next : left->second;
+        });
+        EXPECT_EQ(shown, c.shown) << c.what;
+    }
+
+    // Rows removed under a run: the count is asked again before each row.
+    int rows = 10;
+    std::vector<int> shown;
+    RunCorrection(CorrectionMode::Continuous, 3, [&] { return rows; }, [&](int row) {
+        shown.push_back(row);
+        rows = 5;
+        return SheetLeft::Next;
+    });
+    EXPECT_EQ(shown, (std::vector<int>{3, 4}));
+}

@@ -1,0 +1,121 @@
+// Grading a folder, then correcting one sheet in the correction window by a click on its picture: the
+// corrected cell and total reach result.csv and the redrawn picture replaces the stored one.
+#include "CorrectionViewerDriver.h"
+
+#include "../grading/GradingExam.h"
+
+#include "CardCatalog.h"
+#include "ImageFolderGradingDlg.h"
+#include "MarkFile.h"
+#include "MessageBox.h"
+#include "ProfileFile.h"
+#include "ResultCorrectDlg.h"
+#include "ScopedWorkDir.h"
+#include "SheetPicture.h"
+#include "SheetRenderer.h"
+#include "Sound.h"
+#include "Speech.h"
+#include "TextFile.h"
+#include "Gbk.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <opencv2/imgcodecs.hpp>
+
+namespace {
+
+// The sheet of a student as photographed, written into pics/.
+void WritePicture(const std::string& name, const std::string& code, const std::map<int, std::string>& answers)
+{
+    const auto card = CreateCard("card20h");
+    const SheetMarks marks{std::string(card->getcodenum() - code.size(), 'X') + code, answers};
+    SceneOptions scene;
+    scene.pictureSize = cv::Size(1200, 1600);
+    scene.rotationDegrees = 1.0;
+    cv::imwrite("pics/" + name, PlaceInScene(RenderSheet(*card, marks, RenderOptions{}).image, scene).picture);
+}
+
+qmk::CorrectionMark MarkCell(const std::string& examNumber, int code)
+{
+    const qmk::CorrectionMarks marks = qmk::ReadMarkFile(*qmk::MarkFilePath(kGrade, examNumber)).value();
+    for (const qmk::CorrectionMark& cell : marks) {
+        if (cell.nCode == code)
+            return cell;
+    }
+    ADD_FAILURE() << "no cell " << code;
+    return {};
+}
+
+// A left press at picture pixel (x, y) of the picture window, whatever its size on the screen.
+void PressAtPicturePixel(qmk::ImageWindow& window, int x, int y)
+{
+    const cv::Mat& picture = window.Picture();
+    const QPoint at((2 * x + 1) * window.width() / (2 * picture.cols), (2 * y + 1) * window.height() / (2 * picture.rows));
+    QTest::mousePress(&window, Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+TEST(CorrectionEndToEnd, AClickInTheViewerReachesResultCsvAndTheSheetPicture)
+{
+    ScopedWorkDir dir;
+    CQMKApp app;
+    qmk::ScopedMessageRecorder messages;
+    qmk::ScopedSpeechRecorder speech;
+    qmk::ScopedSoundRecorder sounds;
+    SetUpGradingExam(app, "card20h");
+    std::filesystem::create_directories("pics");
+    WritePicture("01.png", "1001", {{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}, {5, "AB"}});
+    WritePicture("02.png", "1002", {{1, "A"}, {2, "C"}});
+    {
+        CImageFolderGradingDlg grading;
+        grading.m_strFolder = "pics";
+        grading.OnFindImages();
+        grading.OnStartGrading();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !grading.IsGrading(); }, 60000));
+        grading.OnSaveResults();
+    }
+    const std::string graded = qmk::FromGbk(qmk::ReadFileBytes("data/初一/result.csv").value());
+    ASSERT_NE(graded.find("1001,张三,1,10.0,A,B,C,D,AB,\r\n"), std::string::npos) << graded;
+    qmk::ProfileFile("qmk.ini").write("LastTime", "grade", kGrade);
+
+    app.m_nQuestionCount = 0;  // the correction window takes the key from LastExamKeys.csv
+    CResultCorrectDlg dlg;
+    dlg.show();
+    ASSERT_EQ(dlg.List().rowCount(), 2);
+    ASSERT_EQ(dlg.List().cell(1, 0), "1001");
+    EXPECT_EQ(app.m_nQuestionCount, 5);
+    dlg.findChild<QTableWidget*>(QStringLiteral("1122"))->selectRow(1);
+    dlg.findChild<QRadioButton*>(QStringLiteral("1021"))->click();
+    dlg.findChild<QCheckBox*>(QStringLiteral("1138"))->click();
+
+    const qmk::CorrectionMark filledA = MarkCell("1001", 11);
+    const qmk::CorrectionMark emptyC = MarkCell("1001", 53);
+    ASSERT_TRUE(filledA.bFilled);
+    RunViewer(dlg, [&](qmk::ImageWindow& window) {
+        PressAtPicturePixel(window, (filledA.x1 + filledA.x2) / 2, (filledA.y1 + filledA.y2) / 2);
+        PressAtPicturePixel(window, (emptyC.x1 + emptyC.x2) / 2, (emptyC.y1 + emptyC.y2) / 2);
+        EXPECT_EQ(window.Picture().at<cv::Vec3b>(filledA.y1, (filledA.x1 + filledA.x2) / 2), cv::Vec3b(204, 204, 204));
+        QTest::keyClick(&window, Qt::Key_Return);
+    });
+    EXPECT_EQ(dlg.List().cell(1, 3), "6.0");  // 【漏选】 for question 1, 【ABC】 for question 5
+    EXPECT_EQ(dlg.List().cell(1, 4), "【漏选】");
+    EXPECT_EQ(dlg.List().cell(1, 8), "【ABC】");
+
+    dlg.findChild<QPushButton*>(QStringLiteral("1124"))->click();
+    EXPECT_EQ(messages.texts().back(), QStringLiteral("修改结果保存成功"));
+    const std::string corrected = qmk::FromGbk(qmk::ReadFileBytes("data/初一/result.csv").value());
+    EXPECT_NE(corrected.find("1001,张三,1,6.0,【漏选】,B,C,D,【ABC】,\r\n"), std::string::npos) << corrected;
+    EXPECT_EQ(corrected.substr(0, corrected.find("1001")), graded.substr(0, graded.find("1001")));  // 1002 as graded
+
+    const cv::Mat picture = cv::imread(qmk::SheetPicturePath(kGrade, "1001")->string());
+    EXPECT_EQ(picture.at<cv::Vec3b>(filledA.y1, (filledA.x1 + filledA.x2) / 2), cv::Vec3b(204, 204, 204));
+    EXPECT_EQ(picture.at<cv::Vec3b>(emptyC.y1, (emptyC.x1 + emptyC.x2) / 2), cv::Vec3b(0, 0, 255));
+    EXPECT_TRUE(MarkCell("1001", 11).bFilled);  // the mark file stays as graded
+    dlg.close();
+}
