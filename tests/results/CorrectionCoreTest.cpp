@@ -160,18 +160,23 @@ TEST(CorrectionSheet, OpensPictureAndMarksAndAClickRescoresTheSheet)
     CQMKApp key;
     key.m_nQuestionCount = 1;
     key.m_nItemNo[1] = 1;
-    key.m_strAnswer[1] = "B";
+    key.m_strAnswer[1] = "A";
     key.m_strQuestionType[1] = "单选";
     key.m_fScore[1] = 2.0f;
     CorrectionSheet& sheet = *load.sheet;
     EXPECT_FALSE(sheet.click(30, 15, key));  // on a border
     EXPECT_FALSE(sheet.click(25, 15, key));  // between cells
-    EXPECT_EQ(sheet.click(35, 15, key)->cells, std::vector<std::string>{"【AB】"});
-    const std::optional<RowScore> score = sheet.click(15, 15, key);
-    EXPECT_EQ(score->cells, std::vector<std::string>{"B"});
-    EXPECT_EQ(score->total, "2.0");
-    EXPECT_EQ(sheet.workPicture().at<cv::Vec3b>(10, 35), cv::Vec3b(0, 0, 255));
+    const std::optional<RowScore> wrong = sheet.click(35, 15, key);
+    EXPECT_EQ(wrong->cells, std::vector<std::string>{"【AB】"});
+    EXPECT_EQ(wrong->total, "0.0");
+    const std::optional<RowScore> restored = sheet.click(35, 15, key);  // the same cell again
+    EXPECT_EQ(restored->cells, std::vector<std::string>{"A"});
+    EXPECT_EQ(restored->total, "2.0");
+    EXPECT_EQ(sheet.workPicture().at<cv::Vec3b>(10, 35), cv::Vec3b(204, 204, 204));  // the grey frame on top
+    EXPECT_EQ(sheet.click(15, 15, key)->cells, std::vector<std::string>{"【漏选】"});
+    ASSERT_TRUE(sheet.click(35, 15, key));
     EXPECT_EQ(sheet.workPicture().at<cv::Vec3b>(10, 15), cv::Vec3b(204, 204, 204));
+    EXPECT_EQ(sheet.workPicture().at<cv::Vec3b>(10, 35), cv::Vec3b(0, 0, 255));
     ASSERT_TRUE(sheet.savePicture());
     EXPECT_EQ(cv::imread("data/初一/bmps/1001.bmp").at<cv::Vec3b>(10, 35), cv::Vec3b(0, 0, 255));
     EXPECT_EQ(ReadMarkFile("data/初一/bmps/1001.qmk")->at(0).bFilled, true);  // the mark file is never written
