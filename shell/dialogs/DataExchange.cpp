@@ -1,22 +1,15 @@
 // Reads and checks dialog fields; a field that fails is reported, focused, and stops the handler.
 #include "DataExchange.h"
 
+#include "FieldChecks.h"
 #include "Gbk.h"
 #include "MessageBox.h"
+#include "WidgetIds.h"
 
 #include <QLineEdit>
 #include <QValidator>
 
 namespace {
-
-std::optional<int> ParseInteger(const QString& text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    if (!ok)
-        return std::nullopt;
-    return value;
-}
 
 // Refuses an edit that would make the text longer than the limit, as a length limit on an edit
 // control does. Text set by the program is not checked, so the exchange can still report it.
@@ -38,18 +31,19 @@ private:
 
 DataExchange::DataExchange(QWidget* dialog) : m_dialog(dialog) {}
 
-void DataExchange::fail(QLineEdit* edit, const QString& message)
+void DataExchange::fail(QWidget* control, const QString& message)
 {
     qmk::MessageBox(m_dialog, message, qmk::kAppCaption, qmk::MsgButtons::Ok, qmk::MsgIcon::Warning);
-    edit->setFocus();
-    edit->selectAll();
+    control->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->selectAll();
 }
 
 std::optional<int> DataExchange::integer(QLineEdit* edit)
 {
-    const auto value = ParseInteger(edit->text());
+    const auto value = qmk::ParseFieldInteger(edit->text().toStdString());
     if (!value)
-        fail(edit, QStringLiteral("请键入一个整数。"));
+        fail(edit, qmk::Q(qmk::NotIntegerText()));
     return value;
 }
 
@@ -63,22 +57,17 @@ std::optional<int> DataExchange::integerInRange(QLineEdit* edit, int min, int ma
 
 bool DataExchange::integerInRange(QLineEdit* edit, int min, int max, int& member)
 {
-    const auto value = integer(edit);
-    if (!value)
-        return false;
-    member = *value;
-    if (*value < min || *value > max) {
-        fail(edit, QStringLiteral("请填入一个在%1和%2之间的整数。").arg(min).arg(max));
-        return false;
-    }
-    return true;
+    const auto failure = qmk::ExchangeInteger(edit->text().toStdString(), min, max, member);
+    if (failure)
+        fail(edit, qmk::Q(*failure));
+    return !failure;
 }
 
 std::optional<std::string> DataExchange::text(QLineEdit* edit, int maxGbkBytes)
 {
-    std::string value = edit->text().toStdString();
-    if (qmk::GbkByteLength(value) > static_cast<std::size_t>(maxGbkBytes)) {
-        fail(edit, QStringLiteral("请填入不多于%1个的字符。").arg(maxGbkBytes));
+    std::string value;
+    if (const auto failure = qmk::ExchangeText(edit->text().toStdString(), maxGbkBytes, value)) {
+        fail(edit, qmk::Q(*failure));
         return std::nullopt;
     }
     return value;

@@ -24,8 +24,10 @@ public:
     // The edit's text, or "请填入不多于%1个的字符。" when it is longer than maxGbkBytes in code page 936.
     std::optional<std::string> text(QLineEdit* edit, int maxGbkBytes);
 
+    // Shows a field's failure text, puts the focus on its control and selects the text of an edit.
+    void fail(QWidget* control, const QString& message);
+
 private:
-    void fail(QLineEdit* edit, const QString& message);
 
     QWidget* m_dialog;
 };
