@@ -728,16 +728,15 @@ void CCameraGradingDlg::OnColumnClick(int column)
 // the column already sorted and sorts any other column ascending. Equal rows keep their order.
 void CCameraGradingDlg::sortResults(int column, bool byButton)
 {
-    CResultListCtrl& list = *m_lstResults;
-    if (byButton || column == list.m_nSortColumn)
-        list.m_bAscending = !list.m_bAscending;
+    SortState& sort = m_lstResults->m_sort;
+    if (byButton)
+        sort.pressButton(column);
     else
-        list.m_bAscending = true;
-    list.m_nSortColumn = column;
-    QStringList cells;
+        sort.clickHeader(column);
+    std::vector<std::string> cells;
     for (int r = 0; r < m_results.rowCount(); ++r)
-        cells << Q(m_results.cell(r, column));
-    m_results.reorderRows(SortedRowOrder(cells, ResultSortKey(column), list.m_bAscending));
+        cells.push_back(m_results.cell(r, column));
+    m_results.reorderRows(SortedRowOrder(cells, ResultSortKey(column), sort.ascending));
     refreshResults();
 }
 

@@ -17,26 +17,51 @@ int compareValues(T a, T b)
 
 } // namespace
 
-int CompareCells(const QString& a, const QString& b, SortKey key)
+int CompareCells(std::string_view a, std::string_view b, SortKey key)
 {
     switch (key) {
     case SortKey::Integer:
-        return compareValues(qmk::LeadingInteger64(a.toStdString()), qmk::LeadingInteger64(b.toStdString()));
+        return compareValues(qmk::LeadingInteger64(a), qmk::LeadingInteger64(b));
     case SortKey::Real:
-        return compareValues(qmk::LeadingReal(a.toStdString()), qmk::LeadingReal(b.toStdString()));
+        return compareValues(qmk::LeadingReal(a), qmk::LeadingReal(b));
     case SortKey::None:
         break;
     }
     return 0;
 }
 
-std::vector<int> SortedRowOrder(const QStringList& cells, SortKey key, bool ascending)
+int CompareCells(const QString& a, const QString& b, SortKey key)
 {
-    std::vector<int> order(static_cast<std::size_t>(cells.size()));
+    return CompareCells(a.toStdString(), b.toStdString(), key);
+}
+
+std::vector<int> SortedRowOrder(const std::vector<std::string>& cells, SortKey key, bool ascending)
+{
+    std::vector<int> order(cells.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int result = CompareCells(cells[a], cells[b], key);
+        const int result = CompareCells(cells[static_cast<std::size_t>(a)], cells[static_cast<std::size_t>(b)], key);
         return ascending ? result < 0 : result > 0;
     });
     return order;
+}
+
+std::vector<int> SortedRowOrder(const QStringList& cells, SortKey key, bool ascending)
+{
+    std::vector<std::string> texts;
+    for (const QString& cell : cells)
+        texts.push_back(cell.toStdString());
+    return SortedRowOrder(texts, key, ascending);
+}
+
+void SortState::clickHeader(int sortColumn)
+{
+    ascending = sortColumn == column ? !ascending : true;
+    column = sortColumn;
+}
+
+void SortState::pressButton(int sortColumn)
+{
+    ascending = !ascending;
+    column = sortColumn;
 }

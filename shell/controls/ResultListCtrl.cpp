@@ -20,19 +20,13 @@ void CResultListCtrl::SetSortKeys(std::vector<SortKey> keys)
 
 void CResultListCtrl::SortByColumnClick(int column)
 {
-    if (column == m_nSortColumn) {
-        m_bAscending = !m_bAscending;
-    } else {
-        m_nSortColumn = column;
-        m_bAscending = true;
-    }
+    m_sort.clickHeader(column);
     SortRows();
 }
 
 void CResultListCtrl::SortByButton(int column)
 {
-    m_bAscending = !m_bAscending;
-    m_nSortColumn = column;
+    m_sort.pressButton(column);
     SortRows();
 }
 
@@ -45,13 +39,13 @@ SortKey CResultListCtrl::keyOf(int column) const
 
 void CResultListCtrl::SortRows()
 {
-    const SortKey key = keyOf(m_nSortColumn);
+    const SortKey key = keyOf(m_sort.column);
     if (key == SortKey::None)
         return;
     QStringList cells;
     for (int row = 0; row < rowCount(); ++row)
-        cells << GetItemText(row, m_nSortColumn);
-    moveRows(SortedRowOrder(cells, key, m_bAscending));
+        cells << GetItemText(row, m_sort.column);
+    moveRows(SortedRowOrder(cells, key, m_sort.ascending));
 }
 
 // Puts old row order[i] at row i, carrying every cell's item (and with it its data) along.

@@ -24,12 +24,11 @@ public:
     // construction sorts descending.
     void SortByButton(int column);
 
-    // Reorders all rows by column m_nSortColumn in the direction m_bAscending; rows that compare equal
-    // keep their order, and selected rows stay selected.
+    // Reorders all rows by the column and in the direction of m_sort; rows that compare equal keep
+    // their order, and selected rows stay selected.
     void SortRows();
 
-    int m_nSortColumn = -1; // no column sorted yet
-    bool m_bAscending = true;
+    SortState m_sort;
 
 private:
     SortKey keyOf(int column) const;

@@ -246,8 +246,8 @@ protected:
 
 TEST_F(ResultListSort, StartsWithNoColumnAscending)
 {
-    EXPECT_EQ(results->m_nSortColumn, -1);
-    EXPECT_TRUE(results->m_bAscending);
+    EXPECT_EQ(results->m_sort.column, -1);
+    EXPECT_TRUE(results->m_sort.ascending);
 }
 
 TEST_F(ResultListSort, HeaderClicksSortByEachColumnsTypeAndToggle)
@@ -267,7 +267,7 @@ TEST_F(ResultListSort, HeaderClicksSortByEachColumnsTypeAndToggle)
     for (const Click& click : clicks) {
         clickHeader(results, click.column);
         EXPECT_EQ(names(), click.names) << "column " << click.column;
-        EXPECT_EQ(results->m_nSortColumn, click.column);
+        EXPECT_EQ(results->m_sort.column, click.column);
     }
 }
 
@@ -276,7 +276,7 @@ TEST_F(ResultListSort, SortButtonsReverseEveryPressAndCarrySelection)
     showActive();
     clickCell(results, 2, 0); // 王五
     results->SortByButton(0);
-    EXPECT_FALSE(results->m_bAscending);
+    EXPECT_FALSE(results->m_sort.ascending);
     EXPECT_EQ(names(), (QStringList{"王五", "李四", "张三"}));
     results->SortByButton(0);
     EXPECT_EQ(names(), (QStringList{"张三", "李四", "王五"}));
@@ -291,7 +291,7 @@ TEST_F(ResultListSort, ListWithoutSortKeysIgnoresHeaderClicks)
     showActive();
     results->SetSortKeys({});
     clickHeader(results, 1);
-    EXPECT_EQ(results->m_nSortColumn, -1);
+    EXPECT_EQ(results->m_sort.column, -1);
     EXPECT_EQ(names(), (QStringList{"张三", "李四", "王五"}));
 }
 

@@ -46,3 +46,30 @@ TEST(SortedRowOrder, EqualRowsKeepTheirOrderInBothDirections)
 }
 
 } // namespace
+
+TEST(SortState, HeaderClicksToggleOneColumnAndButtonsAlwaysReverse)
+{
+    enum Press { Header, Button };
+    const struct {
+        Press press;
+        int column;
+        bool ascending;
+    } steps[] = {
+        {Button, 3, false},  // the first press of a button after construction sorts descending
+        {Button, 3, true},
+        {Header, 3, false},  // the same column again reverses
+        {Header, 0, true},   // another column sorts ascending
+        {Button, 2, false},  // a button reverses whatever was sorted before
+        {Header, 1, true},
+    };
+    SortState state;
+    EXPECT_EQ(state.column, -1);
+    for (const auto& step : steps) {
+        if (step.press == Header)
+            state.clickHeader(step.column);
+        else
+            state.pressButton(step.column);
+        EXPECT_EQ(state.column, step.column);
+        EXPECT_EQ(state.ascending, step.ascending) << step.column;
+    }
+}
