@@ -4,7 +4,9 @@
 #include "CalendarDate.h"
 #include "Gbk.h"
 #include "QMKApp.h"
+#include "ResultFile.h"
 #include "ResultTable.h"
+#include "ScoreReportInput.h"
 #include "TextFile.h"
 
 #include <filesystem>
@@ -60,10 +62,46 @@ inline ResultTable Table(const CQMKApp& app)
                       });
 }
 
+// The exam's result.csv and LastExamKeys.csv as its save writes them, line by line.
+inline const std::vector<std::string> kResultFileLines{
+    "考号,姓名,班级,总分,第1题,第2题,第3题,",
+    "1003,王五,2,2.0,A,【BC】,【漏选】,",
+    "1002,李四,1,6.0,【B】,BCD,(A),",
+    "1001,张三,1,10.0,A,BCD,AC,",
+};
+inline const std::vector<std::string> kAnswerKeyFileLines{
+    "2024年-3月-8号,初一,数学",
+    "1,A,单选,2.0",
+    "2,BCD,多选,4.0,严格判断,0.0",
+    "3,AC,多选,4.0,允许漏选,2.0",
+};
+
+// result.csv of the exam as the report window lists it: the title's fields and every line's.
+struct ListedResults {
+    std::vector<std::string> titles;
+    std::vector<std::vector<std::string>> rows;
+};
+
 // The file's text as it must be on disk: GBK, every line ending in CR LF.
 inline std::string Gbk(const std::vector<std::string>& lines)
 {
     return qmk::JoinGbkLines(lines);
+}
+
+inline ListedResults ListedResultFile()
+{
+    const qmk::ResultFileContent file = qmk::ParseResultFile(Gbk(kResultFileLines));
+    ListedResults listed{file.title.fields, {}};
+    for (const qmk::ResultFileLine& line : file.rows)
+        listed.rows.push_back(line.fields);
+    return listed;
+}
+
+inline std::vector<qmk::KeyAnswer> KeyAnswers()
+{
+    CQMKApp app;
+    SetKey(app);
+    return qmk::KeyAnswersOf(app);
 }
 
 inline std::optional<std::string> Bytes(const std::filesystem::path& path)

@@ -36,18 +36,8 @@ ScoreReportInput GoldenInput()
 // The golden exam as the report window lists its result.csv: every field of every line.
 ScoreReportInput GoldenResultFileInput()
 {
-    const ResultFileContent file = ParseResultFile(golden::Gbk({
-        "考号,姓名,班级,总分,第1题,第2题,第3题,",
-        "1003,王五,2,2.0,A,【BC】,【漏选】,",
-        "1002,李四,1,6.0,【B】,BCD,(A),",
-        "1001,张三,1,10.0,A,BCD,AC,",
-    }));
-    std::vector<std::vector<std::string>> rows;
-    for (const ResultFileLine& line : file.rows)
-        rows.push_back(line.fields);
-    CQMKApp app;
-    golden::SetKey(app);
-    return ScoreReportInputOf(kTitle, file.title.fields, rows, KeyAnswersOf(app));
+    const golden::ListedResults listed = golden::ListedResultFile();
+    return ScoreReportInputOf(kTitle, listed.titles, listed.rows, golden::KeyAnswers());
 }
 
 } // namespace

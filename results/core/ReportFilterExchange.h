@@ -1,0 +1,45 @@
+// Reading the report window's filter controls into its members, and showing a member in the grade box.
+#pragma once
+
+#include "ResultView.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qmk {
+
+// The filter controls, in the order they are read.
+enum class FilterField { Class, ExamNumber, Name, Grade, ScoreFrom, ScoreTo };
+
+// The texts the controls hold.
+struct ReportFilterTexts {
+    std::string classFilter;
+    std::string codeFilter;
+    std::string nameFilter;
+    std::string gradeChoice;
+    std::string scoreFrom;
+    std::string scoreTo;
+};
+
+struct FilterFailure {
+    FilterField field;
+    std::string text;  // the framework's wording
+};
+
+// The class filter is an integer 0..100, the bounds integers 0..999; the exam number holds at most 12
+// bytes, the name 8 and the grade 16. Reading stops at the first field that fails: a text that is no
+// integer leaves its member unchanged, a number out of range or a text too long has already been stored,
+// and the members after it keep their values.
+std::optional<FilterFailure> ReadReportFilters(const ReportFilterTexts& texts, ReportFilters& filters);
+
+// The typing limits of the exam-number and name edits.
+inline constexpr int kCodeFilterBytes = 12;
+inline constexpr int kNameFilterBytes = 8;
+
+// The grade box item that shows `choice`: the first whose text begins with it, ignoring the case of
+// Latin letters. Nothing for an empty choice or one that begins no item: the selection stays.
+std::optional<int> GradeItemFor(const std::vector<std::string>& items, std::string_view choice);
+
+} // namespace qmk
