@@ -5,9 +5,14 @@
 #include "QMKApp.h"
 #include "ScoreReportCsv.h"
 
+std::string DatedExamTitle(const CalendarDate& date, std::string_view grade, std::string_view subject)
+{
+    return date.Text() + "_" + std::string(grade) + "_" + std::string(subject);
+}
+
 std::string DatedScoreBaseName(const CQMKApp& key, const CalendarDate& date)
 {
-    return date.Text() + "_" + key.m_strGrade + "_" + key.m_strSubject;
+    return DatedExamTitle(date, key.m_strGrade, key.m_strSubject);
 }
 
 std::filesystem::path DatedScoreFilePath(const std::filesystem::path& gradeFolder, const CQMKApp& key,

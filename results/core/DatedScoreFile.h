@@ -3,13 +3,16 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CQMKApp;
 class ResultTable;
 struct CalendarDate;
 
-// "<date>_<grade>_<subject>": the file's base name and its first line.
+// "<date>_<grade>_<subject>": the title of an exam's score listings.
+std::string DatedExamTitle(const CalendarDate& date, std::string_view grade, std::string_view subject);
+// The title with the key's grade and subject: the file's base name and its first line.
 std::string DatedScoreBaseName(const CQMKApp& key, const CalendarDate& date);
 std::filesystem::path DatedScoreFilePath(const std::filesystem::path& gradeFolder, const CQMKApp& key,
                                          const CalendarDate& date);

@@ -56,13 +56,21 @@ bool InClass(const StudentEntry& student, int classFilter)
 
 std::optional<std::vector<StudentEntry>> ReadRoster(std::string_view grade)
 {
-    const auto lines = ReadRosterLines(grade);
+    const auto lines = ReadRosterStudentLines(grade);
     if (!lines)
         return std::nullopt;
     std::vector<StudentEntry> students;
-    for (std::size_t i = 1; i < lines->size(); ++i)
-        students.push_back(SplitRosterLine((*lines)[i]));
+    for (const std::string& line : *lines)
+        students.push_back(SplitRosterLine(line));
     return students;
+}
+
+std::optional<std::vector<std::string>> ReadRosterStudentLines(std::string_view grade)
+{
+    auto lines = ReadRosterLines(grade);
+    if (lines && !lines->empty())
+        lines->erase(lines->begin());
+    return lines;
 }
 
 bool WriteRosterLines(std::string_view grade, const std::vector<std::string>& lines)

@@ -31,6 +31,8 @@ bool InClass(const StudentEntry& student, int classFilter);
 
 // Every student line of the grade's file (line 1 skipped), or nothing when it cannot be read.
 std::optional<std::vector<StudentEntry>> ReadRoster(std::string_view grade);
+// The same lines as text, for readers that tell a short line from a full one.
+std::optional<std::vector<std::string>> ReadRosterStudentLines(std::string_view grade);
 
 // Replaces the grade's file with the given lines (GBK, CR LF). The old file stays whole unless the
 // new one was written completely. False when it could not be written.

@@ -1,0 +1,36 @@
+// What the report window's exports are built from: listed rows, key, grade, subject, class filter and day.
+#pragma once
+
+#include "CalendarDate.h"
+#include "ScoreReportInput.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qmk {
+
+struct ReportInput {
+    std::string grade;
+    std::string subject;
+    int classFilter = 0;  // labels the reports; the absence report also counts only that class
+    CalendarDate date;
+    ScoreReportInput listing;  // titled "<date>_<grade>_<subject>"
+};
+
+// The listed rows laid out as result.csv's fields under its columns (ScoreReportInputOf).
+ReportInput ReportInputOf(std::string grade, std::string subject, int classFilter, const CalendarDate& date,
+                          const std::vector<std::string>& columnTitles,
+                          const std::vector<std::vector<std::string>>& rows, std::vector<KeyAnswer> key);
+
+// "3班" for the class filter 3, nothing for 0.
+std::string ClassText(int classFilter);
+// A report's name, which is also the file name offered: the grade, the class text and what it reports.
+std::string ReportName(std::string_view grade, int classFilter, std::string_view what);
+// The first line of the CSV reports: "【<date>_<grade>_<subject>_<class text><what>】".
+std::string ReportTitleLine(const ReportInput& input, std::string_view what);
+
+// part / whole × 100 in single precision, printed to one decimal ("3.7"); "0.0" when whole is 0.
+std::string PercentText(int part, int whole);
+
+} // namespace qmk
