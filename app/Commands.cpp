@@ -11,6 +11,7 @@
 #include "ImageFolderGradingDlg.h"
 #include "MenuTable.h"
 #include "QMKGSSetSheet.h"
+#include "ReportExportDlg.h"
 #include "ResultCorrectDlg.h"
 #include "SoftwareUpdateDlg.h"
 #include "StudentImportDlg.h"
@@ -46,6 +47,7 @@ CommandTable ProgramCommands()
         {EnterAnswerKey, [](QWidget* mainWindow) { OnEnterAnswerKey(mainWindow); }},
         {CameraGrading, Modal<CCameraGradingDlg>()},
         {ImageFolderGrading, Modal<CImageFolderGradingDlg>()},
+        {ReportExport, Modal<CReportExportDlg>()},
         {SubjectiveGrading, Modal<CSubjectiveGradingDlg>()},
         {ResultCorrection, Modal<CResultCorrectDlg>()},
         {AnswerSheetWorkbook, [](QWidget* mainWindow) { OpenAnswerSheetWorkbook(mainWindow); }},

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ScoringKeys.h"
+#include "WindowDriver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,19 +20,6 @@
 #include <functional>
 #include <string>
 #include <utility>
-
-template <class Widget = QWidget>
-Widget* Child(const QWidget& parent, int id)
-{
-    Widget* child = parent.findChild<Widget*>(QString::number(id));
-    EXPECT_NE(child, nullptr) << id;
-    return child;
-}
-
-inline void ClickButton(const QWidget& window, int id)
-{
-    Child<QPushButton>(window, id)->click();
-}
 
 // Keypad buttons by their text: digits, "h" for ".5" and "+".
 inline void ClickKeypad(const QWidget& window, std::string_view keys)
@@ -56,18 +44,6 @@ inline void ClickRow(const QWidget& window, int listId, int row)
     auto* list = Child<QTableWidget>(window, listId);
     const QRect cell = list->visualRect(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-}
-
-inline QString Cell(const QWidget& window, int listId, int row, int column)
-{
-    const QTableWidgetItem* item = Child<QTableWidget>(window, listId)->item(row, column);
-    return item ? item->text() : QString();
-}
-
-inline QString Header(const QWidget& window, int listId, int column)
-{
-    const QTableWidgetItem* item = Child<QTableWidget>(window, listId)->horizontalHeaderItem(column);
-    return item ? item->text() : QString();
 }
 
 // Answers modal dialogs in order: each step runs on the dialog of its name once it is the active modal one.

@@ -197,6 +197,7 @@ TEST_F(MainFrameTest, EveryBuiltCommandOpensItsWindowModally)
         {menu::Faq, "IDD178"},                       {menu::VoiceTest, "IDD184"},
         {menu::ImageFolderGrading, "IDD188"}, {menu::CameraGrading, "IDD147"},
         {menu::SubjectiveGrading, "IDD212"},     {menu::ResultCorrection, "IDD174"},
+        {menu::ReportExport, "IDD150"},
         {menu::About, "IDD100"},
     };
     auto frame = InitInstance(ProgramCommands());
