@@ -38,9 +38,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -53,6 +55,11 @@ const QString kStartText = QStringLiteral("开始阅卷");
 const QString kStopText = QStringLiteral("停止阅卷");
 const QString kCameraFailed = QStringLiteral("摄像头打开失败!");
 const cv::Size kPreviewSize(320, 240);
+// What the left column holds besides its two pictures, with the window's frame and title bar: the
+// pictures share the rest of the screen's height, so the window fits a 800-pixel-high screen.
+constexpr int kLeftColumnOtherHeight = 340;
+constexpr int kMinPreviewHeight = 180;
+constexpr int kMaxPreviewHeight = 360;
 constexpr int kManualMode = 1;
 constexpr int kTimedMode = 2;
 
@@ -109,6 +116,13 @@ void CopyRecognitionValues(const qmk::RecognitionValues& values, CameraRecogniti
     r.scaleTolerance = values.m_nScaleTolerance;
 }
 
+// The camera picture and the rectified sheet, 4:3, as large as the screen's height allows.
+QSize PreviewSizeFor(int availableHeight)
+{
+    const int height = std::clamp((availableHeight - kLeftColumnOtherHeight) / 2, kMinPreviewHeight, kMaxPreviewHeight);
+    return {height * 4 / 3, height};
+}
+
 } // namespace
 
 CCameraGradingDlg::CCameraGradingDlg(QWidget* parent, CameraTimings timings)
@@ -122,9 +136,11 @@ CCameraGradingDlg::CCameraGradingDlg(QWidget* parent, CameraTimings timings)
       m_analysisWindow(kSheetWindow, theApp(), m_results, [this](int row) { refreshResultRow(row); })
 {
     setObjectName(QStringLiteral("IDD147"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
     setWindowTitle(QString::fromUtf8(qmk::kCameraGradingCaption.data(),
                                      static_cast<qsizetype>(qmk::kCameraGradingCaption.size())));
     buildControls();
+    showEmptyPreview();
     openExam();
 }
 
@@ -140,9 +156,10 @@ CCameraGradingDlg::~CCameraGradingDlg()
 void CCameraGradingDlg::buildControls()
 {
     m_viewPreview = WithId(new ScaledPictureView(this), 1045);
-    m_viewPreview->setFixedSize(kPreviewSize.width, kPreviewSize.height);
     m_viewCorrected = WithId(new ScaledPictureView(this), 1213);
-    m_viewCorrected->setFixedSize(kPreviewSize.width, kPreviewSize.height);
+    const QSize previewSize = PreviewSizeFor(screen()->availableGeometry().height());
+    m_viewPreview->setFixedSize(previewSize);
+    m_viewCorrected->setFixedSize(previewSize);
     m_btnOpen = Button(1046, "打开摄像头", this);
     m_btnClose = Button(1047, "关闭摄像头", this);
     m_btnClose->setEnabled(false);
@@ -159,11 +176,12 @@ void CCameraGradingDlg::buildControls()
     sensitivityGrid->addWidget(m_lblSensitivity, 0, 1);
     sensitivityGrid->addWidget(m_btnNormal, 0, 2);
     sensitivityGrid->addWidget(m_btnBinary, 0, 3);
-    sensitivityGrid->addWidget(
-        WithId(new QLabel(QStringLiteral("★黑白灵敏度建议值20-60。根据实际情况调整，效果以答题卡边框和涂点清晰可见为最佳。"),
-                          sensitivityBox),
-               1151),
-        1, 0, 1, 4);
+    auto* sensitivityHint = WithId(
+        new QLabel(QStringLiteral("★黑白灵敏度建议值20-60。根据实际情况调整，效果以答题卡边框和涂点清晰可见为最佳。"),
+                   sensitivityBox),
+        1151);
+    sensitivityHint->setWordWrap(true);
+    sensitivityGrid->addWidget(sensitivityHint, 1, 0, 1, 4);
 
     auto* fillBox = WithId(new QGroupBox(QStringLiteral("涂点覆盖率"), this), 1248);
     m_spnFillRatio = WithId(new QSpinBox(fillBox), 1087);
@@ -379,7 +397,7 @@ void CCameraGradingDlg::OnCloseCamera()
     m_sldSensitivity->setEnabled(false);
     m_autoTimer.stop();
     m_timedTimer.stop();
-    m_viewPreview->SetPicture(cv::imread(std::string(qmk::delivered::kEmptyPreviewPicture), cv::IMREAD_COLOR));
+    showEmptyPreview();
 }
 
 void CCameraGradingDlg::OnBinaryPreview()
@@ -422,10 +440,20 @@ void CCameraGradingDlg::cameraFailed()
     qmk::MessageBox(this, kCameraFailed);
 }
 
+// The camera is gone, closed or lost: a run cannot go on without frames, so it ends here and the teacher
+// can stop, sort and save without opening the camera again.
 void CCameraGradingDlg::captureEnded()
 {
     m_btnOpen->setEnabled(true);
     m_btnClose->setEnabled(false);
+    if (m_btnStart->text() == kStopText)
+        stopMode();
+    showEmptyPreview();
+}
+
+void CCameraGradingDlg::showEmptyPreview()
+{
+    m_viewPreview->SetPicture(cv::imread(std::string(qmk::delivered::kEmptyPreviewPicture), cv::IMREAD_COLOR));
 }
 
 void CCameraGradingDlg::drawPreview(const cv::Mat& grey)
@@ -507,15 +535,16 @@ void CCameraGradingDlg::OnStartStop()
 {
     if (m_bLocked || m_bClosing)
         return;
+    // A running grading can always be stopped, with or without a camera.
+    if (m_btnStart->text() == kStopText) {
+        stopMode();
+        return;
+    }
     if (!m_engine.cameraRunning()) {
         qmk::MessageBox(this, QStringLiteral("请先打开摄像头"));
         return;
     }
     m_nMode = m_modes->checkedId();
-    if (m_btnStart->text() == kStopText) {
-        stopMode();
-        return;
-    }
     switch (m_nMode) {
     case kManualMode:
         // The pacing thread of the last run is still ending; it restores the button itself.

@@ -107,6 +107,7 @@ private:
     void armGrading(const CameraWindowSettings& settings);
     void applySettings();
     QTimer& pacingTimer(CaptureTimer timer);
+    void showEmptyPreview();
     void setIdleGroupEnabled(bool enabled);
     bool refuseWhileGrading();
     // The score report

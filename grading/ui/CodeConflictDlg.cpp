@@ -42,6 +42,8 @@ CodeConflictDlg::CodeConflictDlg(QWidget* owner, const cv::Mat& cardPicture, QWi
     qmk::WithId(m_edtCode, 1073);
     m_edtCode->setAlignment(Qt::AlignCenter);
     m_edtCode->setMaxLength(kMaxCodeLength);
+    // Wide enough to show the longest number it takes, with room for the caret.
+    m_edtCode->setMinimumWidth(m_edtCode->fontMetrics().horizontalAdvance(QString(kMaxCodeLength + 2, u'0')) + 12);
     m_edtCode->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), m_edtCode));
     m_edtCode->installEventFilter(this);

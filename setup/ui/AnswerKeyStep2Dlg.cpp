@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -146,6 +147,11 @@ void CAnswerKeyStep2Dlg::OnInitDialog()
         m_list->setHorizontalHeaderItem(column, new QTableWidgetItem(QString::fromUtf8(kColumns[column].title)));
         m_list->setColumnWidth(column, kColumns[column].width);
     }
+    // Every column shows, the last included, whatever the fields above make the window's width.
+    int listWidth = 2 * m_list->frameWidth() + m_list->verticalScrollBar()->sizeHint().width();
+    for (const Column& column : kColumns)
+        listWidth += column.width;
+    m_list->setMinimumWidth(listWidth);
     ShowFields();
     FocusAndSelect(m_last);
 }

@@ -183,6 +183,27 @@ TEST_F(CameraWindowTest, AutomaticModeGradesEachHeldSheetOnceNewestFirst)
     EXPECT_FALSE(std::filesystem::exists(std::string("data/") + kGrade + "/result.csv"));
 }
 
+TEST_F(CameraWindowTest, ACameraLostDuringGradingEndsTheRun)
+{
+    Hold(kSheetA, 40, 1);
+    CCameraGradingDlg dlg(nullptr, m_timings);
+    dlg.show();
+    OpenCamera(dlg);
+    dlg.OnStartStop();
+    ASSERT_EQ(StartCaption(dlg), QStringLiteral("停止阅卷"));
+
+    // The stream ends under the running grading: the run stops with it, so the teacher can sort and save
+    // without opening the camera again, and the preview no longer shows the last frame.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Engine().captureThreadActive(); }, 60000));
+    QTest::qWait(50);
+    EXPECT_EQ(StartCaption(dlg), QStringLiteral("开始阅卷"));
+    EXPECT_TRUE(dlg.findChild<QPushButton*>(QStringLiteral("1092"))->isEnabled());
+    EXPECT_NE(dlg.LogText().find("◆停止阅卷\r\n"), std::string::npos);
+    dlg.OnStartStop();
+    EXPECT_EQ(countMessages(QStringLiteral("请先打开摄像头")), 1);
+    EXPECT_EQ(StartCaption(dlg), QStringLiteral("开始阅卷"));
+}
+
 TEST_F(CameraWindowTest, ManualModeGradesExactlyOneSheetPerStart)
 {
     Hold(std::nullopt, 20);
