@@ -103,11 +103,7 @@ void BackupRestore::applyRows(ResultTable& table) const
 {
     if (m_hasRecordPart && table.rowCount() == 0)
         table.setTitles(tableTitles());
-    for (const std::vector<std::string>& record : m_records) {
-        const int row = table.insertTopRow();
-        for (std::size_t column = 0; column < record.size(); ++column)
-            table.setCell(row, static_cast<int>(column), record[column]);
-    }
+    table.insertTopRows(m_records);
 }
 
 BackupRestore::Result BackupRestore::Restore(const std::filesystem::path& path, CQMKApp& app, ResultTable& table)

@@ -4,6 +4,8 @@
 #include "MarkScoring.h"
 #include "QMKApp.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 std::string ResultTable::QuestionTitle(int itemNo)
@@ -82,6 +84,21 @@ int ResultTable::insertTopRow()
 {
     m_rows.insert(m_rows.begin(), Row{m_nextRowId++, std::vector<std::string>(m_titles.size())});
     return 0;
+}
+
+void ResultTable::insertTopRows(std::vector<std::vector<std::string>> rows)
+{
+    std::vector<Row> placed;
+    placed.reserve(rows.size() + m_rows.size());
+    // Ids as one insertion after the other gives them: the first row the lowest, the last topmost.
+    const int firstId = m_nextRowId;
+    m_nextRowId += static_cast<int>(rows.size());
+    for (std::size_t i = rows.size(); i-- > 0;) {
+        rows[i].resize(m_titles.size());
+        placed.push_back(Row{firstId + static_cast<int>(i), std::move(rows[i])});
+    }
+    std::move(m_rows.begin(), m_rows.end(), std::back_inserter(placed));
+    m_rows = std::move(placed);
 }
 
 void ResultTable::removeRow(int row)

@@ -47,6 +47,9 @@ public:
 
     // A row of empty cells at the top; returns its index, 0.
     int insertTopRow();
+    // The rows on top, cut or padded to the columns, the last of them topmost: the same as inserting
+    // each at the top in turn, in one pass.
+    void insertTopRows(std::vector<std::vector<std::string>> rows);
     void removeRow(int row);
     // Column 0 of row i becomes rowCount - i, so the rows read n, n-1, ..., 1 from the top.
     void renumber();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 using Outcome = BackupRestore::Outcome;
@@ -242,4 +244,25 @@ TEST(BackupRestore, FailuresKeepOnlyWhatCameBeforeThem)
         EXPECT_TRUE(app.m_bKeyEntered);
         EXPECT_EQ(app.m_aStudent[1].strName, "旧");
     }
+}
+
+TEST(BackupRestore, LargeBackupRestoresInLinearTime)
+{
+    ScopedWorkDir dir;
+    constexpr int kRows = 100000;
+    std::vector<std::string> lines{"1 S A 1.0", "阅卷记录", "序号,考号,姓名,班级,总分,第1题"};
+    for (int row = 1; row <= kRows; ++row)
+        lines.push_back(std::to_string(row) + "," + std::to_string(100000 + row) + ",学生,1,1.0,A");
+    WriteBackupLines(lines);
+
+    CQMKApp app;
+    ResultTable table;
+    const auto started = std::chrono::steady_clock::now();
+    BackupRestore::Restore(BackupFilePath(), app, table);
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    ASSERT_EQ(table.rowCount(), kRows);
+    EXPECT_EQ(table.cell(0, ResultTable::kExamNumber), "200000");
+    EXPECT_EQ(table.cell(kRows - 1, ResultTable::kExamNumber), "100001");
+    EXPECT_EQ(table.rowId(0), table.rowId(kRows - 1) + kRows - 1); // as if inserted one by one
+    EXPECT_LT(elapsed, std::chrono::seconds(1));
 }
