@@ -44,6 +44,7 @@ bool FolderGradingWorker::start(std::vector<int> rows)
     if (m_active)
         return false;
     m_active = true;
+    m_closing = false;
     m_running = true;
     m_host.runStarted();
     m_thread = std::thread(&FolderGradingWorker::run, this, std::move(rows));
@@ -100,6 +101,8 @@ void FolderGradingWorker::gradePicture(int row, const FolderJob& job)
 
     const cv::Mat shown = RotateForDisplay(picture->working, job.rotation);
     m_send([&] {
+        if (m_closing)
+            return;
         m_host.showWorking(shown);
         const bool added = m_host.gradeSheet(sheet);
         m_host.setStatus(row, std::string(added ? kStatusSucceeded : kStatusFailed));

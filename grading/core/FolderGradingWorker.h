@@ -30,6 +30,13 @@ public:
     bool start(std::vector<int> rows);
     // The run ends after the picture in hand; that picture still gets its status and counters.
     void stop() { m_running = false; }
+    // For a closing window: the run ends as after a stop, but a sheet found meanwhile is dropped
+    // instead of graded, so no question about its number opens while the window goes away.
+    void close()
+    {
+        m_closing = true;
+        m_running = false;
+    }
     // From start until the run's end has reached the window's thread (just before runEnded).
     bool active() const { return m_active; }
 
@@ -44,5 +51,6 @@ private:
     SheetFinders m_finders;
     std::atomic<bool> m_running = false;
     bool m_active = false;  // window thread only
+    bool m_closing = false; // window thread only
     std::thread m_thread;
 };

@@ -318,7 +318,7 @@ void CImageFolderGradingDlg::stopAndWait()
 {
     if (!m_worker.active())
         return;
-    m_worker.stop();
+    m_worker.close();
     QEventLoop loop;
     m_onRunEnded = [&loop] { loop.quit(); };
     if (m_worker.active())

@@ -94,7 +94,8 @@ private:
     void buildControls();
     void openExam();
     void startRun(bool singleSheet);
-    // Stops a run and serves its thread's calls until it has ended; every way of closing goes here.
+    // Ends a run as a closing window does (a sheet found meanwhile is dropped, never graded, so no
+    // number question opens) and serves its thread's calls until it has ended; every way of closing goes here.
     void stopAndWait();
     void closePictureWindows();
     void updateCounters();

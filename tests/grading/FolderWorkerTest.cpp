@@ -19,6 +19,7 @@ public:
     std::vector<FolderJob> jobs;
     std::map<int, bool> rowAdded;       // rows not listed here add a row
     std::function<void(int)> onGrade;   // runs inside gradeSheet
+    std::function<void(int)> onJob;     // runs inside job
     std::vector<std::string> events;
     std::vector<FolderSheet> sheets;
     std::vector<cv::Mat> shown;
@@ -27,6 +28,8 @@ public:
     std::optional<FolderJob> job(int row) override
     {
         events.push_back("job " + std::to_string(row));
+        if (onJob)
+            onJob(row);
         if (row < 0 || row >= static_cast<int>(jobs.size()))
             return std::nullopt;
         return jobs[row];
@@ -161,6 +164,21 @@ TEST_F(WorkerFixture, AStopEndsTheRunAfterThePictureInHand)
     ASSERT_TRUE(worker.start({2})); // a new run once the old one has ended
     serveUntilEnded();
     EXPECT_EQ(host.events.back(), "ended");
+}
+
+TEST_F(WorkerFixture, AClosingWindowGetsNoSheetToGrade)
+{
+    host.jobs = {jobFor("bright.png"), jobFor("bright.png")};
+    host.onJob = [&](int) { worker.close(); }; // the window closes while the worker looks for the sheet
+    ASSERT_TRUE(worker.start({0, 1}));
+    serveUntilEnded();
+    EXPECT_EQ(host.events, (std::vector<std::string>{"started", "job 0", "ended"}));
+
+    host.onJob = nullptr; // a window opened again grades as before
+    ASSERT_TRUE(worker.start({1}));
+    serveUntilEnded();
+    EXPECT_EQ(host.events.back(), "ended");
+    EXPECT_EQ(host.sheets.size(), 1u);
 }
 
 TEST_F(WorkerFixture, RegionSubjectiveAreaAndRotationReachTheWindow)
