@@ -1,6 +1,8 @@
 // Video capture devices for camera grading: V4L2 cameras, or stand-ins named by QMK_CAPTURE.
 #include "CaptureDevice.h"
 
+#include "CheckedPicture.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -53,6 +55,56 @@ std::string ReadSysfsName(const std::filesystem::path& file)
     while (!name.empty() && (name.back() == '\n' || name.back() == '\r' || name.back() == ' '))
         name.pop_back();
     return name;
+}
+
+// The file of frame `index` of an image sequence: the pattern's one "%d" or "%0Nd" filled in. A
+// pattern without one names a single file; one with other conversions names none.
+std::optional<std::filesystem::path> SequenceFile(const std::string& pattern, int index)
+{
+    const std::size_t percent = pattern.find('%');
+    if (percent == std::string::npos)
+        return pattern;
+    std::size_t end = percent + 1;
+    while (end < pattern.size() && pattern[end] >= '0' && pattern[end] <= '9')
+        ++end;
+    const bool zeroPadded = end == percent + 1 || pattern[percent + 1] == '0';
+    if (end >= pattern.size() || pattern[end] != 'd' || end - percent > 4 || !zeroPadded
+        || pattern.find('%', end) != std::string::npos)
+        return std::nullopt;
+    const int width = end > percent + 1 ? std::atoi(pattern.c_str() + percent + 1) : 0;
+    std::string number = std::to_string(index);
+    if (static_cast<int>(number.size()) < width)
+        number.insert(0, static_cast<std::size_t>(width) - number.size(), '0');
+    return pattern.substr(0, percent) + number + pattern.substr(end + 1);
+}
+
+// A stand-in's pictures pass the checks made before any picture from outside is decoded. A video
+// file passes unless it is a picture; a sequence's frames, from 0 or 1 on as the image library
+// reads them, must each be a picture of a size a sheet picture can have.
+bool StandInPicturesFit(const CaptureSource& source)
+{
+    auto fits = [](const std::filesystem::path& file) {
+        const std::optional<PictureSize> size = ReadPictureHeaderSize(file);
+        return size && !RefusePictureSize(*size);
+    };
+    if (source.kind == CaptureSource::Kind::VideoFile)
+        return !ReadPictureHeaderSize(source.location) || fits(source.location);
+    if (source.kind != CaptureSource::Kind::ImageSequence)
+        return true;
+    std::error_code error;
+    int index = 0;
+    std::optional<std::filesystem::path> file = SequenceFile(source.location, index);
+    if (file && !std::filesystem::exists(*file, error))
+        file = SequenceFile(source.location, ++index);
+    if (!file)
+        return false;
+    for (; std::filesystem::exists(*file, error); file = SequenceFile(source.location, ++index)) {
+        if (!fits(*file))
+            return false;
+        if (file->string() == source.location)
+            break;  // a single file
+    }
+    return true;
 }
 
 std::vector<CaptureSource> ListStandIns(std::string_view standIns)
@@ -148,6 +200,8 @@ bool CaptureDevice::Open(int index, int width, int height)
     if (index < 0 || index >= static_cast<int>(sources.size()))
         return false;
     const CaptureSource& source = sources[index];
+    if (!StandInPicturesFit(source))
+        return false;
     try {
         switch (source.kind) {
         case CaptureSource::Kind::Camera:

@@ -2,11 +2,10 @@
 #include "FolderGradingWorker.h"
 
 #include "ImageListTable.h"
+#include "ListedPicture.h"
 #include "ProcessingRegion.h"
 
 #include <exception>
-
-#include <opencv2/imgcodecs.hpp>
 
 namespace {
 
@@ -78,10 +77,11 @@ void FolderGradingWorker::run(std::vector<int> rows)
 
 void FolderGradingWorker::gradePicture(int row, const FolderJob& job)
 {
-    const cv::Mat grey = cv::imread(job.path, cv::IMREAD_GRAYSCALE);
+    const ListedPicture listed = LoadListedPicture(job.path, job.regionText);
+    const cv::Mat& grey = listed.grey;
     const std::optional<WorkingPicture> picture = PrepareWorkingPicture(grey, job.regionText);
     if (!picture) {
-        fail(row);
+        fail(row, listed.refusal);
         return;
     }
     StatusToHost sink(m_host, m_send);
@@ -110,10 +110,12 @@ void FolderGradingWorker::gradePicture(int row, const FolderJob& job)
     });
 }
 
-void FolderGradingWorker::fail(int row)
+void FolderGradingWorker::fail(int row, const std::string& reason)
 {
     m_send([&] {
         m_host.setStatus(row, std::string(kStatusFailed));
+        if (!reason.empty())
+            m_host.log("◆" + reason + "\r\n");
         m_host.log("◆失败\r\n");
         m_host.countersChanged();
     });

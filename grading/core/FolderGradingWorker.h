@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -43,7 +44,8 @@ public:
 private:
     void run(std::vector<int> rows);
     void gradePicture(int row, const FolderJob& job);
-    void fail(int row);
+    // The row fails; a reason, when there is one, goes to the log before the failure line.
+    void fail(int row, const std::string& reason = {});
 
     FolderGradingHost& m_host;
     Send m_send;

@@ -4,11 +4,11 @@
 #include "CalendarDate.h"
 #include "DeliveredFiles.h"
 #include "FileDialogs.h"
+#include "FolderPreviews.h"
 #include "GradingResultsSave.h"
 #include "GradingWidgets.h"
 #include "ImageListing.h"
 #include "MessageBox.h"
-#include "ProcessingRegion.h"
 #include "ProgramInfo.h"
 #include "QMKApp.h"
 #include "RecognitionStatus.h"
@@ -38,22 +38,11 @@
 #include <QVBoxLayout>
 
 #include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
 
 namespace {
 
 const QString kStartText = QStringLiteral("开始阅卷");
 const QString kRunningText = QStringLiteral("阅卷中...");
-constexpr int kPreviewThresholdBlock = 201;
-
-// The picture file (or its region) scaled to the working size, as the worker would see it.
-std::optional<cv::Mat> WorkingPreview(const std::string& path, const std::string& regionText)
-{
-    std::optional<WorkingPicture> preview = ScaleToWorkingSize(cv::imread(path, cv::IMREAD_GRAYSCALE), regionText);
-    if (!preview)
-        return std::nullopt;
-    return preview->working;
-}
 
 } // namespace
 
@@ -591,11 +580,8 @@ void CImageFolderGradingDlg::OnImageClick(int row)
     m_nImageRow = row;
     if (row < 0 || m_worker.active())
         return;
-    const std::optional<cv::Mat> working = WorkingPreview(m_images.cell(row, ImageListTable::kPath),
-                                                          m_images.cell(row, ImageListTable::kRegion));
-    if (!working)
-        return;
-    showWorking(RotateForDisplay(*working, m_cmbRotation->currentText().toStdString()));
+    showPreview(WorkingPreview(m_images.cell(row, ImageListTable::kPath), m_images.cell(row, ImageListTable::kRegion),
+                               m_cmbRotation->currentText().toStdString()));
 }
 
 void CImageFolderGradingDlg::OnThresholdDraw()
@@ -607,17 +593,15 @@ void CImageFolderGradingDlg::OnThresholdDraw()
     const std::string& path = m_images.cell(m_nImageRow, ImageListTable::kPath);
     if (path.empty())
         return;
-    const cv::Mat grey = cv::imread(path, cv::IMREAD_GRAYSCALE);
-    const std::optional<cv::Rect> area =
-        ProcessingArea(m_images.cell(m_nImageRow, ImageListTable::kRegion), grey.size());
-    if (grey.empty() || !area)
-        return;
-    cv::Mat binary;
-    cv::adaptiveThreshold(grey(*area), binary, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY,
-                          kPreviewThresholdBlock, m_nSensitivity);
-    cv::erode(binary, binary, cv::Mat());
-    cv::dilate(binary, binary, cv::Mat());
-    showWorking(binary);
+    showPreview(ThresholdPreview(path, m_images.cell(m_nImageRow, ImageListTable::kRegion), m_nSensitivity));
+}
+
+void CImageFolderGradingDlg::showPreview(const FolderPreview& preview)
+{
+    if (!preview.refusal.empty())
+        log("◆" + preview.refusal + "\r\n");
+    if (!preview.picture.empty())
+        showWorking(preview.picture);
 }
 
 // The turn applies from the next click preview or graded picture; this only redraws.

@@ -23,6 +23,7 @@ class QSlider;
 class QPlainTextEdit;
 class ReportList;
 class ScaledPictureView;
+struct FolderPreview;
 
 class CImageFolderGradingDlg : public CGradingDlgBase, private FolderGradingHost {
     Q_OBJECT
@@ -98,6 +99,8 @@ private:
     // number question opens) and serves its thread's calls until it has ended; every way of closing goes here.
     void stopAndWait();
     void closePictureWindows();
+    // Logs why a preview cannot be shown, or shows it.
+    void showPreview(const FolderPreview& preview);
     void updateCounters();
     void refreshImageRow(int row);
     void refreshImageList();

@@ -1,6 +1,7 @@
 // The picture window in which the teacher drags the processing region of one listed picture.
 #include "RegionSelectionWindow.h"
 
+#include "CheckedPicture.h"
 #include "ProcessingRegion.h"
 
 #include <opencv2/imgcodecs.hpp>
@@ -31,9 +32,13 @@ void RegionSelectionWindow::Close()
 bool RegionSelectionWindow::Open(const std::string& picturePath, const std::string& regionText)
 {
     m_ptDragStart = cv::Point();
-    m_picture = cv::imread(picturePath, cv::IMREAD_COLOR);
-    if (m_picture.empty())
+    qmk::CheckedPicture checked = qmk::LoadCheckedPicture(picturePath, cv::IMREAD_COLOR);
+    m_picture = std::move(checked.image);
+    if (m_picture.empty()) {
+        if (!checked.refusal.empty())
+            m_log("◆" + checked.refusal + "\r\n");
         return false;
+    }
     showWithRegion(ParseRegionText(regionText).value_or(cv::Rect()));
     qmk::ImageWindow* window = qmk::ImageWindow::Find(kName);
     window->Activate();

@@ -1,6 +1,7 @@
 // The picture window of a graded sheet in which clicks turn answer cells over and re-score its row.
 #include "SheetAnalysisWindow.h"
 
+#include "CheckedPicture.h"
 #include "ImageWindow.h"
 #include "MarkCorrection.h"
 #include "MarkScoring.h"
@@ -31,7 +32,7 @@ bool SheetAnalysisWindow::Open(int row)
 {
     const std::string examNumber = m_results.cell(row, ResultTable::kExamNumber);
     const auto picturePath = qmk::SheetPicturePath(m_app.m_strGrade, examNumber);
-    const cv::Mat picture = picturePath ? cv::imread(picturePath->string(), cv::IMREAD_COLOR) : cv::Mat();
+    const cv::Mat picture = picturePath ? qmk::LoadCheckedPicture(*picturePath, cv::IMREAD_COLOR).image : cv::Mat();
     if (picture.empty())
         return false;
     const auto markPath = qmk::MarkFilePath(m_app.m_strGrade, examNumber);

@@ -10,6 +10,7 @@
 #include "MessageBox.h"
 #include "QMKApp.h"
 #include "RosterFile.h"
+#include "HostilePictures.h"
 #include "ScopedWorkDir.h"
 #include "SheetPicture.h"
 #include "SheetRenderer.h"
@@ -380,6 +381,23 @@ TEST_F(FolderFixture, ListingPreviewsAndTheRegionDrag)
     EXPECT_EQ(dlg.WorkingImage().data, before.data);
     dlg.close();
     EXPECT_FALSE(qmk::ImageWindow::Exists(RegionSelectionWindow::kName));
+}
+
+TEST_F(FolderFixture, APictureNoSheetFitsIsRefusedByEveryPreview)
+{
+    const hostile::Picture& thin = hostile::Pictures().front();
+    hostile::Write("pics/" + thin.name, thin.bytes);
+    CImageFolderGradingDlg dlg;
+    dlg.m_strFolder = "pics";
+    dlg.OnFindImages();
+    const std::string told = "◆图片的长宽比超过8:1（1*3000），不是答题卡，不予处理\r\n";
+    dlg.OnImageClick(0);
+    EXPECT_EQ(dlg.LogText(), told);
+    dlg.findChild<QSlider*>(QStringLiteral("1273"))->setValue(70);
+    EXPECT_EQ(dlg.LogText(), told + told);
+    dlg.OnImageDblClk(0);
+    EXPECT_FALSE(qmk::ImageWindow::Exists(RegionSelectionWindow::kName));
+    EXPECT_EQ(dlg.LogText(), told + told + told);
 }
 
 TEST_F(FolderFixture, WithoutAGradeNothingCanBeGraded)

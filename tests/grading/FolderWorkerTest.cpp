@@ -1,6 +1,8 @@
 // The image-folder worker with stand-in finders and a recording window.
 #include "FolderGradingWorker.h"
 
+#include "HostilePictures.h"
+#include "PeakMemory.h"
 #include "ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +199,35 @@ TEST_F(WorkerFixture, RegionSubjectiveAreaAndRotationReachTheWindow)
     EXPECT_EQ(host.sheets[0].sheet.size(), cv::Size(30, 40)); // the turn touches only what is shown
     ASSERT_EQ(host.shown.size(), 1u);
     EXPECT_EQ(host.shown[0].size(), cv::Size(599, 599));
+}
+
+TEST_F(WorkerFixture, PicturesNoSheetCanBeFailFastWithTheirReason)
+{
+    // A thin processing area in a good picture is refused like a thin picture.
+    std::vector<hostile::Picture> pictures = hostile::Pictures();
+    pictures.push_back({"bright.png", ""});
+    host.jobs.clear();
+    for (const hostile::Picture& picture : pictures) {
+        if (!picture.bytes.empty())
+            hostile::Write(picture.name, picture.bytes);
+        host.jobs.push_back(jobFor(picture.name.c_str()));
+    }
+    host.jobs.back().regionText = "0,0,600,70";
+    for (int row = 0; row < static_cast<int>(host.jobs.size()); ++row) {
+        host.events.clear();
+        const PeakMemoryGrowth memory;
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_TRUE(worker.start({row}));
+        serveUntilEnded();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << pictures[row].name;
+        EXPECT_LT(memory.bytes(), 200 << 20) << pictures[row].name;
+        ASSERT_EQ(host.events.size(), 7u) << pictures[row].name;
+        EXPECT_EQ(host.events[2], "status " + std::to_string(row) + " 失败");
+        EXPECT_TRUE(host.events[3].starts_with("log ◆") && host.events[3].ends_with("不予处理\r\n")) << host.events[3];
+        EXPECT_EQ(host.events[4], "log ◆失败\r\n");
+    }
+    EXPECT_TRUE(host.sheets.empty());
+    EXPECT_EQ(host.events[3], "log ◆处理区域的长宽比超过8:1（600*70），不是答题卡，不予处理\r\n");
 }
 
 TEST(FolderFindSheet, StrategiesRunTheirFindersInOrder)

@@ -1,6 +1,8 @@
 // Capture devices: enumeration over a fake sysfs root and stand-in devices read from disk.
 #include "CaptureDevice.h"
 
+#include "HostilePictures.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -145,6 +147,23 @@ TEST_F(CaptureDeviceTest, VideoFileStandInDeliversItsFrames)
     expectUpright(device.QueryFrame());
     expectUpright(device.QueryFrame());
     EXPECT_TRUE(device.QueryFrame().empty());
+}
+
+TEST_F(CaptureDeviceTest, StandInsWithPicturesNoSheetCanBeDoNotOpen)
+{
+    const auto& pictures = hostile::Pictures();
+    for (int i = 0; i < 3; ++i)
+        cv::imwrite((m_root / cv::format("%02d.png", i)).string(), markedFrame(i));
+    CaptureDevice device(standIns("images:" + (m_root / "%02d.png").string()));
+    EXPECT_TRUE(device.Open(0, 640, 480));
+    hostile::Write(m_root / "01.png", pictures.front().bytes);  // a thin frame within the sequence
+    EXPECT_FALSE(device.Open(0, 640, 480));
+    for (const hostile::Picture& picture : pictures) {
+        hostile::Write(m_root / picture.name, picture.bytes);
+        CaptureDevice file(standIns("file:" + (m_root / picture.name).string()));
+        EXPECT_FALSE(file.Open(0, 640, 480)) << picture.name;
+    }
+    EXPECT_FALSE(CaptureDevice(standIns("images:" + (m_root / "%s%n.png").string())).Open(0, 640, 480));
 }
 
 TEST_F(CaptureDeviceTest, OpenFailsForAMissingStandInOrIndex)

@@ -1,0 +1,16 @@
+// A listed picture read for the folder worker and the previews, checked before it is decoded.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <opencv2/core/mat.hpp>
+
+struct ListedPicture {
+    cv::Mat grey;         // 8-bit grey; empty when refused or not decodable
+    std::string refusal;  // why the picture or its processing area was refused; empty otherwise
+};
+
+// The picture at `path` in grey, when its header declares a size a sheet picture can have and the
+// processing area of `regionText` in it has a sheet's proportions too.
+ListedPicture LoadListedPicture(const std::string& path, std::string_view regionText);

@@ -1,0 +1,143 @@
+// Picture sizes read from headers alone, and the checks that keep oversized pictures from decoding.
+#include "CheckedPicture.h"
+#include "PictureHeader.h"
+
+#include "HostilePictures.h"
+#include "PeakMemory.h"
+#include "ScopedWorkDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+
+namespace {
+
+using qmk::PictureSize;
+
+std::optional<PictureSize> SizeOf(const std::string& bytes)
+{
+    std::istringstream in(bytes);
+    return qmk::ReadPictureHeaderSize(in);
+}
+
+std::string Encoded(const std::string& extension, const cv::Mat& picture, const std::vector<int>& params = {})
+{
+    std::vector<unsigned char> bytes;
+    EXPECT_TRUE(cv::imencode(extension, picture, bytes, params)) << extension;
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string Le(std::uint32_t value, int bytes)
+{
+    std::string out;
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+    return out;
+}
+
+} // namespace
+
+TEST(PictureHeader, SizesOfEveryFormatTheDecoderReads)
+{
+    const cv::Mat grey(23, 37, CV_8UC1, cv::Scalar(100));
+    const cv::Mat colour(23, 37, CV_8UC3, cv::Scalar(1, 2, 3));
+    const std::string jpeg = Encoded(".jpg", grey);
+    const std::string bmp = Encoded(".bmp", colour);
+    std::string topDownBmp = bmp;
+    topDownBmp.replace(22, 4, Le(static_cast<std::uint32_t>(-23), 4));
+    const std::string os2Bmp = "BM" + std::string(12, '\0') + Le(12, 4) + Le(37, 2) + Le(23, 2) + std::string(8, '\0');
+
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"png", Encoded(".png", grey)},
+        {"jpeg", jpeg},
+        // Fill bytes and an application segment before the frame header, as cameras write them.
+        {"jpeg with segments", jpeg.substr(0, 2) + "\xFF\xFF\xE1" + std::string("\x00\x06" "Exif", 6) + jpeg.substr(2)},
+        {"bmp", bmp},
+        {"bmp stored top-down", topDownBmp},
+        {"os/2 bmp", os2Bmp},
+        {"tiff", Encoded(".tiff", colour)},
+        {"webp lossy", Encoded(".webp", colour, {cv::IMWRITE_WEBP_QUALITY, 80})},
+        {"webp lossless", Encoded(".webp", colour, {cv::IMWRITE_WEBP_QUALITY, 101})},
+        {"pgm", Encoded(".pgm", grey)},
+        {"ppm with a comment", "P6\n# scanner\n37 23\n255\n" + std::string(37 * 23 * 3, '\0')},
+        {"gif", "GIF89a" + Le(37, 2) + Le(23, 2) + std::string(20, '\0')},
+    };
+    for (const auto& c : cases) {
+        const std::optional<PictureSize> size = SizeOf(c.bytes);
+        ASSERT_TRUE(size) << c.what;
+        EXPECT_EQ(size->width, 37) << c.what;
+        EXPECT_EQ(size->height, 23) << c.what;
+    }
+}
+
+TEST(PictureHeader, NoSizeWithoutAHeaderThatStatesOne)
+{
+    const std::string png = Encoded(".png", cv::Mat(23, 37, CV_8UC1, cv::Scalar(0)));
+    std::string zeroWidth = png;
+    zeroWidth.replace(16, 4, std::string(4, '\0'));
+    const std::string jpeg = Encoded(".jpg", cv::Mat(23, 37, CV_8UC1, cv::Scalar(0)));
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"text", "this is no picture"},
+        {"png cut short", png.substr(0, 20)},
+        {"png of width 0", zeroWidth},
+        {"jpeg cut before its frame header", jpeg.substr(0, 20)},
+        {"jpeg scan before any frame header", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6)},
+        {"jpeg segment shorter than its length field", std::string("\xFF\xD8\xFF\xE0\x00\x01", 6)},
+        {"big tiff", std::string("II+\0\x08\0\0\0", 8) + std::string(16, '\0')},
+        {"tiff directory outside the file", std::string("II*\0", 4) + Le(1u << 30, 4)},
+        {"pnm without height", "P5 37"},
+        {"sun raster", std::string("\x59\xA6\x6A\x95", 4) + std::string(28, '\0')},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(SizeOf(c.bytes)) << c.what;
+}
+
+TEST(CheckedPicture, RefusesSizesNoSheetHas)
+{
+    const struct {
+        PictureSize size;
+        bool refused;
+    } cases[] = {
+        {{2480, 3508}, false},  // A4 at 300 dpi
+        {{10000, 10000}, false},
+        {{10000, 10001}, true},
+        {{800, 6400}, false},
+        {{800, 6401}, true},
+        {{6401, 800}, true},
+        {{1, 3000}, true},
+        {{30000, 30000}, true},
+        {{4'000'000'000, 4'000'000'000}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qmk::RefusePictureSize(c.size).has_value(), c.refused) << c.size.width << "x" << c.size.height;
+    EXPECT_EQ(*qmk::RefusePictureSize({1, 3000}), "图片的长宽比超过8:1（1*3000），不是答题卡，不予处理");
+    EXPECT_EQ(*qmk::RefusePictureSize({30000, 30000}, "处理区域"), "处理区域太大（30000*30000），超过一亿像素，不予处理");
+}
+
+TEST(CheckedPicture, HostilePicturesAreRefusedFastAndInLittleMemory)
+{
+    ScopedWorkDir dir;
+    for (const hostile::Picture& picture : hostile::Pictures()) {
+        hostile::Write(picture.name, picture.bytes);
+        const PeakMemoryGrowth memory;
+        const auto started = std::chrono::steady_clock::now();
+        const qmk::CheckedPicture checked = qmk::LoadCheckedPicture(picture.name, cv::IMREAD_GRAYSCALE);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << picture.name;
+        EXPECT_LT(memory.bytes(), 200 << 20) << picture.name;
+        EXPECT_TRUE(checked.image.empty()) << picture.name;
+        EXPECT_FALSE(checked.refusal.empty()) << picture.name;
+    }
+    cv::imwrite("sheet.png", cv::Mat(1600, 1200, CV_8UC1, cv::Scalar(7)));
+    const qmk::CheckedPicture sheet = qmk::LoadCheckedPicture("sheet.png", cv::IMREAD_COLOR);
+    EXPECT_EQ(sheet.image.size(), cv::Size(1200, 1600));
+    EXPECT_EQ(sheet.image.type(), CV_8UC3);
+    EXPECT_TRUE(sheet.refusal.empty());
+}
