@@ -1,20 +1,15 @@
 // Reads the cell texts of a workbook's first sheet, for imports that take a list from a spreadsheet.
 #include "SpreadsheetReader.h"
 
-#include "XlsFirstSheet.h"
+#include "XlsChildReader.h"
 #include "XlsxFirstSheet.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <charconv>
-#include <cmath>
 #include <fstream>
 
 namespace qmk {
 namespace {
-
-constexpr int kSignificantDigits = 15;
 
 enum class Format { Unreadable, Xls, Xlsx, Other };
 
@@ -57,7 +52,7 @@ bool SpreadsheetReader::open(const std::filesystem::path& path, int columns)
         sheet.error = spreadsheet_error::kNotWorkbook;
         break;
     case Format::Xls:
-        sheet = ReadXlsFirstSheet(path, columns);
+        sheet = ReadXlsInChild(XlsReaderPath(), path, columns);
         break;
     case Format::Xlsx:
         sheet = ReadXlsxFirstSheet(path, columns);
@@ -75,20 +70,6 @@ std::string SpreadsheetReader::text(int row, int column) const
 {
     const auto cell = m_cells.find({row, column});
     return cell == m_cells.end() ? std::string() : cell->second;
-}
-
-std::string SpreadsheetNumberText(double value)
-{
-    if (!std::isfinite(value))
-        return {};
-    if (value == 0)
-        return "0"; // also for -0
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::general, kSignificantDigits);
-    std::string text(buffer.data(), result.ptr);
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return c == 'e' ? 'E' : c; });
-    return text;
 }
 
 } // namespace qmk

@@ -47,6 +47,7 @@ inline constexpr const char* kNotWorkbook = "该文件不是Excel工作簿（.xl
 inline constexpr const char* kDamaged = "Excel工作簿已损坏或格式不受支持，无法读取";
 inline constexpr const char* kProtected = "Excel工作簿设有密码保护，无法读取";
 inline constexpr const char* kNoSheet = "Excel工作簿中没有工作表";
+inline constexpr const char* kNoXlsReader = "找不到读取.xls工作簿的程序qmk-xls-reader，请重新安装本软件";
 } // namespace spreadsheet_error
 
 } // namespace qmk

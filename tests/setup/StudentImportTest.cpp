@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 using qmk::TextSeparator;
@@ -179,6 +181,19 @@ TEST_F(StudentImportTest, MalformedInputIsRefusedAndTheOldRosterStays)
         EXPECT_EQ(save(import, true), Messages{message});
         expectOldRoster();
     }
+    EXPECT_EQ(registered(1), "null");
+}
+
+TEST_F(StudentImportTest, AnXlsReaderThatCrashesIsADamagedWorkbook)
+{
+    const char* const configured = std::getenv("QMK_XLS_READER");
+    const std::string helper = configured ? configured : "";
+    ::setenv("QMK_XLS_READER", QMK_XLS_STAND_IN, 1);
+    m_dir.write("crash.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + " abort");
+    const qmk::RosterImport import = qmk::ImportFromSpreadsheet("crash.xls");
+    ::setenv("QMK_XLS_READER", helper.c_str(), 1);
+    EXPECT_EQ(save(import, true), Messages{"crash.xls：Excel工作簿已损坏或格式不受支持，无法读取"});
+    expectOldRoster();
     EXPECT_EQ(registered(1), "null");
 }
 
