@@ -1,6 +1,8 @@
 // Whole-file reads and writes of the program's text files.
 #include "TextFile.h"
 
+#include <algorithm>
+
 #include "Gbk.h"
 
 #include <cstdio>
@@ -47,6 +49,7 @@ std::vector<std::string> SplitLines(std::string_view text)
 std::vector<std::string> SplitFields(std::string_view line, char separator)
 {
     std::vector<std::string> fields;
+    fields.reserve(static_cast<std::size_t>(std::count(line.begin(), line.end(), separator)) + 1);
     for (;;) {
         const std::size_t at = line.find(separator);
         fields.emplace_back(line.substr(0, at));

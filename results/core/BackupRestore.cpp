@@ -99,11 +99,16 @@ void BackupRestore::applyKey(CQMKApp& app) const
     }
 }
 
-void BackupRestore::applyRows(ResultTable& table) const
+void BackupRestore::applyRows(ResultTable& table) const&
+{
+    BackupRestore(*this).applyRows(table);
+}
+
+void BackupRestore::applyRows(ResultTable& table) &&
 {
     if (m_hasRecordPart && table.rowCount() == 0)
         table.setTitles(tableTitles());
-    table.insertTopRows(m_records);
+    table.insertTopRows(std::move(m_records));
 }
 
 BackupRestore::Result BackupRestore::Restore(const std::filesystem::path& path, CQMKApp& app, ResultTable& table)
@@ -111,14 +116,14 @@ BackupRestore::Result BackupRestore::Restore(const std::filesystem::path& path, 
     const std::optional<std::vector<std::string>> lines = qmk::ReadGbkLines(path);
     if (!lines)
         return {Outcome::Unreadable, "没有找到 " + path.string() + "。", std::nullopt};
-    const std::optional<BackupRestore> backup = Parse(*lines);
+    std::optional<BackupRestore> backup = Parse(*lines);
     if (!backup)
         return {Outcome::FaultyData, kFaultyData, std::nullopt};
     if (!backup->fits(table))
         return {Outcome::ColumnsDiffer, kColumnsDiffer, std::nullopt};
 
     backup->applyKey(app);
-    backup->applyRows(table);
+    std::move(*backup).applyRows(table);
     const qmk::SheetChoice last = qmk::ReadLastSheetChoice();
     app.m_strGrade = last.grade;
     app.m_strSubject = last.subject;

@@ -40,8 +40,10 @@ public:
     // An empty table takes the backup's columns; a table with rows must already have them.
     bool fits(const ResultTable& table) const;
     void applyKey(CQMKApp& app) const;
-    // Every record becomes a new top row, so the file's last record ends on top.
-    void applyRows(ResultTable& table) const;
+    // Every record becomes a new top row, so the file's last record ends on top. The second form
+    // hands the records over instead of copying them.
+    void applyRows(ResultTable& table) const&;
+    void applyRows(ResultTable& table) &&;
 
 private:
     struct KeySlot {
