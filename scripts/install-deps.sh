@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program and its tests need; does nothing when all are present.
+# With "sanitizers" it adds clang and its sanitizer and fuzzer runtimes, for sanitize.sh, fuzz.sh and tsan.sh.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -11,6 +12,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth
 )
+if [ "${1:-}" = sanitizers ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

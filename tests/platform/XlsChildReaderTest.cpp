@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace {
 
@@ -68,4 +69,16 @@ TEST(XlsChildReader, AHelperThatFailsInAnyWayGivesADamagedWorkbook)
     EXPECT_EQ(good.cells, (qmk::SheetCells{{{1, 0}, "0101"}}));
 
     EXPECT_EQ(qmk::ReadXlsInChild(dir.path() / "none", "good", 3).error, err::kNoXlsReader);
+}
+
+TEST(XlsChildReader, TheHelperLiesBesideTheProgramUnlessConfigured)
+{
+    const char* const configured = std::getenv("QMK_XLS_READER");
+    const std::string saved = configured ? configured : "";
+    ::unsetenv("QMK_XLS_READER");
+    const std::filesystem::path beside = qmk::XlsReaderPath();
+    ::setenv("QMK_XLS_READER", "/opt/reader", 1);
+    EXPECT_EQ(qmk::XlsReaderPath(), "/opt/reader");
+    ::setenv("QMK_XLS_READER", saved.c_str(), 1);
+    EXPECT_EQ(beside, std::filesystem::read_symlink("/proc/self/exe").parent_path() / "qmk-xls-reader");
 }

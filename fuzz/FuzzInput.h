@@ -1,0 +1,43 @@
+// What the fuzz targets share: a scratch working directory and the input written to a file there.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include <unistd.h>
+
+namespace fuzz {
+
+// Moves the process into a directory of its own, once, so relative paths land there.
+inline void EnterScratchDirectory()
+{
+    static const bool entered = [] {
+        const auto dir = std::filesystem::temp_directory_path() / ("qmk-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+        return true;
+    }();
+    (void)entered;
+}
+
+inline std::string_view Text(const std::uint8_t* data, std::size_t size)
+{
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+// The input as the file `name` below the scratch directory; returns its path.
+inline std::filesystem::path WriteInput(const std::filesystem::path& name, const std::uint8_t* data, std::size_t size)
+{
+    EnterScratchDirectory();
+    if (name.has_parent_path())
+        std::filesystem::create_directories(name.parent_path());
+    std::ofstream(name, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
+                                                                   static_cast<std::streamsize>(size));
+    return name;
+}
+
+} // namespace fuzz

@@ -1,0 +1,85 @@
+// A picture from a folder or a stand-in camera: the size check, the decoder, the working image, both
+// sheet finders and the grading step on whatever sheet they find.
+#include "FuzzInput.h"
+
+#include "CheckedPicture.h"
+#include "FolderPicture.h"
+#include "QMKApp.h"
+#include "ResultTable.h"
+#include "RosterFile.h"
+#include "SheetGradingHost.h"
+#include "SheetGradingStep.h"
+
+#include <sstream>
+
+#include <opencv2/imgcodecs.hpp>
+
+namespace {
+
+// Pictures this large are valid input but only slow the search down.
+constexpr std::int64_t kMaxFuzzPixels = 4'000'000;
+
+// A window that answers every number question by dropping the sheet.
+class SilentHost : public SheetGradingHost {
+public:
+    void log(const std::string&) override {}
+    void showMessage(const std::string&) override {}
+    void beep() override {}
+    ConflictAnswer askDuplicateCode(const DuplicateCode&, const cv::Mat&) override { return {}; }
+    ConflictAnswer askUnknownCode(const std::string&, const cv::Mat&) override { return {}; }
+    void resultsChanged() override {}
+    void showAnalysis(const cv::Mat&, AnalysisView) override {}
+    void playSound(const std::string&) override {}
+    void speak(const std::string&) override {}
+    void showCount(int) override {}
+    void writeBackup() override {}
+};
+
+// Grade 初一 on the 20-question sheet: five questions and one student.
+CQMKApp& Exam()
+{
+    static CQMKApp app = [] {
+        fuzz::EnterScratchDirectory();
+        std::filesystem::create_directories("data/初一/bmps");
+        std::filesystem::create_directories("StudentInfo");
+        CQMKApp exam;
+        exam.m_strGrade = "初一";
+        exam.m_strSubject = "数学";
+        exam.m_strLayoutClass = "card20h";
+        for (int q = 1; q <= 5; ++q) {
+            exam.m_nItemNo[q] = q;
+            exam.m_strAnswer[q] = "A";
+            exam.m_strQuestionType[q] = "单选";
+            exam.m_fScore[q] = 2.0f;
+        }
+        exam.m_nQuestionCount = 5;
+        qmk::WriteRoster("初一", {{"1001", "张三", "1"}});
+        return exam;
+    }();
+    return app;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::istringstream header(std::string(fuzz::Text(data, size)));
+    const std::optional<qmk::PictureSize> pictureSize = qmk::ReadPictureHeaderSize(header);
+    if (!pictureSize || qmk::RefusePictureSize(*pictureSize) || pictureSize->width * pictureSize->height > kMaxFuzzPixels)
+        return 0;
+    const cv::Mat grey = cv::imdecode(cv::Mat(1, static_cast<int>(size), CV_8UC1, const_cast<std::uint8_t*>(data)),
+                                      cv::IMREAD_GRAYSCALE);
+    const std::optional<WorkingPicture> picture = PrepareWorkingPicture(grey, "");
+    if (!picture)
+        return 0;
+    static const SheetFinders finders = SheetFinders::Recognition();
+    const std::optional<FoundSheet> found = FindSheet(3, picture->working, 50, finders, NullRecognitionSink());
+    if (!found)
+        return 0;
+    static SilentHost host;
+    ResultTable results;
+    SheetGradingOptions options;
+    options.studentCount = 1;
+    SheetGradingStep(Exam(), results, host).GradeSheet(found->sheet, options);
+    return 0;
+}
