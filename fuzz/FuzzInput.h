@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,13 +13,21 @@
 
 namespace fuzz {
 
-// Moves the process into a directory of its own, once, so relative paths land there.
+// Moves the process into a directory of its own, once, so relative paths land there. Memory-backed
+// where there is one: the writers sync every file they write.
 inline void EnterScratchDirectory()
 {
     static const bool entered = [] {
-        const auto dir = std::filesystem::temp_directory_path() / ("qmk-fuzz-" + std::to_string(::getpid()));
+        const std::filesystem::path shared = "/dev/shm";
+        const auto base = std::filesystem::is_directory(shared) ? shared : std::filesystem::temp_directory_path();
+        const auto dir = base / ("qmk-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         std::filesystem::current_path(dir);
+        static const std::filesystem::path removed = dir;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(removed, ignored);
+        });
         return true;
     }();
     (void)entered;

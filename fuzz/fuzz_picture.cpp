@@ -17,7 +17,7 @@
 namespace {
 
 // Pictures this large are valid input but only slow the search down.
-constexpr std::int64_t kMaxFuzzPixels = 4'000'000;
+constexpr std::int64_t kMaxFuzzPixels = 1'000'000;
 
 // A window that answers every number question by dropping the sheet.
 class SilentHost : public SheetGradingHost {
@@ -38,11 +38,11 @@ public:
 // Grade 初一 on the 20-question sheet: five questions and one student.
 CQMKApp& Exam()
 {
-    static CQMKApp app = [] {
+    static CQMKApp exam;
+    static const bool ready = [] {
         fuzz::EnterScratchDirectory();
         std::filesystem::create_directories("data/初一/bmps");
         std::filesystem::create_directories("StudentInfo");
-        CQMKApp exam;
         exam.m_strGrade = "初一";
         exam.m_strSubject = "数学";
         exam.m_strLayoutClass = "card20h";
@@ -53,10 +53,10 @@ CQMKApp& Exam()
             exam.m_fScore[q] = 2.0f;
         }
         exam.m_nQuestionCount = 5;
-        qmk::WriteRoster("初一", {{"1001", "张三", "1"}});
-        return exam;
+        return qmk::WriteRoster("初一", {{"1001", "张三", "1"}});
     }();
-    return app;
+    (void)ready;
+    return exam;
 }
 
 } // namespace

@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.readString("Algo", "Algo", "null", 255);
     file.readString("GradeList", "1", "null", 13);
     file.readInt("AutoBackup", "AutoBackup", 10);
-    file.findValue("CardTypeList", "45");
+    file.readString("CardTypeList", "45", "null", 64);
     file.write("GradeList", "2", "初二");
     file.write("LastTime", "LastGrade", std::nullopt);
     file.write("新节", "键", "");

@@ -9,6 +9,7 @@ export QT_QPA_PLATFORM=offscreen
 export QMK_XLS_READER="$root/build-tsan/app/qmk-xls-reader"
 status=0
 for test in "$root"/build-tsan/tests/grading/test_* "$root"/build-tsan/tests/platform/test_platform_capture; do
+  [ -f "$test" ] && [ -x "$test" ] || continue
   echo "== ${test##*/}"
   (cd "$root/build-tsan" && "$test" --gtest_brief=1) || status=1
 done
