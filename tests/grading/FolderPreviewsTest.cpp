@@ -3,6 +3,7 @@
 
 #include "HostilePictures.h"
 #include "PeakMemory.h"
+#include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ TEST(FolderPreviews, PicturesNoSheetCanBeRefusedFastAndInLittleMemory)
             const auto started = std::chrono::steady_clock::now();
             const FolderPreview preview = threshold ? ThresholdPreview(picture.name, "", 50)
                                                     : WorkingPreview(picture.name, "", "无");
-            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << picture.name;
+            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1) * kSanitizerSlowdown) << picture.name;
             EXPECT_LT(memory.bytes(), 200 << 20) << picture.name;
             EXPECT_TRUE(preview.picture.empty()) << picture.name;
             EXPECT_TRUE(preview.refusal.ends_with("不予处理")) << picture.name << ": " << preview.refusal;

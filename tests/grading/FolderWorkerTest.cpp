@@ -3,6 +3,7 @@
 
 #include "HostilePictures.h"
 #include "PeakMemory.h"
+#include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
@@ -219,7 +220,7 @@ TEST_F(WorkerFixture, PicturesNoSheetCanBeFailFastWithTheirReason)
         const auto started = std::chrono::steady_clock::now();
         ASSERT_TRUE(worker.start({row}));
         serveUntilEnded();
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << pictures[row].name;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1) * kSanitizerSlowdown) << pictures[row].name;
         EXPECT_LT(memory.bytes(), 200 << 20) << pictures[row].name;
         ASSERT_EQ(host.events.size(), 7u) << pictures[row].name;
         EXPECT_EQ(host.events[2], "status " + std::to_string(row) + " 失败");

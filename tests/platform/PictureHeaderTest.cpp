@@ -4,6 +4,7 @@
 
 #include "HostilePictures.h"
 #include "PeakMemory.h"
+#include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +131,7 @@ TEST(CheckedPicture, HostilePicturesAreRefusedFastAndInLittleMemory)
         const PeakMemoryGrowth memory;
         const auto started = std::chrono::steady_clock::now();
         const qmk::CheckedPicture checked = qmk::LoadCheckedPicture(picture.name, cv::IMREAD_GRAYSCALE);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << picture.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1) * kSanitizerSlowdown) << picture.name;
         EXPECT_LT(memory.bytes(), 200 << 20) << picture.name;
         EXPECT_TRUE(checked.image.empty()) << picture.name;
         EXPECT_FALSE(checked.refusal.empty()) << picture.name;

@@ -3,7 +3,9 @@
 #include "BackupRestore.h"
 #include "GoldenExam.h"
 #include "RosterFile.h"
+#include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
+#include "ThreadCpuTime.h"
 #include "Settings.h"
 
 #include <gtest/gtest.h>
@@ -257,12 +259,12 @@ TEST(BackupRestore, LargeBackupRestoresInLinearTime)
 
     CQMKApp app;
     ResultTable table;
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = ThreadCpuTime();
     BackupRestore::Restore(BackupFilePath(), app, table);
-    const auto elapsed = std::chrono::steady_clock::now() - started;
+    const auto elapsed = ThreadCpuTime() - started;
     ASSERT_EQ(table.rowCount(), kRows);
     EXPECT_EQ(table.cell(0, ResultTable::kExamNumber), "200000");
     EXPECT_EQ(table.cell(kRows - 1, ResultTable::kExamNumber), "100001");
     EXPECT_EQ(table.rowId(0), table.rowId(kRows - 1) + kRows - 1); // as if inserted one by one
-    EXPECT_LT(elapsed, std::chrono::seconds(1));
+    EXPECT_LT(elapsed, std::chrono::seconds(1) * kSanitizerSlowdown);
 }
