@@ -1,10 +1,9 @@
 // Whole-file reads and writes of the program's text files.
 #include "TextFile.h"
 
-#include <algorithm>
-
 #include "Gbk.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
