@@ -13,4 +13,7 @@ fi
 cmake -S "$root" -B "$root/$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
       -DQMK_SANITIZE="$sanitizers" "$@"
+# The build runs tools of its own (the sample pictures): they meet the same third-party code as the tests.
+export TSAN_OPTIONS="${TSAN_OPTIONS:-suppressions=$root/tests/tsan.supp}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 cmake --build "$root/$dir" -j "$(nproc)"

@@ -4,7 +4,10 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/sanitizer-build.sh" build-tsan thread
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp"
+# Qt, OpenCV and TBB are not instrumented: their thread pools hand work over through locks the
+# sanitizer cannot see, so what their code touches through the intercepted memory functions is not
+# checked. The program's own code is.
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$root/tests/tsan.supp"
 export QT_QPA_PLATFORM=offscreen
 export QMK_XLS_READER="$root/build-tsan/app/qmk-xls-reader"
 status=0

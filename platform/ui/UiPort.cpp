@@ -4,7 +4,49 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
 namespace qmk {
+namespace {
+
+// Every handed-over call takes this lock first, and every caller takes it before handing over: so
+// what the caller wrote before the call is ordered before the call also for tools that cannot see
+// inside Qt's event queue (the thread sanitizer).
+std::mutex g_handOver;
+
+void HandOver()
+{
+    std::lock_guard lock(g_handOver);
+}
+
+// The end of a sent call: reached when the queued call has run and been destroyed, or has been
+// destroyed unrun because its target went away.
+struct Completion {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+};
+
+struct FinishOnDestroy {
+    explicit FinishOnDestroy(std::shared_ptr<Completion> completion) : m_completion(std::move(completion)) {}
+    ~FinishOnDestroy()
+    {
+        {
+            std::lock_guard lock(m_completion->mutex);
+            m_completion->done = true;
+        }
+        m_completion->finished.notify_all();
+    }
+    FinishOnDestroy(const FinishOnDestroy&) = delete;
+    FinishOnDestroy& operator=(const FinishOnDestroy&) = delete;
+
+private:
+    std::shared_ptr<Completion> m_completion;
+};
+
+} // namespace
 
 UiPort::UiPort(QObject* target) : m_target(target) {}
 
@@ -13,6 +55,8 @@ bool UiPort::onTargetThread() const
     return m_target && m_target->thread() == QThread::currentThread();
 }
 
+// Queued, then waited for on a condition of our own rather than Qt's blocking connection: the sent
+// call and everything it captures are destroyed on the target's thread before the caller goes on.
 void UiPort::send(const std::function<void()>& call) const
 {
     QObject* target = m_target.data();
@@ -22,7 +66,19 @@ void UiPort::send(const std::function<void()>& call) const
         call();
         return;
     }
-    QMetaObject::invokeMethod(target, [&call] { call(); }, Qt::BlockingQueuedConnection);
+    auto completion = std::make_shared<Completion>();
+    auto finisher = std::make_shared<FinishOnDestroy>(completion);
+    HandOver();
+    QMetaObject::invokeMethod(
+        target,
+        [&call, finisher] {
+            HandOver();
+            call();
+        },
+        Qt::QueuedConnection);
+    finisher.reset();
+    std::unique_lock lock(completion->mutex);
+    completion->finished.wait(lock, [&] { return completion->done; });
 }
 
 void UiPort::post(std::function<void()> call) const
@@ -30,7 +86,14 @@ void UiPort::post(std::function<void()> call) const
     QObject* target = m_target.data();
     if (!target)
         return;
-    QMetaObject::invokeMethod(target, std::move(call), Qt::QueuedConnection);
+    HandOver();
+    QMetaObject::invokeMethod(
+        target,
+        [call = std::move(call)] {
+            HandOver();
+            call();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace qmk
