@@ -11,14 +11,27 @@
 namespace qmk {
 namespace {
 
-// Every handed-over call takes this lock first, and every caller takes it before handing over: so
-// what the caller wrote before the call is ordered before the call also for tools that cannot see
-// inside Qt's event queue (the thread sanitizer).
+// A caller holds this lock while it queues a call, and the call takes it first when it runs: what
+// the caller wrote up to the queued call itself is thus ordered before the call also for tools that
+// cannot see inside Qt's event queue (the thread sanitizer).
 std::mutex g_handOver;
 
-void HandOver()
+void TakeOver()
 {
     std::lock_guard lock(g_handOver);
+}
+
+template <class Call>
+void Queue(QObject* target, Call call)
+{
+    std::lock_guard lock(g_handOver);
+    QMetaObject::invokeMethod(
+        target,
+        [call = std::move(call)] {
+            TakeOver();
+            call();
+        },
+        Qt::QueuedConnection);
 }
 
 // The end of a sent call: reached when the queued call has run and been destroyed, or has been
@@ -68,14 +81,7 @@ void UiPort::send(const std::function<void()>& call) const
     }
     auto completion = std::make_shared<Completion>();
     auto finisher = std::make_shared<FinishOnDestroy>(completion);
-    HandOver();
-    QMetaObject::invokeMethod(
-        target,
-        [&call, finisher] {
-            HandOver();
-            call();
-        },
-        Qt::QueuedConnection);
+    Queue(target, [&call, finisher] { call(); });
     finisher.reset();
     std::unique_lock lock(completion->mutex);
     completion->finished.wait(lock, [&] { return completion->done; });
@@ -86,14 +92,7 @@ void UiPort::post(std::function<void()> call) const
     QObject* target = m_target.data();
     if (!target)
         return;
-    HandOver();
-    QMetaObject::invokeMethod(
-        target,
-        [call = std::move(call)] {
-            HandOver();
-            call();
-        },
-        Qt::QueuedConnection);
+    Queue(target, std::move(call));
 }
 
 } // namespace qmk
