@@ -302,6 +302,9 @@ TEST_F(FolderFixture, OneWorkerAtATimeAndEveryCloseWaitsForIt)
 {
     for (int i = 0; i < 4; ++i)
         Picture(std::to_string(i) + ".jpg", {"100" + std::to_string(i), {{1, "A"}}}, i + 1);
+    // A stopped run still grades the picture in hand; when the machine is slow that can be 1000,
+    // which the roster lacks, and its question must be answered.
+    ConflictAnswerer answerer("1003");
     CImageFolderGradingDlg dlg;
     dlg.m_strFolder = "pics";
     dlg.OnFindImages();
