@@ -180,7 +180,7 @@ void CReportExportDlg::connectHandlers()
         {1101, &qmk::kReportWindowAbsenceMessages},
     };
     for (const auto& [id, messages] : exports)
-        connect(button(id), &QPushButton::clicked, this, [this, messages] { ChooseExportTarget(*messages); });
+        connect(button(id), &QPushButton::clicked, this, [this, messages = messages] { ChooseExportTarget(*messages); });
     connect(m_listResult->horizontalHeader(), &QHeaderView::sectionClicked, this, &CReportExportDlg::OnColumnClick);
     for (const auto& [edit, _] : kEditDefaults)
         findChild<QLineEdit*>(QString::number(edit))->installEventFilter(this);
