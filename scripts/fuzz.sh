@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of build-asan/ (made by sanitize.sh) for the given seconds (30 by default)
-# on its seeds in fuzz/corpus/<target>/, as many at once as there are cores. New inputs go to
-# build-asan/fuzz/corpus/, anything that fails to build-asan/fuzz/artifacts/; the seeds stay as they are.
+# on its seeds in fuzz/corpus/<target>/ and with its dictionary fuzz/<target>.dict if it has one, as many
+# at once as there are cores. New inputs go to build-asan/fuzz/corpus/, anything that fails to
+# build-asan/fuzz/artifacts/; the seeds stay as they are.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"
@@ -14,7 +15,9 @@ export QT_QPA_PLATFORM=offscreen
 run() {
   local target="$1"
   mkdir -p "$out/corpus/$target"
-  if "$out/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  local dict=()
+  [ -f "$root/fuzz/$target.dict" ] && dict=(-dict="$root/fuzz/$target.dict")
+  if "$out/$target" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
        -artifact_prefix="$out/artifacts/$target-" "$out/corpus/$target" "$root/fuzz/corpus/$target" \
        >"$out/$target.log" 2>&1; then
     echo "$target: passed, $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$out/$target.log" || echo done)"

@@ -1,8 +1,5 @@
 // Feeds the collaboration server's rules and both framers whatever bytes hostile peers may send.
-//
-//   cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQMK_FUZZ=ON
-//   cmake --build build-fuzz --target collab_fuzz
-//   build-fuzz/essay/protocol/collab_fuzz -max_total_time=600 -dict=essay/protocol/fuzz/collab.dict corpus/
+// scripts/fuzz.sh runs it with the dictionary fuzz_collab.dict beside this file.
 //
 // An input is a run of records: a selector byte, a length byte and that many bytes. The selector's low
 // two bits pick one of four connections, the next two what happens on it: bytes received (0 and 1), the
