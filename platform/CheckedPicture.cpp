@@ -2,12 +2,23 @@
 #include "CheckedPicture.h"
 
 #include <algorithm>
+#include <fstream>
 #include <new>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
 namespace qmk {
+namespace {
+
+// Why a picture that passed nothing yet or failed to decode gives no image.
+constexpr const char* kCannotOpen = "图片文件无法打开";
+constexpr const char* kNoPicture = "无法识别的图片文件：不是图片，或文件已损坏";
+constexpr const char* kUnsupported = "不支持的图片格式";
+constexpr const char* kDamaged = "图片文件已损坏，无法解码";
+constexpr const char* kNoMemory = "内存不足，图片无法解码";
+
+} // namespace
 
 std::optional<std::string> RefusePictureSize(PictureSize size, std::string_view subject)
 {
@@ -23,20 +34,24 @@ std::optional<std::string> RefusePictureSize(PictureSize size, std::string_view 
 
 CheckedPicture LoadCheckedPicture(const std::filesystem::path& path, int flags)
 {
-    CheckedPicture picture;
-    const std::optional<PictureSize> size = ReadPictureHeaderSize(path);
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return {cv::Mat(), kCannotOpen};
+    const std::optional<PictureSize> size = ReadPictureHeaderSize(file);
+    file.close();
     if (!size)
-        return picture;
-    if (std::optional<std::string> refusal = RefusePictureSize(*size)) {
-        picture.refusal = std::move(*refusal);
-        return picture;
-    }
+        return {cv::Mat(), kNoPicture};
+    if (std::optional<std::string> refusal = RefusePictureSize(*size))
+        return {cv::Mat(), std::move(*refusal)};
+    CheckedPicture picture;
     try {
         picture.image = cv::imread(path.string(), flags);
+        if (picture.image.empty())
+            picture.refusal = cv::haveImageReader(path.string()) ? kDamaged : kUnsupported;
     } catch (const cv::Exception&) {
-        picture.image.release();
+        picture = {cv::Mat(), kDamaged};
     } catch (const std::bad_alloc&) {
-        picture.image.release();
+        picture = {cv::Mat(), kNoMemory};
     }
     return picture;
 }

@@ -24,12 +24,12 @@ std::optional<std::string> RefusePictureSize(PictureSize size, std::string_view 
 
 struct CheckedPicture {
     cv::Mat image;        // empty when refused or not decodable
-    std::string refusal;  // why the picture's size was refused; empty otherwise
+    std::string refusal;  // why there is no image, for the teacher; empty when there is one
 };
 
 // The picture at `path` as cv::imread with `flags` reads it, once the size in its header has passed
 // RefusePictureSize. A picture whose size cannot be read from its header is not decoded; a decoder
-// error or a failed allocation gives an empty image, never an exception.
+// error or a failed allocation gives an empty image and its reason, never an exception.
 CheckedPicture LoadCheckedPicture(const std::filesystem::path& path, int flags);
 
 } // namespace qmk

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qmk {
@@ -13,10 +14,15 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 constexpr std::size_t kHeadBytes = 64;
-// A JPEG's frame header comes after its application segments; real pictures have it within the
-// first few hundred kilobytes, so the search gives up after this much.
+// A JPEG's frame header and its Exif segment come before the scan; real pictures have them within
+// the first few hundred kilobytes, so the search gives up after this much.
 constexpr std::uint64_t kMaxJpegScan = 16u << 20;
 constexpr int kMaxTiffEntries = 4096;
+// Enough chunks for a picture of hundreds of megabytes in the usual 8 KB data chunks.
+constexpr int kMaxPngChunks = 1 << 16;
+// The decoder's own limit for an ancillary chunk.
+constexpr std::uint32_t kMaxPngExifBytes = 8'000'000;
+constexpr std::uint32_t kOrientationTag = 0x0112;
 
 std::uint32_t Le16(const unsigned char* p) { return p[0] | p[1] << 8; }
 std::uint32_t Le24(const unsigned char* p) { return Le16(p) | std::uint32_t(p[2]) << 16; }
@@ -31,6 +37,19 @@ std::optional<PictureSize> Sized(std::int64_t width, std::int64_t height)
     return PictureSize{width, height};
 }
 
+// Orientations 5 to 8 turn the picture by a quarter, so the decoded picture has its sides swapped.
+bool TurnsQuarter(std::uint32_t orientation)
+{
+    return orientation >= 5 && orientation <= 8;
+}
+
+std::optional<PictureSize> TurnedIf(bool turned, std::optional<PictureSize> size)
+{
+    if (size && turned)
+        std::swap(size->width, size->height);
+    return size;
+}
+
 // `count` bytes from `offset`; none when the stream ends first.
 std::optional<Bytes> ReadAt(std::istream& in, std::uint64_t offset, std::size_t count)
 {
@@ -43,14 +62,62 @@ std::optional<Bytes> ReadAt(std::istream& in, std::uint64_t offset, std::size_t 
     return bytes;
 }
 
+// An Exif block (a TIFF header and its first directory) read as the decoder reads it: little-endian
+// after "II", big-endian after anything else, and the orientation tag's value is the 16-bit number at
+// the start of its value field, whatever type the entry states.
+bool ExifTurnsQuarter(const unsigned char* block, std::size_t size)
+{
+    if (size < 8)
+        return false;
+    const bool little = block[0] == 'I' && block[1] == 'I';
+    auto u16 = [little](const unsigned char* p) { return little ? Le16(p) : Be16(p); };
+    auto u32 = [little](const unsigned char* p) { return little ? Le32(p) : Be32(p); };
+    if (u16(block + 2) != 42)
+        return false;
+    const std::uint64_t directory = u32(block + 4);
+    if (directory + 2 > size)
+        return false;
+    const std::uint64_t entries = u16(block + directory);
+    for (std::uint64_t i = 0, at = directory + 2; i < entries && at + 12 <= size; ++i, at += 12) {
+        if (u16(block + at) == kOrientationTag)
+            return TurnsQuarter(u16(block + at + 8));
+    }
+    return false;
+}
+
 using Reader = std::optional<PictureSize> (*)(std::istream& in, const Bytes& head);
 
-std::optional<PictureSize> Png(std::istream&, const Bytes& head)
+// The first eXIf chunk wherever it lies: the decoder applies one even after the picture data.
+bool PngExifTurnsQuarter(std::istream& in)
+{
+    std::uint64_t offset = 8;
+    for (int chunk = 0; chunk < kMaxPngChunks; ++chunk) {
+        const std::optional<Bytes> header = ReadAt(in, offset, 8);
+        if (!header)
+            return false;
+        const std::uint32_t length = Be32(header->data());
+        const std::string_view type(reinterpret_cast<const char*>(header->data() + 4), 4);
+        if (type == "IEND")
+            return false;
+        if (type == "eXIf") {
+            // The PNG library refuses a block without a proper byte-order mark.
+            const std::optional<Bytes> block = length <= kMaxPngExifBytes ? ReadAt(in, offset + 8, length) : std::nullopt;
+            const bool marked = block && block->size() >= 2 && (*block)[0] == (*block)[1]
+                                && ((*block)[0] == 'I' || (*block)[0] == 'M');
+            return marked && ExifTurnsQuarter(block->data(), block->size());
+        }
+        offset += 12 + static_cast<std::uint64_t>(length);
+    }
+    return false;
+}
+
+std::optional<PictureSize> Png(std::istream& in, const Bytes& head)
 {
     // Signature, then the first chunk: length, "IHDR", width, height (big-endian).
     if (head.size() < 24 || std::string_view(reinterpret_cast<const char*>(&head[12]), 4) != "IHDR")
         return std::nullopt;
-    return Sized(Be32(&head[16]), Be32(&head[20]));
+    const std::optional<PictureSize> size = Sized(Be32(&head[16]), Be32(&head[20]));
+    return size ? TurnedIf(PngExifTurnsQuarter(in), size) : std::nullopt;
 }
 
 std::optional<PictureSize> Bmp(std::istream&, const Bytes& head)
@@ -71,10 +138,13 @@ std::optional<PictureSize> Gif(std::istream&, const Bytes& head)
     return Sized(Le16(&head[6]), Le16(&head[8]));
 }
 
-// The first frame header (SOFn), found the way the decoder finds it: bytes before a marker are
-// skipped, fill bytes 0xFF ignored, segments with a length jumped over.
+// The first frame header (SOFn) gives the sides; the first APP1 segment before the scan, read as an
+// Exif block after its six-byte name whatever the name says, may turn them, as it does in the decoder.
+// Segments are found the way the decoder finds them: bytes before a marker are skipped, fill bytes
+// 0xFF ignored, segments with a length jumped over.
 std::optional<PictureSize> Jpeg(std::istream& in, const Bytes&)
 {
+    constexpr std::size_t kExifNameBytes = 6;
     in.clear();
     in.seekg(2);
     std::uint64_t offset = 2;
@@ -82,6 +152,9 @@ std::optional<PictureSize> Jpeg(std::istream& in, const Bytes&)
         ++offset;
         return in.get();
     };
+    std::optional<PictureSize> size;
+    bool app1Seen = false;
+    bool turned = false;
     while (offset < kMaxJpegScan) {
         int c = next();
         while (c != 0xFF && c != EOF && offset < kMaxJpegScan)
@@ -89,31 +162,39 @@ std::optional<PictureSize> Jpeg(std::istream& in, const Bytes&)
         while (c == 0xFF)
             c = next();
         if (c == EOF || offset >= kMaxJpegScan)
-            return std::nullopt;
+            break;
         const int marker = c;
         if (marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7))
             continue;  // markers without a segment
         if (marker == 0xD9 || marker == 0xDA)
-            return std::nullopt;  // end of image or start of scan before any frame header
+            break;  // end of image or start of scan
         const std::optional<Bytes> length = ReadAt(in, offset, 2);
         if (!length || Be16(length->data()) < 2)
-            return std::nullopt;
+            break;
+        const std::uint32_t segmentBytes = Be16(length->data());
         const bool frameHeader = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frameHeader) {
+        if (frameHeader && !size) {
             // Length, precision, height, width.
             const std::optional<Bytes> frame = ReadAt(in, offset, 7);
             if (!frame)
                 return std::nullopt;
-            return Sized(Be16(&(*frame)[5]), Be16(&(*frame)[3]));
+            size = Sized(Be16(&(*frame)[5]), Be16(&(*frame)[3]));
+            if (!size)
+                return std::nullopt;
+        } else if (marker == 0xE1 && !app1Seen) {
+            app1Seen = true;
+            const std::optional<Bytes> segment = ReadAt(in, offset + 2, segmentBytes - 2);
+            turned = segment && segment->size() > kExifNameBytes
+                     && ExifTurnsQuarter(segment->data() + kExifNameBytes, segment->size() - kExifNameBytes);
         }
-        offset += Be16(length->data());
+        offset += segmentBytes;
         in.clear();
         in.seekg(static_cast<std::streamoff>(offset));
     }
-    return std::nullopt;
+    return TurnedIf(turned, size);
 }
 
-// ImageWidth (256) and ImageLength (257) of the first directory.
+// ImageWidth (256) and ImageLength (257) of the first directory, swapped by its Orientation (274).
 std::optional<PictureSize> Tiff(std::istream& in, const Bytes& head)
 {
     if (head.size() < 8)
@@ -132,8 +213,11 @@ std::optional<PictureSize> Tiff(std::istream& in, const Bytes& head)
     if (!table)
         return std::nullopt;
     std::int64_t width = 0, height = 0;
+    bool turned = false;
     for (int i = 0; i < entries; ++i) {
         const unsigned char* entry = &(*table)[static_cast<std::size_t>(i) * 12];
+        if (u16(entry) == kOrientationTag)
+            turned = TurnsQuarter(u16(entry + 8));
         const std::uint32_t type = u16(entry + 2);
         if (type != 3 && type != 4)
             continue;  // sides are SHORT or LONG
@@ -143,7 +227,7 @@ std::optional<PictureSize> Tiff(std::istream& in, const Bytes& head)
         else if (u16(entry) == 257)
             height = value;
     }
-    return Sized(width, height);
+    return TurnedIf(turned, Sized(width, height));
 }
 
 std::optional<PictureSize> Webp(std::istream&, const Bytes& head)

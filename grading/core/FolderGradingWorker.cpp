@@ -63,7 +63,7 @@ void FolderGradingWorker::run(std::vector<int> rows)
             gradePicture(row, *job);
         } catch (const std::exception&) {
             // An image the library cannot handle fails this picture, never the run.
-            fail(row);
+            fail(row, "图片无法处理");
         }
     }
     // The last act of the thread: the window joins it and re-enables its start button.

@@ -22,7 +22,7 @@ public:
     };
 
     // Appends a row: sequence = row count + 1, the file name, its path and its size text ("%d*%d",
-    // or empty for a file that does not decode).
+    // or empty for a file whose header gives no size).
     void append(const std::string& fileName, const std::string& path, const std::string& sizeText);
 
     int rowCount() const { return static_cast<int>(m_rows.size()); }

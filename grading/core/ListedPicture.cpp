@@ -11,10 +11,17 @@ ListedPicture LoadListedPicture(const std::string& path, std::string_view region
     qmk::CheckedPicture checked = qmk::LoadCheckedPicture(path, cv::IMREAD_GRAYSCALE);
     if (checked.image.empty())
         return {cv::Mat(), std::move(checked.refusal)};
+    const std::optional<cv::Rect> area = ProcessingArea(regionText, checked.image.size());
+    if (!area)
+        return {cv::Mat(), "特定区域（" + std::string(regionText) + "）不在图片内"};
     // A thin area makes as tall a working image as a thin picture does.
-    if (const std::optional<cv::Rect> area = ProcessingArea(regionText, checked.image.size())) {
-        if (std::optional<std::string> refusal = qmk::RefusePictureSize({area->width, area->height}, "处理区域"))
-            return {cv::Mat(), std::move(*refusal)};
-    }
+    if (std::optional<std::string> refusal = qmk::RefusePictureSize({area->width, area->height}, "处理区域"))
+        return {cv::Mat(), std::move(*refusal)};
     return {std::move(checked.image), {}};
+}
+
+std::string ListedPictureSize(const std::string& path)
+{
+    const std::optional<qmk::PictureSize> size = qmk::ReadPictureHeaderSize(path);
+    return size ? std::to_string(size->width) + "*" + std::to_string(size->height) : std::string();
 }

@@ -12,5 +12,9 @@ struct ListedPicture {
 };
 
 // The picture at `path` in grey, when its header declares a size a sheet picture can have and the
-// processing area of `regionText` in it has a sheet's proportions too.
+// processing area of `regionText` lies in it with a sheet's proportions too.
 ListedPicture LoadListedPicture(const std::string& path, std::string_view regionText);
+
+// The size column of a listed picture: "%d*%d" of the picture as it will be decoded (turned upright
+// as its orientation tag says), read from its header; empty when the header gives none.
+std::string ListedPictureSize(const std::string& path);

@@ -8,6 +8,7 @@
 #include "GradingResultsSave.h"
 #include "GradingWidgets.h"
 #include "ImageListing.h"
+#include "ListedPicture.h"
 #include "MessageBox.h"
 #include "ProgramInfo.h"
 #include "QMKApp.h"
@@ -26,7 +27,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -260,11 +260,7 @@ void CImageFolderGradingDlg::OnFindImages()
     }
     for (const std::string& name : ListFolderImages(m_strFolder, m_strFormat)) {
         const std::string path = m_strFolder + "/" + name;
-        // The header is enough for the size; a file that does not decode gets none.
-        QImageReader reader(Q(path));
-        const QSize size = reader.canRead() ? reader.size() : QSize();
-        m_images.append(name, path,
-                        size.isValid() ? std::to_string(size.width()) + "*" + std::to_string(size.height()) : "");
+        m_images.append(name, path, ListedPictureSize(path));
     }
     refreshImageList();
     updateCounters();

@@ -30,7 +30,7 @@ TEST(FolderPreviews, ShowTheWorkingImageAndTheThresholdedArea)
 
     const FolderPreview missing = ThresholdPreview("missing.png", "", 50);
     EXPECT_TRUE(missing.picture.empty());
-    EXPECT_TRUE(missing.refusal.empty());
+    EXPECT_EQ(missing.refusal, "图片文件无法打开");
 }
 
 TEST(FolderPreviews, PicturesNoSheetCanBeRefusedFastAndInLittleMemory)

@@ -11,6 +11,7 @@
 #include "QMKApp.h"
 #include "RosterFile.h"
 #include "HostilePictures.h"
+#include "OrientedPictures.h"
 #include "ScopedWorkDir.h"
 #include "SheetPicture.h"
 #include "SheetRenderer.h"
@@ -401,6 +402,18 @@ TEST_F(FolderFixture, APictureNoSheetFitsIsRefusedByEveryPreview)
     dlg.OnImageDblClk(0);
     EXPECT_FALSE(qmk::ImageWindow::Exists(RegionSelectionWindow::kName));
     EXPECT_EQ(dlg.LogText(), told + told + told);
+}
+
+TEST_F(FolderFixture, APhonePhotoIsListedAndShownUpright)
+{
+    // Stored lying on its side, with the tag that turns it a quarter clockwise.
+    dir.write("pics/phone.jpg", oriented::OrientedJpeg(cv::Mat(1200, 1600, CV_8UC1, cv::Scalar(200)), 6));
+    CImageFolderGradingDlg dlg;
+    dlg.m_strFolder = "pics";
+    dlg.OnFindImages();
+    EXPECT_EQ(dlg.ImageList().cell(0, ImageListTable::kSize), "1200*1600");
+    dlg.OnImageClick(0);
+    EXPECT_EQ(dlg.WorkingImage().size(), cv::Size(600, 800));
 }
 
 TEST_F(FolderFixture, WithoutAGradeNothingCanBeGraded)

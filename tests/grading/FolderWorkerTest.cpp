@@ -130,19 +130,30 @@ protected:
 
 TEST_F(WorkerFixture, EachPictureGetsItsStatusAndCountersInOrder)
 {
+    // A picture cut off after its header, and one of a format the image library cannot decode.
+    std::vector<unsigned char> png;
+    cv::imencode(".png", cv::Mat(800, 600, CV_8UC1, cv::Scalar(230)), png);
+    dir.write("cut.png", std::string(png.begin(), png.begin() + 60));
+    dir.write("sheet.gif", std::string("GIF89a\x58\x02\x20\x03", 10) + std::string(20, '\0'));
     host.jobs = {jobFor("bright.png"), jobFor("dark.png"), jobFor("broken.png"), jobFor("bright.png"),
-                 jobFor("missing.png")};
+                 jobFor("missing.png"), jobFor("cut.png"), jobFor("sheet.gif")};
     host.jobs[1].algorithm = 0; // edge fitting alone reports why it found nothing
     host.rowAdded[3] = false;   // the grading step dropped this sheet
-    ASSERT_TRUE(worker.start({0, 1, 2, 3, 4}));
+    host.jobs.push_back(jobFor("bright.png"));
+    host.jobs[7].regionText = "700,900,300,300"; // wholly outside the picture
+    ASSERT_TRUE(worker.start({0, 1, 2, 3, 4, 5, 6, 7}));
     serveUntilEnded();
+    // Every picture that cannot be read says why before its failure line.
     const std::vector<std::string> expected{
         "started",
         "job 0", "grade 0", "status 0 成功", "counters",
         "job 1", "code 11", "status 1 失败", "log ◆失败\r\n", "counters",
-        "job 2", "status 2 失败", "log ◆失败\r\n", "counters",
+        "job 2", "status 2 失败", "log ◆无法识别的图片文件：不是图片，或文件已损坏\r\n", "log ◆失败\r\n", "counters",
         "job 3", "grade 3", "status 3 失败", "counters",
-        "job 4", "status 4 失败", "log ◆失败\r\n", "counters",
+        "job 4", "status 4 失败", "log ◆图片文件无法打开\r\n", "log ◆失败\r\n", "counters",
+        "job 5", "status 5 失败", "log ◆图片文件已损坏，无法解码\r\n", "log ◆失败\r\n", "counters",
+        "job 6", "status 6 失败", "log ◆不支持的图片格式\r\n", "log ◆失败\r\n", "counters",
+        "job 7", "status 7 失败", "log ◆特定区域（700,900,300,300）不在图片内\r\n", "log ◆失败\r\n", "counters",
         "ended"};
     EXPECT_EQ(host.events, expected);
     EXPECT_FALSE(worker.active());

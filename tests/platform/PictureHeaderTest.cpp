@@ -3,6 +3,7 @@
 #include "PictureHeader.h"
 
 #include "HostilePictures.h"
+#include "OrientedPictures.h"
 #include "PeakMemory.h"
 #include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
@@ -37,7 +38,83 @@ std::string Le(std::uint32_t value, int bytes)
     return out;
 }
 
+std::string PngChunk(const char* type, const std::string& data)
+{
+    std::string chunk;
+    hostile::AppendChunk(chunk, type, data);
+    return chunk;
+}
+
+// An uncompressed 8-bit grey TIFF of 37 x 23 with the given orientation tag.
+std::string TiffWithOrientation(int orientation)
+{
+    const auto entry = [](int tag, int type, std::uint32_t value) {
+        return Le(static_cast<std::uint32_t>(tag), 2) + Le(static_cast<std::uint32_t>(type), 2) + Le(1, 4)
+               + (type == 3 ? Le(value, 2) + Le(0, 2) : Le(value, 4));
+    };
+    constexpr int kEntries = 10;
+    constexpr std::uint32_t kData = 8 + 2 + kEntries * 12 + 4;
+    return "II" + Le(42, 2) + Le(8, 4) + Le(kEntries, 2) + entry(256, 3, 37) + entry(257, 3, 23) + entry(258, 3, 8)
+           + entry(259, 3, 1) + entry(262, 3, 1) + entry(273, 4, kData) + entry(274, 3, static_cast<std::uint32_t>(orientation))
+           + entry(277, 3, 1) + entry(278, 3, 23) + entry(279, 4, 37 * 23) + Le(0, 4) + std::string(37 * 23, '\x64');
+}
+
 } // namespace
+
+// Phone photos carry their turn in a tag that decoding applies: the size is that of the picture the
+// program gets, the same as the decoder's for every way a tag can be stored.
+TEST(PictureHeader, TheOrientationTagTurnsTheSizeWhereDecodingTurnsThePicture)
+{
+    using oriented::App1;
+    using oriented::ExifBlock;
+    ScopedWorkDir dir;
+    const cv::Mat grey(23, 37, CV_8UC1, cv::Scalar(100));
+    const std::string jpeg = Encoded(".jpg", grey);
+    const auto jpegWith = [&jpeg](const std::string& segments, std::size_t at = 2) {
+        return jpeg.substr(0, at) + segments + jpeg.substr(at);
+    };
+    const std::string exif("Exif\0\0", 6);
+    const std::string png = Encoded(".png", grey);
+    const auto pngWith = [&png](const std::string& block, bool atEnd = false) {
+        const std::size_t at = atEnd ? png.size() - 12 : 33;  // before IEND, or after the signature and IHDR
+        return png.substr(0, at) + PngChunk("eXIf", block) + png.substr(at);
+    };
+    const std::string webpChunks =
+        Encoded(".webp", cv::Mat(23, 37, CV_8UC3, cv::Scalar(1, 2, 3)), {cv::IMWRITE_WEBP_QUALITY, 101}).substr(12);
+    const std::string webpBody = "WEBPVP8X" + Le(10, 4) + std::string("\x08\0\0\0", 4) + Le(36, 3) + Le(22, 3) + webpChunks
+                                 + "EXIF" + Le(static_cast<std::uint32_t>(ExifBlock(6).size()), 4) + ExifBlock(6);
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool turned;
+    } cases[] = {
+        {"upright.jpg", jpegWith(App1(exif + ExifBlock(1))), false},
+        {"upside-down.jpg", jpegWith(App1(exif + ExifBlock(3))), false},
+        {"right.jpg", oriented::OrientedJpeg(grey, 6), true},
+        {"left-intel.jpg", jpegWith(App1(exif + ExifBlock(8, true))), true},
+        {"after-frame.jpg", jpegWith(App1(exif + ExifBlock(5)), jpeg.find("\xFF\xC0")), true},
+        // Only the first APP1 segment counts, whatever its name.
+        {"xmp-first.jpg", jpegWith(App1(std::string("http://ns.adobe.com/xap/1.0/\0<x/>", 33)) + App1(exif + ExifBlock(6))), false},
+        // A byte-order mark other than "II" reads big-endian in a JPEG; a PNG's must be proper.
+        {"unmarked.jpg", jpegWith(App1(exif + "XY" + ExifBlock(6).substr(2))), true},
+        {"unmarked.png", pngWith("XX" + ExifBlock(6).substr(2)), false},
+        {"right.png", pngWith(ExifBlock(6)), true},
+        {"right-at-end.png", pngWith(ExifBlock(7), true), true},
+        {"upright.png", pngWith(ExifBlock(2)), false},
+        {"right.tif", TiffWithOrientation(6), true},
+        {"upright.tif", TiffWithOrientation(4), false},
+        {"right.webp", "RIFF" + Le(static_cast<std::uint32_t>(webpBody.size()), 4) + webpBody, false},
+    };
+    for (const auto& c : cases) {
+        dir.write(c.name, c.bytes);
+        const std::optional<PictureSize> size = qmk::ReadPictureHeaderSize(std::filesystem::path(c.name));
+        ASSERT_TRUE(size) << c.name;
+        EXPECT_EQ(size->width, c.turned ? 23 : 37) << c.name;
+        EXPECT_EQ(size->height, c.turned ? 37 : 23) << c.name;
+        const cv::Mat decoded = cv::imread(c.name, cv::IMREAD_GRAYSCALE);
+        EXPECT_EQ(cv::Size(static_cast<int>(size->width), static_cast<int>(size->height)), decoded.size()) << c.name;
+    }
+}
 
 TEST(PictureHeader, SizesOfEveryFormatTheDecoderReads)
 {
