@@ -27,6 +27,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -52,7 +53,7 @@ CImageFolderGradingDlg::CImageFolderGradingDlg(QWidget* parent)
       m_worker(
           *this, [this](const std::function<void()>& call) { m_port.send(call); },
           [this](std::function<void()> call) { m_port.post(std::move(call)); }),
-      m_regionWindow([this](const std::string& region) { setImageCell(m_nRegionRow, ImageListTable::kRegion, region); },
+      m_regionWindow([this](const std::string& region) { return takeRegion(region); },
                      [this](const std::string& text) { log(text); }),
       m_analysisWindow(kAnalysisWindow, theApp(), m_results, [this](int row) { refreshResultRow(row); })
 {
@@ -315,6 +316,16 @@ void CImageFolderGradingDlg::closePictureWindows()
 {
     qmk::ImageWindow::Destroy(kSheetWindow);
     RegionSelectionWindow::Close();
+}
+
+// Enter presses no button here: the window has no default action.
+void CImageFolderGradingDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    CGradingDlgBase::keyPressEvent(event);
 }
 
 void CImageFolderGradingDlg::closeEvent(QCloseEvent* event)
@@ -613,6 +624,18 @@ void CImageFolderGradingDlg::OnImageDblClk(int row)
     m_nRegionRow = row;
     if (m_images.contains(row))
         m_regionWindow.Open(m_images.cell(row, ImageListTable::kPath), m_images.cell(row, ImageListTable::kRegion));
+}
+
+// A run reads the regions picture by picture, so none changes under it. A region taken is previewed
+// as the worker will see it.
+bool CImageFolderGradingDlg::takeRegion(const std::string& region)
+{
+    if (refuseWhileGrading())
+        return false;
+    setImageCell(m_nRegionRow, ImageListTable::kRegion, region);
+    showPreview(WorkingPreview(m_images.cell(m_nRegionRow, ImageListTable::kPath), region,
+                               m_cmbRotation->currentText().toStdString()));
+    return true;
 }
 
 void CImageFolderGradingDlg::RegionMouseCallback(qmk::ImageWindow::MouseEvent event, int x, int y)

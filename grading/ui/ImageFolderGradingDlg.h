@@ -72,6 +72,7 @@ public:
     float m_fFillRatio = 0.2f;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     void accept() override;
@@ -108,6 +109,8 @@ private:
     void showImageContextMenu(const QPoint& at);
     void setImageCell(int row, int column, const std::string& text);
     bool refuseWhileGrading();
+    // The region window's drag, for the row it shows; false while a run is active.
+    bool takeRegion(const std::string& region);
     const qmk::ExportMessages& scoreReportMessages() const override { return qmk::kFolderScoreReportMessages; }
 
     ImageListTable m_images;

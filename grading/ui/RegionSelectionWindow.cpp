@@ -85,9 +85,8 @@ void RegionSelectionWindow::Mouse(qmk::ImageWindow::MouseEvent event, int x, int
         if (!m_bRegionPending)
             break;
         m_bRegionPending = false;
-        if (qmk::ImageWindow::Exists(kName))
+        if (m_regionChosen(RegionText(m_region)) && qmk::ImageWindow::Exists(kName))
             showWithRegion(m_region);
-        m_regionChosen(RegionText(m_region));
         break;
     }
 }

@@ -9,12 +9,14 @@
 #include <opencv2/core/mat.hpp>
 
 // A drag with the left button marks a region; an accepted one (both sides over 200 picture pixels) is
-// drawn and handed on at the next mouse move, a refused one is reported once at the next move.
+// handed on at the next mouse move and drawn when the owner takes it, a refused one is reported once
+// at the next move.
 class RegionSelectionWindow {
 public:
     static inline const QString kName = QStringLiteral("图片查看-鼠标左键可按下拖动指定处理区域");
 
-    using RegionChosen = std::function<void(const std::string& regionText)>;
+    // False when the owner cannot take a region now; the window then keeps showing the old one.
+    using RegionChosen = std::function<bool(const std::string& regionText)>;
     using Log = std::function<void(const std::string& text)>;
 
     RegionSelectionWindow(RegionChosen regionChosen, Log log);

@@ -329,8 +329,17 @@ TEST_F(FolderFixture, OneWorkerAtATimeAndEveryCloseWaitsForIt)
     EXPECT_TRUE(start->isEnabled());
     EXPECT_EQ(Statuses(dlg)[3], ""); // stopped after the picture in hand
 
-    // Closing during a run stops the worker and serves it until it has ended.
+    // A region dragged during a run is refused: the run reads the regions picture by picture.
     dlg.OnStartGrading();
+    ASSERT_TRUE(dlg.IsGrading());
+    dlg.OnImageDblClk(3);
+    dlg.RegionMouseCallback(qmk::ImageWindow::MouseEvent::LeftDown, 10, 10);
+    dlg.RegionMouseCallback(qmk::ImageWindow::MouseEvent::LeftUp, 900, 900);
+    dlg.RegionMouseCallback(qmk::ImageWindow::MouseEvent::Move, 5, 5);
+    EXPECT_EQ(dlg.ImageList().cell(3, ImageListTable::kRegion), "");
+    EXPECT_NE(dlg.LogText().find("请先停止阅卷\r\n"), std::string::npos);
+
+    // Closing during a run stops the worker and serves it until it has ended.
     dlg.close();
     EXPECT_FALSE(dlg.IsGrading());
 }
@@ -365,6 +374,7 @@ TEST_F(FolderFixture, ListingPreviewsAndTheRegionDrag)
     dlg.RegionMouseCallback(Event::Move, 5, 5);
     EXPECT_EQ(dlg.ImageList().cell(0, ImageListTable::kRegion), "100,1000,800,600");
     EXPECT_EQ(dlg.ImageList().cell(1, ImageListTable::kRegion), "");
+    EXPECT_EQ(dlg.WorkingImage().size(), cv::Size(449, 599)); // the region as the worker will see it
     // A small drag keeps the region and is told once.
     dlg.RegionMouseCallback(Event::LeftDown, 10, 10);
     dlg.RegionMouseCallback(Event::LeftUp, 210, 400);
@@ -385,6 +395,18 @@ TEST_F(FolderFixture, ListingPreviewsAndTheRegionDrag)
     EXPECT_EQ(dlg.WorkingImage().data, before.data);
     dlg.close();
     EXPECT_FALSE(qmk::ImageWindow::Exists(RegionSelectionWindow::kName));
+}
+
+TEST_F(FolderFixture, EnterPressesNoButton)
+{
+    qmk::ScopedFileDialogRecorder folders;
+    CImageFolderGradingDlg dlg;
+    dlg.show();
+    QTest::keyClick(&dlg, Qt::Key_Return);
+    QTest::keyClick(&dlg, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(folders.requests().empty());
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_FALSE(dlg.IsGrading());
 }
 
 TEST_F(FolderFixture, APictureNoSheetFitsIsRefusedByEveryPreview)
