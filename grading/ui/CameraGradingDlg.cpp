@@ -9,7 +9,6 @@
 #include "CNumbers.h"
 #include "DeliveredFiles.h"
 #include "FileDialogs.h"
-#include "GradingResultsSave.h"
 #include "GradingWidgets.h"
 #include "ImageWindow.h"
 #include "ListSort.h"
@@ -774,27 +773,13 @@ void CCameraGradingDlg::OnSaveResults()
     if (refuseWhileGrading())
         return;
     sortResults(ResultTable::kClass, true);
-    const SaveOutcome outcome = SaveGradingResults(m_results, theApp(), CalendarDate::Today());
-    m_bSaved = m_bSaved || outcome.saved;
-    if (outcome.saved)
-        qmk::MessageBox(this, QStringLiteral("成绩已保存至：") + Q(outcome.datedScoreFile.generic_string()));
-    else if (outcome.failure)
-        qmk::MessageBox(this, Q(outcome.failure->Text()));
+    saveResults(true);
 }
 
 // The exam text, when the teacher has ticked it as the report's name.
 QString CCameraGradingDlg::scoreReportName() const
 {
     return m_chkReportName->isChecked() ? m_lblExam->text() : QString();
-}
-
-// The closing form: no refusal, no sort, no message unless a file could not be written.
-void CCameraGradingDlg::saveResults()
-{
-    const SaveOutcome outcome = SaveGradingResults(m_results, theApp(), CalendarDate::Today());
-    m_bSaved = m_bSaved || outcome.saved;
-    if (outcome.failure)
-        qmk::MessageBox(this, Q(outcome.failure->Text()));
 }
 
 // ---- resume from a backup ------------------------------------------------------------------------
@@ -886,9 +871,7 @@ void CCameraGradingDlg::closeWindow(int result)
         loop.exec();
     m_engine.joinAll();
 
-    if (m_results.rowCount() > 0 && !m_bSaved &&
-        qmk::ConfirmOkCancel(this, QStringLiteral("是否保存阅卷结果以便高级成绩分析？保存请点击“确定”。不保存请点击“取消”。")))
-        saveResults();
+    offerToSaveOnClose();
     m_marqueeTimer.stop();
     qmk::RefreshBackground();
     qmk::ImageWindow::Destroy(kSheetWindow);

@@ -68,7 +68,6 @@ public:
 
     int m_nMode = 0;  // 0 automatic, 1 manual, 2 every three seconds
     float m_fFillRatio = 0.2f;
-    bool m_bSaved = false;
     std::vector<std::string> m_aCameraNames;
     std::string m_strCameraName;
 
@@ -116,7 +115,6 @@ private:
     bool refuseExport() override { return refuseWhileGrading(); }
     void stopMode();
     void sortResults(int column, bool byButton);
-    void saveResults();
     // Stops every thread and serves their calls until they have ended, asks the save question, then
     // closes the window: every way of closing goes here.
     void closeWindow(int result);

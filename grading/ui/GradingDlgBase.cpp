@@ -4,6 +4,7 @@
 
 #include "BackupFile.h"
 #include "DuplicateCodeDlg.h"
+#include "GradingResultsSave.h"
 #include "GradingWidgets.h"
 #include "CalendarDate.h"
 #include "MessageBox.h"
@@ -66,6 +67,7 @@ ConflictAnswer CGradingDlgBase::askUnknownCode(const std::string& code, const cv
 
 void CGradingDlgBase::resultsChanged()
 {
+    m_bSaved = false;
     refreshResults();
 }
 
@@ -149,6 +151,23 @@ void CGradingDlgBase::refreshResults()
     m_lstResult->setRowCount(m_results.rowCount());
     for (int r = 0; r < m_results.rowCount(); ++r)
         refreshResultRow(r);
+}
+
+void CGradingDlgBase::saveResults(bool announce)
+{
+    const SaveOutcome outcome = SaveGradingResults(m_results, theApp(), CalendarDate::Today());
+    m_bSaved = m_bSaved || outcome.saved;
+    if (outcome.saved && announce)
+        qmk::MessageBox(this, QStringLiteral("成绩已保存至：") + Q(outcome.datedScoreFile.generic_string()));
+    else if (outcome.failure)
+        qmk::MessageBox(this, Q(outcome.failure->Text()));
+}
+
+void CGradingDlgBase::offerToSaveOnClose()
+{
+    if (m_results.rowCount() > 0 && !m_bSaved &&
+        qmk::ConfirmOkCancel(this, QStringLiteral("是否保存阅卷结果以便高级成绩分析？保存请点击“确定”。不保存请点击“取消”。")))
+        saveResults(false);
 }
 
 // ---- the score report ---------------------------------------------------------------------------

@@ -78,6 +78,12 @@ protected:
     void refreshResults();
     void refreshResultRow(int row);
     void clearLog();
+    // Writes the result files from the rows as listed. `announce` tells where the dated score file
+    // went (the save button); otherwise only a file that could not be written is told.
+    void saveResults(bool announce);
+    // Part of every close, once the window's threads have ended: rows graded since the last save are
+    // saved when the teacher answers OK.
+    void offerToSaveOnClose();
 
     ResultTable m_results;
     SheetGradingStep m_step;
@@ -90,4 +96,5 @@ protected:
     QLabel* m_lblExam = nullptr;
     QPushButton* m_btnStart = nullptr;
     bool m_bLocked = false; // no grade entered: grading cannot start
+    bool m_bSaved = false;  // no sheet was graded since the results were last saved
 };

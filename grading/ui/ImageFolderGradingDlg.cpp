@@ -1,11 +1,9 @@
 // IDD 188 "Tavrin图片文件夹处理": grades a folder of sheet pictures, one worker run at a time.
 #include "ImageFolderGradingDlg.h"
 
-#include "CalendarDate.h"
 #include "DeliveredFiles.h"
 #include "FileDialogs.h"
 #include "FolderPreviews.h"
-#include "GradingResultsSave.h"
 #include "GradingWidgets.h"
 #include "ImageListing.h"
 #include "ListedPicture.h"
@@ -330,23 +328,32 @@ void CImageFolderGradingDlg::keyPressEvent(QKeyEvent* event)
 
 void CImageFolderGradingDlg::closeEvent(QCloseEvent* event)
 {
-    stopAndWait();
-    closePictureWindows();
-    QDialog::closeEvent(event);
+    event->ignore();
+    closeWindow(QDialog::Rejected);
 }
 
 void CImageFolderGradingDlg::reject()
 {
-    stopAndWait();
-    closePictureWindows();
-    QDialog::reject();
+    closeWindow(QDialog::Rejected);
 }
 
 void CImageFolderGradingDlg::accept()
 {
+    closeWindow(QDialog::Accepted);
+}
+
+// The run is ended before the save question, so no dialog waits on the worker and no sheet is
+// graded after the answer.
+void CImageFolderGradingDlg::closeWindow(int result)
+{
+    if (m_bClosing)
+        return;
+    m_bClosing = true;
     stopAndWait();
+    offerToSaveOnClose();
     closePictureWindows();
-    QDialog::accept();
+    done(result);
+    m_bClosing = false;
 }
 
 bool CImageFolderGradingDlg::refuseWhileGrading()
@@ -573,11 +580,7 @@ void CImageFolderGradingDlg::OnClearLog()
 
 void CImageFolderGradingDlg::OnSaveResults()
 {
-    const SaveOutcome outcome = SaveGradingResults(m_results, theApp(), CalendarDate::Today());
-    if (outcome.saved)
-        qmk::MessageBox(this, QStringLiteral("成绩已保存至：") + Q(outcome.datedScoreFile.generic_string()));
-    else if (outcome.failure)
-        qmk::MessageBox(this, Q(outcome.failure->Text()));
+    saveResults(true);
 }
 
 // ---- previews and the region window -------------------------------------------------------------

@@ -99,6 +99,8 @@ private:
     // Ends a run as a closing window does (a sheet found meanwhile is dropped, never graded, so no
     // number question opens) and serves its thread's calls until it has ended; every way of closing goes here.
     void stopAndWait();
+    // Every way of closing: the run ended, the save question, the picture windows closed.
+    void closeWindow(int result);
     void closePictureWindows();
     // Logs why a preview cannot be shown, or shows it.
     void showPreview(const FolderPreview& preview);
@@ -117,6 +119,7 @@ private:
     qmk::UiPort m_port;
     FolderGradingWorker m_worker;
     std::function<void()> m_onRunEnded;       // the close sequence's wait
+    bool m_bClosing = false;                  // a close in progress ignores further closes
     cv::Mat m_working;                        // shown in control 1045
     cv::Mat m_subjectiveArea;                 // of the sheet being graded
     RegionSelectionWindow m_regionWindow;

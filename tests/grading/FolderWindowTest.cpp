@@ -35,6 +35,8 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <functional>
+
 namespace {
 
 
@@ -115,8 +117,8 @@ protected:
         dir.write("pics/notes.txt", "never listed");
     }
 
-    // Lists the folder, grades it to the end and saves; returns the dialogs that were answered.
-    std::vector<std::string> GradeFolder(CImageFolderGradingDlg& dlg)
+    // Lists the folder and grades it to the end; returns the dialogs that were answered.
+    std::vector<std::string> GradeFolderUnsaved(CImageFolderGradingDlg& dlg)
     {
         ConflictAnswerer answerer("1003");
         dlg.m_strFolder = "pics";
@@ -124,9 +126,17 @@ protected:
         dlg.OnStartGrading();
         EXPECT_TRUE(dlg.IsGrading());
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.IsGrading(); }, 60000));
-        dlg.OnSaveResults();
         return answerer.seen;
     }
+
+    std::vector<std::string> GradeFolder(CImageFolderGradingDlg& dlg)
+    {
+        std::vector<std::string> seen = GradeFolderUnsaved(dlg);
+        dlg.OnSaveResults();
+        return seen;
+    }
+
+    int countMessages(const QString& text) const { return static_cast<int>(messages.texts().count(text)); }
 
     static std::string Label(const QWidget& dlg, const char* id)
     {
@@ -395,6 +405,61 @@ TEST_F(FolderFixture, ListingPreviewsAndTheRegionDrag)
     EXPECT_EQ(dlg.WorkingImage().data, before.data);
     dlg.close();
     EXPECT_FALSE(qmk::ImageWindow::Exists(RegionSelectionWindow::kName));
+}
+
+TEST_F(FolderFixture, EveryCloseAsksToSaveRowsGradedSinceTheLastSave)
+{
+    const QString question = QStringLiteral("是否保存阅卷结果以便高级成绩分析？保存请点击“确定”。不保存请点击“取消”。");
+    Picture("01.jpg", {"1001", {{1, "A"}}}, 1);
+    Picture("02.jpg", {"1002", {{1, "B"}}}, 2);
+    const std::string resultFile = std::string("data/") + kGrade + "/result.csv";
+    const struct {
+        const char* how;
+        std::function<void(CImageFolderGradingDlg&)> close;
+        qmk::MsgResult answer;
+    } cases[] = {
+        {"close box", [](CImageFolderGradingDlg& dlg) { dlg.close(); }, qmk::MsgResult::Ok},
+        {"1296", [](CImageFolderGradingDlg& dlg) { dlg.findChild<QPushButton*>(QStringLiteral("1296"))->click(); },
+         qmk::MsgResult::Cancel},
+        {"Esc", [](CImageFolderGradingDlg& dlg) { QTest::keyClick(&dlg, Qt::Key_Escape); }, qmk::MsgResult::Ok},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(resultFile);
+        const int asked = countMessages(question);
+        CImageFolderGradingDlg dlg;
+        dlg.show();
+        GradeFolderUnsaved(dlg);
+        messages.answerNext(c.answer);
+        c.close(dlg);
+        EXPECT_FALSE(dlg.isVisible()) << c.how;
+        EXPECT_EQ(countMessages(question), asked + 1) << c.how;
+        EXPECT_EQ(std::filesystem::exists(resultFile), c.answer == qmk::MsgResult::Ok) << c.how;
+    }
+
+    // Saved rows are not asked about again; a sheet graded after the save is.
+    CImageFolderGradingDlg dlg;
+    dlg.show();
+    dlg.m_strFolder = "pics";
+    dlg.OnFindImages();
+    dlg.OnGradeOneSheet();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsGrading(); }, 30000));
+    dlg.OnSaveResults();
+    const int asked = countMessages(question);
+    dlg.m_nImageRow = 1;
+    dlg.OnGradeOneSheet();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsGrading(); }, 30000));
+    ASSERT_EQ(dlg.Results().rowCount(), 2);
+    // Closing during a run ends the run first; the question then covers every graded row.
+    dlg.OnStartGrading();
+    ASSERT_TRUE(dlg.IsGrading());
+    dlg.close();
+    EXPECT_FALSE(dlg.IsGrading());
+    EXPECT_EQ(countMessages(question), asked + 1);
+
+    CImageFolderGradingDlg saved;
+    GradeFolder(saved);
+    saved.close();
+    EXPECT_EQ(countMessages(question), asked + 1);
 }
 
 TEST_F(FolderFixture, EnterPressesNoButton)
