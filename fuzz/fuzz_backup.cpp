@@ -15,7 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static CQMKApp app;
     ResultTable table;
     backup->applyKey(app);
-    if (backup->fits(table))
-        std::move(*backup).applyRows(table);
+    std::move(*backup).applyRows(table);
     return 0;
 }

@@ -241,8 +241,8 @@ void CCameraGradingDlg::buildControls()
     auto* save = Button(1096, "保存结果", this);
     auto* exportReport = Button(1106, "导出报表", this);
     auto* openBackup = Button(1107, "打开备份", this);
-    m_idleGroup.insert(m_idleGroup.end(),
-                       {sortByClass, sortByScore, sortByCode, deleteSelected, clearResults, save, advanced});
+    m_idleGroup.insert(m_idleGroup.end(), {sortByClass, sortByScore, sortByCode, deleteSelected, clearResults, save,
+                                           exportReport, openBackup, advanced});
 
     m_btnStart = WithId(new QPushButton(QStringLiteral("开始/停止"), this), 1081);
     m_btnStart->setDefault(true);
@@ -797,13 +797,19 @@ void CCameraGradingDlg::OpenBackup(const std::filesystem::path& path)
 {
     if (refuseWhileGrading())
         return;
-    const BackupRestore::Result result = BackupRestore::Restore(path, theApp(), m_results);
+    const BackupRestore::Result result = BackupRestore::Restore(path, theApp(), m_results, [this] {
+        return qmk::ConfirmOkCancel(this, QStringLiteral("是否清列表中已经有的数据"));
+    });
     using Outcome = BackupRestore::Outcome;
-    // Only a missing roster stops the resume after the rows went in.
+    // Only a missing roster stops the resume after the rows went in. The rows listed before may have
+    // been replaced, so the list is drawn afresh.
     if (result.outcome == Outcome::Restored || result.outcome == Outcome::RosterUnreadable) {
         showResultColumns();
+        m_lstResults->setRowCount(0);
         refreshResults();
     }
+    if (result.outcome == Outcome::Declined)
+        return;
     if (result.outcome != Outcome::Restored) {
         qmk::MessageBox(this, Q(result.message));
         return;

@@ -78,11 +78,6 @@ std::vector<std::string> BackupRestore::tableTitles() const
     return titles;
 }
 
-bool BackupRestore::fits(const ResultTable& table) const
-{
-    return m_records.empty() || table.rowCount() == 0 || table.titles() == tableTitles();
-}
-
 void BackupRestore::applyKey(CQMKApp& app) const
 {
     for (const KeySlot& key : m_key) {
@@ -106,12 +101,13 @@ void BackupRestore::applyRows(ResultTable& table) const&
 
 void BackupRestore::applyRows(ResultTable& table) &&
 {
-    if (m_hasRecordPart && table.rowCount() == 0)
+    if (m_hasRecordPart)
         table.setTitles(tableTitles());
     table.insertTopRows(std::move(m_records));
 }
 
-BackupRestore::Result BackupRestore::Restore(const std::filesystem::path& path, CQMKApp& app, ResultTable& table)
+BackupRestore::Result BackupRestore::Restore(const std::filesystem::path& path, CQMKApp& app, ResultTable& table,
+                                             const ClearListedRows& clearListedRows)
 {
     const std::optional<std::vector<std::string>> lines = qmk::ReadGbkLines(path);
     if (!lines)
@@ -119,8 +115,11 @@ BackupRestore::Result BackupRestore::Restore(const std::filesystem::path& path, 
     std::optional<BackupRestore> backup = Parse(*lines);
     if (!backup)
         return {Outcome::FaultyData, kFaultyData, std::nullopt};
-    if (!backup->fits(table))
-        return {Outcome::ColumnsDiffer, kColumnsDiffer, std::nullopt};
+    if (table.rowCount() > 0) {
+        if (!clearListedRows())
+            return {Outcome::Declined, {}, std::nullopt};
+        table.clearRows();
+    }
 
     backup->applyKey(app);
     std::move(*backup).applyRows(table);

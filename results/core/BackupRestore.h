@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ public:
         Restored,         // key, rows, exam settings, layout and roster are in place
         Unreadable,       // the file could not be opened: nothing changed
         FaultyData,       // a key line is faulty or past the key's last slot: nothing changed
-        ColumnsDiffer,    // the list holds rows under other columns: nothing changed
+        Declined,         // the teacher kept the rows already listed: nothing changed
         RosterUnreadable, // everything but the roster was restored
     };
 
@@ -27,21 +28,23 @@ public:
     };
 
     static inline const std::string kFaultyData = "数据有误，请检查";
-    static inline const std::string kColumnsDiffer =
-        "备份数据的列与列表中已有记录的列不一致，请先清空记录再打开备份";
+
+    // Asked when the table already holds rows, once the file has passed its checks: true clears them,
+    // so the backup's rows never stand beside rows of the same sheets; false resumes nothing.
+    using ClearListedRows = std::function<bool()>;
 
     // Nothing when a key line of four or six fields has an empty field or lies past the last key slot.
     static std::optional<BackupRestore> Parse(const std::vector<std::string>& lines);
 
-    // Reads, checks and applies the backup at `path`: the key into `app`, the rows on top of `table`,
-    // then grade, subject and sheet type from [LastTime] and the grade's roster.
-    static Result Restore(const std::filesystem::path& path, CQMKApp& app, ResultTable& table);
+    // Reads, checks and applies the backup at `path`: the key into `app`, the rows into `table`, then
+    // grade, subject and sheet type from [LastTime] and the grade's roster.
+    static Result Restore(const std::filesystem::path& path, CQMKApp& app, ResultTable& table,
+                          const ClearListedRows& clearListedRows);
 
-    // An empty table takes the backup's columns; a table with rows must already have them.
-    bool fits(const ResultTable& table) const;
     void applyKey(CQMKApp& app) const;
-    // Every record becomes a new top row, so the file's last record ends on top. The second form
-    // hands the records over instead of copying them.
+    // Into a table without rows: the backup's title gives its columns and every record becomes a new
+    // top row, so the file's last record ends on top. The second form hands the records over instead
+    // of copying them.
     void applyRows(ResultTable& table) const&;
     void applyRows(ResultTable& table) &&;
 

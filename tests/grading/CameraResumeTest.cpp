@@ -1,6 +1,5 @@
 // Button 1107 of the camera window, offscreen: a run interrupted earlier comes back from its backup.
 #include "BackupFile.h"
-#include "BackupRestore.h"
 #include "CameraGradingDlg.h"
 #include "MessageBox.h"
 #include "QMKApp.h"
@@ -13,6 +12,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 
 namespace {
 
@@ -51,7 +51,7 @@ QString Text(const CCameraGradingDlg& dlg, const char* id)
 
 } // namespace
 
-TEST(CameraResume, ALockedWindowResumesTheRunAndRefusesWhatWouldCorruptIt)
+TEST(CameraResume, ALockedWindowResumesTheRunAndASecondResumeReplacesTheRowsOnlyWhenAsked)
 {
     ScopedWorkDir dir;
     // Written before this run's application object exists: there is one at a time.
@@ -82,25 +82,35 @@ TEST(CameraResume, ALockedWindowResumesTheRunAndRefusesWhatWouldCorruptIt)
     EXPECT_EQ(Text(dlg, "1081"), QStringLiteral("开始阅卷"));
     EXPECT_TRUE(dlg.findChild<QPushButton*>(QStringLiteral("1081"))->isEnabled());
 
-    // The same backup again: its rows go on top of the matching columns.
+    // The same backup again would list its sheets twice: kept rows leave everything as it was,
+    // cleared ones are replaced by the backup's.
+    messages.answerNext(qmk::MsgResult::Cancel);
     dlg.OpenBackup("interrupt.bak");
-    EXPECT_EQ(dlg.Results().rowCount(), 6);
-    EXPECT_EQ(Text(dlg, "1057"), QStringLiteral("6"));
+    EXPECT_EQ(messages.texts().back(), QStringLiteral("是否清列表中已经有的数据"));
+    EXPECT_EQ(dlg.Results().rowCount(), 3);
+    messages.answerNext(qmk::MsgResult::Ok);
+    dlg.OpenBackup("interrupt.bak");
+    EXPECT_EQ(messages.texts().back(), QStringLiteral("成功导入备份数据"));
+    EXPECT_EQ(dlg.Results().rowCount(), 3);
+    EXPECT_EQ(Text(dlg, "1057"), QStringLiteral("3"));
 
-    // Refused whole: a faulty key line, and rows under other columns than the list's.
-    struct Refusal {
-        std::vector<std::string> lines;
-        QString message;
-    };
-    const Refusal refusals[] = {
-        {{"1 S A 1.0", "2 S  1.0"}, QStringLiteral("数据有误，请检查")},
-        {{"阅卷记录", "序号,考号,姓名,班级,总分,", "1,2001,赵六,1,0.0,"}, QString::fromStdString(BackupRestore::kColumnsDiffer)},
-    };
-    for (const Refusal& refusal : refusals) {
-        WriteLines("other.bak", refusal.lines);
-        dlg.OpenBackup("other.bak");
-        EXPECT_EQ(messages.texts().back(), refusal.message);
-        EXPECT_EQ(dlg.Results().rowCount(), 6);
-        EXPECT_EQ(app.m_nQuestionCount, 2);
-    }
+    // A backup of another key brings its own columns; a faulty key line is refused whole before
+    // anything is asked.
+    WriteLines("other.bak", {"阅卷记录", "序号,考号,姓名,班级,总分,", "1,2001,赵六,1,0.0,"});
+    messages.answerNext(qmk::MsgResult::Ok);
+    dlg.OpenBackup("other.bak");
+    EXPECT_EQ(dlg.Results().titles(), ResultTable::FixedTitles());
+    ASSERT_EQ(dlg.Results().rowCount(), 1);
+    EXPECT_EQ(dlg.Results().cell(0, ResultTable::kExamNumber), "2001");
+    const auto* list = dlg.findChild<QTableWidget*>(QStringLiteral("1013"));
+    EXPECT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->columnCount(), 5);
+    EXPECT_EQ(list->item(0, ResultTable::kExamNumber)->text(), QStringLiteral("2001"));
+
+    const qsizetype before = messages.texts().size();
+    WriteLines("faulty.bak", {"1 S A 1.0", "2 S  1.0"});
+    dlg.OpenBackup("faulty.bak");
+    EXPECT_EQ(messages.texts().mid(before), QStringList{QStringLiteral("数据有误，请检查")});
+    EXPECT_EQ(dlg.Results().rowCount(), 1);
+    EXPECT_EQ(app.m_nQuestionCount, 2);
 }

@@ -347,15 +347,20 @@ TEST_F(CameraWindowTest, TheScoreReportIsRefusedWhileGradingAndWrittenAfter)
         return false;
     });
     qmk::ScopedFileDialogRecorder files;
+    // Export and resume belong to the idle group; the export handler refuses on its own too.
     auto* exportReport = dlg.findChild<QPushButton*>(QStringLiteral("1106"));
-    ASSERT_TRUE(exportReport->isEnabled());
-    exportReport->click();
+    auto* openBackup = dlg.findChild<QPushButton*>(QStringLiteral("1107"));
+    EXPECT_FALSE(exportReport->isEnabled());
+    EXPECT_FALSE(openBackup->isEnabled());
+    dlg.ChooseExportTarget();
     const std::string& log = dlg.LogText();
     EXPECT_TRUE(log.ends_with("请先停止阅卷\r\n")) << log;
     EXPECT_TRUE(probed.empty());
     EXPECT_TRUE(files.requests().empty());
     dlg.OnStartStop();
     ASSERT_FALSE(dlg.IsGrading());
+    EXPECT_TRUE(exportReport->isEnabled());
+    EXPECT_TRUE(openBackup->isEnabled());
 
     // No spreadsheet program: the notice, then CSV text; with 1032 unticked the chooser starts empty.
     auto* reportName = dlg.findChild<QCheckBox*>(QStringLiteral("1032"));

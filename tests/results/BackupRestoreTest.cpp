@@ -16,6 +16,12 @@ namespace {
 
 using Outcome = BackupRestore::Outcome;
 
+// For resumes into an empty list, which ask nothing.
+const BackupRestore::ClearListedRows kNeverAsked = [] {
+    ADD_FAILURE() << "asked to clear an empty list";
+    return false;
+};
+
 std::vector<std::string> Column(const ResultTable& table, int column)
 {
     std::vector<std::string> cells;
@@ -159,24 +165,39 @@ TEST(BackupRestore, RecordPartShapes)
     }
 }
 
-TEST(BackupRestore, RowsGoOnTopOfMatchingColumnsOnly)
+// A second resume into a list that holds rows would list the same sheets twice: the rows go only
+// when the teacher agrees, and the backup's own columns come with its rows.
+TEST(BackupRestore, RowsAlreadyListedAreReplacedOnlyWhenTheTeacherAgrees)
 {
+    ScopedWorkDir dir;
+    CQMKApp written;
+    golden::SetKey(written);
+    WriteBackupLines(BackupFileLines(written, golden::Table(written)));
+    for (const bool clear : {false, true}) {
+        CQMKApp app;
+        ResultTable table;
+        table.setTitles(ResultTable::FixedTitles());
+        table.insertTopRow();
+        table.setCell(0, ResultTable::kExamNumber, "2001");
+        int asked = 0;
+        const auto result = BackupRestore::Restore(BackupFilePath(), app, table, [&] {
+            ++asked;
+            return clear;
+        });
+        EXPECT_EQ(asked, 1);
+        // Without [LastTime] the roster of grade "null" is missing: all else is restored.
+        EXPECT_EQ(result.outcome, clear ? Outcome::RosterUnreadable : Outcome::Declined);
+        EXPECT_EQ(app.m_bKeyEntered, clear);
+        EXPECT_EQ(app.m_nQuestionCount, clear ? 3 : 0);
+        EXPECT_EQ(table.titles().size(), clear ? ResultTable::FixedTitles().size() + 3 : ResultTable::FixedTitles().size());
+        EXPECT_EQ(Column(table, ResultTable::kExamNumber),
+                  clear ? (std::vector<std::string>{"1001", "1002", "1003"}) : std::vector<std::string>{"2001"});
+    }
+    // An empty list is not asked about.
     CQMKApp app;
-    golden::SetKey(app);
-    const auto backup = BackupRestore::Parse(BackupFileLines(app, golden::Table(app)));
-    ASSERT_TRUE(backup);
-
-    ResultTable same = golden::Table(app, {{"1", "2001", "赵六", "3", "8.0", "A", "BCD", "(A)"}});
-    ASSERT_TRUE(backup->fits(same));
-    backup->applyRows(same);
-    EXPECT_EQ(Column(same, ResultTable::kExamNumber), (std::vector<std::string>{"1001", "1002", "1003", "2001"}));
-
-    ResultTable fixedOnly;
-    fixedOnly.setTitles(ResultTable::FixedTitles());
-    fixedOnly.insertTopRow();
-    EXPECT_FALSE(backup->fits(fixedOnly));
-    fixedOnly.clearRows();
-    EXPECT_TRUE(backup->fits(fixedOnly));
+    ResultTable empty;
+    BackupRestore::Restore(BackupFilePath(), app, empty, kNeverAsked);
+    EXPECT_EQ(empty.rowCount(), 3);
 }
 
 TEST(BackupRestore, RestoreTakesSettingsLayoutAndRoster)
@@ -194,7 +215,7 @@ TEST(BackupRestore, RestoreTakesSettingsLayoutAndRoster)
 
     CQMKApp resumed;
     ResultTable table;
-    const auto result = BackupRestore::Restore(BackupFilePath(), resumed, table);
+    const auto result = BackupRestore::Restore(BackupFilePath(), resumed, table, kNeverAsked);
     EXPECT_EQ(result.outcome, Outcome::Restored);
     EXPECT_EQ(result.studentCount, CQMKApp::kMaxStudents);
     EXPECT_EQ(resumed.m_aStudent[CQMKApp::kMaxStudents].strCode, "2999");
@@ -213,14 +234,14 @@ TEST(BackupRestore, FailuresKeepOnlyWhatCameBeforeThem)
     {
         CQMKApp app;
         ResultTable table;
-        EXPECT_EQ(BackupRestore::Restore("missing.bak", app, table).outcome, Outcome::Unreadable);
+        EXPECT_EQ(BackupRestore::Restore("missing.bak", app, table, kNeverAsked).outcome, Outcome::Unreadable);
     }
     {
         // A faulty key line: no slot, row, setting or flag changes, not even the lines before it.
         WriteBackupLines({"9 S A 1.0", "2 S  1.0", "阅卷记录", "序号,考号,姓名,班级,总分,", "1,1001,张三,1,0.0,"});
         CQMKApp app;
         ResultTable table;
-        const auto result = BackupRestore::Restore(BackupFilePath(), app, table);
+        const auto result = BackupRestore::Restore(BackupFilePath(), app, table, kNeverAsked);
         EXPECT_EQ(result.outcome, Outcome::FaultyData);
         EXPECT_EQ(result.message, "数据有误，请检查");
         EXPECT_EQ(app.m_nItemNo[1], 0);
@@ -235,7 +256,7 @@ TEST(BackupRestore, FailuresKeepOnlyWhatCameBeforeThem)
         app.m_nMaxQuestion = 40;
         app.m_aStudent[1].strName = "旧";
         ResultTable table;
-        const auto result = BackupRestore::Restore(BackupFilePath(), app, table);
+        const auto result = BackupRestore::Restore(BackupFilePath(), app, table, kNeverAsked);
         EXPECT_EQ(result.outcome, Outcome::RosterUnreadable);
         EXPECT_EQ(result.message, qmk::RosterReadError("null"));
         EXPECT_FALSE(result.studentCount);
@@ -260,7 +281,7 @@ TEST(BackupRestore, LargeBackupRestoresInLinearTime)
     CQMKApp app;
     ResultTable table;
     const auto started = ThreadCpuTime();
-    BackupRestore::Restore(BackupFilePath(), app, table);
+    BackupRestore::Restore(BackupFilePath(), app, table, kNeverAsked);
     const auto elapsed = ThreadCpuTime() - started;
     ASSERT_EQ(table.rowCount(), kRows);
     EXPECT_EQ(table.cell(0, ResultTable::kExamNumber), "200000");
