@@ -20,7 +20,8 @@ struct FirstSheet {
 // Opens an .xls (BIFF) or .xlsx (Office Open XML) workbook, telling the two apart by their content
 // rather than by the file name, and keeps the texts of the first sheet's leading columns. Each cell
 // reads as the spreadsheet program hands it out as text: strings verbatim (leading zeros and blanks
-// kept), numbers in plain decimal, dates as their serial numbers, formulas as their last result.
+// kept), numbers in plain decimal (in an .xlsx with the leading zeros a format such as "0000" shows),
+// dates as their serial numbers, formulas as their last result.
 class SpreadsheetReader {
 public:
     // Reads columns 0 .. columns-1 of the first sheet. On failure nothing is kept and error() says why.

@@ -1,6 +1,8 @@
 // The first sheet of an Office Open XML (.xlsx) workbook, read through libzip and an XML stream reader.
 #include "XlsxFirstSheet.h"
 
+#include "XlsxCellStyles.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QXmlStreamReader>
@@ -180,26 +182,29 @@ std::optional<std::pair<int, int>> CellReference(QStringView reference)
     return std::pair{row, column - 1};
 }
 
-std::string NumberText(QStringView value)
+std::string NumberText(QStringView value, const XlsxCellStyles& styles, int style)
 {
     const std::string text = value.trimmed().toString().toStdString();
     double number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end != text.data() + text.size())
         return text;
-    return SpreadsheetNumberText(number);
+    return styles.numberText(number, style);
 }
 
-// One <c> element: its type, its value and, for inline strings, the text.
+// One <c> element: its type, its style, its value and, for inline strings, the text.
 struct RawCell {
     QString type;
+    int style = 0;
     QString value;
     std::optional<QString> inlineText;
 };
 
 RawCell ReadCell(QXmlStreamReader& xml)
 {
-    RawCell cell{xml.attributes().value(QLatin1String("t")).toString(), {}, std::nullopt};
+    const auto attributes = xml.attributes();
+    RawCell cell{attributes.value(QLatin1String("t")).toString(), attributes.value(QLatin1String("s")).toInt(), {},
+                 std::nullopt};
     while (xml.readNextStartElement()) {
         if (xml.name() == u"v")
             cell.value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
@@ -212,7 +217,8 @@ RawCell ReadCell(QXmlStreamReader& xml)
 }
 
 // The text the spreadsheet program gives for a cell; nothing when the cell refers to a missing string.
-std::optional<std::string> CellText(const RawCell& cell, const std::vector<QString>& shared)
+std::optional<std::string> CellText(const RawCell& cell, const std::vector<QString>& shared,
+                                    const XlsxCellStyles& styles)
 {
     if (cell.type == u"s") {
         bool ok = false;
@@ -229,10 +235,11 @@ std::optional<std::string> CellText(const RawCell& cell, const std::vector<QStri
         return std::string(cell.value.trimmed() == u"1" ? "TRUE" : "FALSE");
     if (cell.type == u"e" || cell.type == u"d")
         return ToStd(cell.value);
-    return cell.value.isEmpty() ? std::string() : NumberText(cell.value);
+    return cell.value.isEmpty() ? std::string() : NumberText(cell.value, styles, cell.style);
 }
 
-std::optional<SheetCells> ReadSheet(const QByteArray& part, const std::vector<QString>& shared, int columns)
+std::optional<SheetCells> ReadSheet(const QByteArray& part, const std::vector<QString>& shared,
+                                    const XlsxCellStyles& styles, int columns)
 {
     SheetCells cells;
     QXmlStreamReader xml(part);
@@ -266,7 +273,7 @@ std::optional<SheetCells> ReadSheet(const QByteArray& part, const std::vector<QS
             const RawCell raw = ReadCell(xml);
             if (column >= columns)
                 continue;
-            auto text = CellText(raw, shared);
+            auto text = CellText(raw, shared, styles);
             if (!text)
                 return std::nullopt;
             if (!text->empty())
@@ -308,6 +315,7 @@ FirstSheet ReadXlsxFirstSheet(const std::filesystem::path& path, int columns)
     }
     std::optional<std::string> sheetName;
     std::optional<std::string> stringsName;
+    std::optional<std::string> stylesName;
     for (const auto& [id, target] : rels->byId) {
         if (id == *sheetId)
             sheetName = PartName(target);
@@ -315,6 +323,8 @@ FirstSheet ReadXlsxFirstSheet(const std::filesystem::path& path, int columns)
     for (const auto& [type, target] : rels->byType) {
         if (type.endsWith(u"/sharedStrings"))
             stringsName = PartName(target);
+        else if (type.endsWith(u"/styles"))
+            stylesName = PartName(target);
     }
     std::vector<QString> shared;
     if (stringsName) {
@@ -326,8 +336,11 @@ FirstSheet ReadXlsxFirstSheet(const std::filesystem::path& path, int columns)
         }
         shared = std::move(*strings);
     }
+    // Styles only change how numbers show: without readable ones every number reads in general form.
+    const auto stylesPart = stylesName ? ReadPart(archive.get(), *stylesName) : std::nullopt;
+    const XlsxCellStyles styles = (stylesPart ? XlsxCellStyles::Parse(*stylesPart) : std::nullopt).value_or(XlsxCellStyles{});
     const auto sheetPart = sheetName ? ReadPart(archive.get(), *sheetName) : std::nullopt;
-    auto cells = sheetPart ? ReadSheet(*sheetPart, shared, columns) : std::nullopt;
+    auto cells = sheetPart ? ReadSheet(*sheetPart, shared, styles, columns) : std::nullopt;
     if (!cells) {
         sheet.error = err::kDamaged;
         return sheet;

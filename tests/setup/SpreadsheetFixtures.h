@@ -21,7 +21,11 @@ struct Formula {
 struct DateNumber {
     double serial;
 };
-using Cell = std::variant<std::monostate, std::string, double, Formula, DateNumber>;
+struct FormattedNumber {
+    double value;
+    const char* format;
+};
+using Cell = std::variant<std::monostate, std::string, double, Formula, DateNumber, FormattedNumber>;
 using Rows = std::vector<std::vector<Cell>>;
 
 // Writes the rows on the first sheet and one cell on a second sheet. Shared strings by default;
@@ -47,6 +51,11 @@ inline void WriteXlsx(const std::filesystem::path& path, const Rows& rows, bool 
                 worksheet_write_formula_num(sheet, row, column, formula->text, nullptr, formula->cachedValue);
             else if (const auto* serial = std::get_if<DateNumber>(&cell))
                 worksheet_write_number(sheet, row, column, serial->serial, date);
+            else if (const auto* formatted = std::get_if<FormattedNumber>(&cell)) {
+                lxw_format* format = workbook_add_format(book);
+                format_set_num_format(format, formatted->format);
+                worksheet_write_number(sheet, row, column, formatted->value, format);
+            }
         }
     }
     worksheet_write_string(workbook_add_worksheet(book, "其他"), 0, 0, "别的表", nullptr);

@@ -67,6 +67,30 @@ TEST_P(SpreadsheetReaderTest, KeepsOnlyTheColumnsAsked)
 INSTANTIATE_TEST_SUITE_P(Formats, SpreadsheetReaderTest,
                          ::testing::Values(Source::Xls, Source::XlsxShared, Source::XlsxInline));
 
+// Exam numbers are often kept as numbers formatted "0000": they read as the sheet shows them.
+TEST(SpreadsheetReaderXlsx, NumbersKeepTheLeadingZerosTheirFormatShows)
+{
+    ScopedWorkDir dir;
+    const struct {
+        double value;
+        const char* format;
+        const char* text;
+    } cases[] = {
+        {153, "0000", "0153"},     {12, "000000_ ", "000012"}, {0, "0000", "0000"},
+        {12345, "0000", "12345"},  {153, "#0000", "0153"},     {153, "0000;[Red]-0000", "0153"},
+        {153, "0", "153"},         {153, "0.00", "153"},       {15.5, "0000", "15.5"},
+        {-7, "0000", "-7"},        {45000, "yyyy-mm-dd", "45000"},
+    };
+    fixtures::Rows rows;
+    for (const auto& c : cases)
+        rows.push_back({fixtures::FormattedNumber{c.value, c.format}});
+    fixtures::WriteXlsx("formats.xlsx", rows);
+    SpreadsheetReader reader;
+    ASSERT_TRUE(reader.open("formats.xlsx", 1)) << reader.error();
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(reader.text(static_cast<int>(i) + 1, 0), cases[i].text) << cases[i].format << " " << cases[i].value;
+}
+
 TEST(SpreadsheetNumberText, ConvertsLikeTheSpreadsheetProgram)
 {
     const std::pair<double, const char*> cases[] = {
