@@ -96,5 +96,5 @@ protected:
     QLabel* m_lblExam = nullptr;
     QPushButton* m_btnStart = nullptr;
     bool m_bLocked = false; // no grade entered: grading cannot start
-    bool m_bSaved = false;  // no sheet was graded since the results were last saved
+    bool m_bSaved = false;  // the rows as listed were saved and no sheet was graded since
 };
