@@ -1,4 +1,7 @@
 // Time per sheet of each finder plus reading: a camera frame, and a scanned page on the image-folder path.
+#include "AccuracyRun.h"
+#include "CameraSheetAcceptance.h"
+#include "CameraSheetFinders.h"
 #include "ClosedRegionFinder.h"
 #include "EdgeFitSheetTrial.h"
 
@@ -46,6 +49,35 @@ void CameraFrame(benchmark::State& state, SheetFinder finder)
     state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
 }
 
+// A camera window's work per frame with its settings untouched: the default finder order (closed region,
+// then edge fitting), the acceptance of the sheet and its reading, over the first frames of a class.
+void CameraPath(benchmark::State& state, const char* className)
+{
+    constexpr int kFrames = 16;
+    std::vector<PictureTrial> trials;
+    for (int index = 0; index < kFrames; ++index)
+        trials.push_back(MakePictureTrial(*FindPictureClass(className), index));
+    const CameraRecognitionSettings settings;
+    const EdgeFitParams params = CameraEdgeFitSettings(settings, kCameraSensitivity, kCameraFrame, ViewCrop{});
+    EdgeFittingFinder edgeFinder;
+    const SheetFinders finders = CameraSheetFinders(edgeFinder, params);
+    ReadingSettings reading;
+    reading.thresholdBlock = kCameraThresholdBlock;
+    constexpr int kDefaultOrder = 3;
+    int frame = 0;
+    int found = 0;
+    for (auto _ : state) {
+        const PictureTrial& trial = trials[frame++ % kFrames];
+        const std::optional<FoundSheet> sheet =
+            FindSheet(kDefaultOrder, trial.picture, kCameraSensitivity, finders, NullRecognitionSink());
+        if (sheet && JudgeCameraSheet(sheet->sheet.size(), sheet->finder, {}, 5, kCameraFrame.width).accepted) {
+            benchmark::DoNotOptimize(ReadBackSheet(sheet->sheet, *trial.card, trial.marks, reading));
+            ++found;
+        }
+    }
+    state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
+}
+
 // The image-folder path from the file's bytes: decode, scale to the working image, find, read.
 void ScannedPage(benchmark::State& state, SheetFinder finder, const char* extension)
 {
@@ -68,6 +100,9 @@ void ScannedPage(benchmark::State& state, SheetFinder finder, const char* extens
 
 BENCHMARK_CAPTURE(CameraFrame, edge_fitting, SheetFinder::EdgeFitting)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CameraFrame, closed_region, SheetFinder::ClosedRegion)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CameraPath, clean, "frame clean")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CameraPath, dark_desk, "frame dark desk")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CameraPath, textured_desk, "frame textured desk")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ScannedPage, edge_fitting_bmp, SheetFinder::EdgeFitting, ".bmp")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ScannedPage, closed_region_bmp, SheetFinder::ClosedRegion, ".bmp")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ScannedPage, edge_fitting_jpg, SheetFinder::EdgeFitting, ".jpg")->Unit(benchmark::kMillisecond);

@@ -3,7 +3,7 @@
 
 #include "BlackBorderCut.h"
 #include "CameraSheetAcceptance.h"
-#include "ClosedRegionFinder.h"
+#include "CameraSheetFinders.h"
 
 #include <chrono>
 #include <exception>
@@ -64,20 +64,8 @@ CameraGradingEngine::CameraGradingEngine(CameraGradingHost& host, qmk::CaptureDe
       m_timings(timings),
       m_finders(std::move(finders))
 {
-    if (!m_finders) {
-        m_finders = [this](const EdgeFitParams& params) {
-            SheetFinders camera;
-            camera.edgeFitting = [this, params](const cv::Mat& working, int, CornerList&, RecognitionSink& sink) {
-                return LocateCardEdgeFitting(m_edgeFinder, working, params, sink);
-            };
-            camera.closedRegion = [](const cv::Mat& working, int, CornerList&, RecognitionSink& sink) {
-                // The finder blanks the picture outside the sheet; a second finder must get it untouched.
-                cv::Mat scratch = working.clone();
-                return LocateCardClosedRegion(scratch, sink);
-            };
-            return camera;
-        };
-    }
+    if (!m_finders)
+        m_finders = [this](const EdgeFitParams& params) { return CameraSheetFinders(m_edgeFinder, params); };
 }
 
 CameraGradingEngine::~CameraGradingEngine()
@@ -299,22 +287,7 @@ void CameraGradingEngine::onFrameCaptured()
 
 EdgeFitParams CameraGradingEngine::edgeFitParams(const CameraRecognitionSettings& settings) const
 {
-    const ViewCrop crop = viewCrop();
-    const EdgeFitMargins cuts = crop.enabled ? EdgeFitMargins{crop.left, crop.right, crop.up, crop.down}
-                                             : EdgeFitMargins{};
-    EdgeFitParams params = CameraEdgeFitParams(m_sensitivity, frameSize(), cuts);
-    params.edgeScale = settings.edgeScale;
-    params.lineGap = settings.lineGap;
-    params.pixelPrecision = settings.pixelPrecision;
-    params.anglePrecision = settings.anglePrecision;
-    params.topBottomTolerance = settings.udAngleTolerance;
-    params.leftRightTolerance = settings.lrAngleTolerance;
-    params.referenceSheet = settings.referenceSheet;
-    params.scaleTolerance = settings.scaleTolerance;
-    params.cleanCorners = settings.blackBorderCut;
-    params.cornerArea = settings.cornerArea;
-    params.blackBorderCutValue = settings.blackBorderCutValue;
-    return params.clamped();
+    return CameraEdgeFitSettings(settings, m_sensitivity, frameSize(), viewCrop());
 }
 
 void CameraGradingEngine::recognizeCapturedFrame(CameraRecognitionSettings settings)

@@ -2,18 +2,13 @@
 #include "EdgeFitSheetTrial.h"
 
 #include "ClosedRegionFinder.h"
-#include "GridReaders.h"
-
-#include <array>
-#include <string>
 
 #include <opencv2/imgproc.hpp>
 
 namespace {
 
-// The image-folder grading step's reading settings.
+// The image-folder window's sensitivity slider untouched.
 constexpr int kSensitivity = 50;
-constexpr float kFillRatio = 0.2f;
 
 constexpr int kWorkingWidth = 600;
 constexpr int kCellSize = 24;
@@ -36,29 +31,6 @@ constexpr Distortion kDistortions[] = {
     {"cluttered background", false, false, 2.0, 0.04, 0.8, 2.0, 0.0, true},
 };
 constexpr int kDistortionCount = static_cast<int>(std::size(kDistortions));
-
-// Roughly a third of the questions blank, most with one answer, some with several.
-SheetMarks DrawnMarks(const Card& card, cv::RNG& rng)
-{
-    SheetMarks marks;
-    for (int i = 0; i < card.getcodenum(); ++i)
-        marks.examNumber += static_cast<char>('0' + rng.uniform(0, 10));
-    for (int question = 1; question <= card.getmaxanswernum(); ++question) {
-        const int options = card.getpointsize(question);
-        const int kind = rng.uniform(0, 6);
-        std::string letters;
-        if (kind >= 2 && kind < 5) {
-            letters += static_cast<char>('A' + rng.uniform(0, options));
-        } else if (kind == 5) {
-            for (int k = 0; k < options; ++k)
-                if (rng.uniform(0, 2) == 1)
-                    letters += static_cast<char>('A' + k);
-        }
-        if (!letters.empty())
-            marks.answers[question] = letters;
-    }
-    return marks;
-}
 
 // The working image keeps the picture's proportions: a portrait scan stays portrait.
 int WorkingHeight(int width, int height)
@@ -89,7 +61,7 @@ SheetTrial MakeSheetTrial(int index, cv::Size pictureSize)
     trial.distortion = &kDistortions[index % kDistortionCount];
 
     cv::RNG rng(0x5eed0000u + static_cast<unsigned>(index));
-    trial.marks = DrawnMarks(*trial.card, rng);
+    trial.marks = RandomSheetMarks(*trial.card, rng);
     RenderOptions render;
     render.cellSize = kCellSize;
     const cv::Mat flat = RenderSheet(*trial.card, trial.marks, render).image;
@@ -134,29 +106,7 @@ cv::Mat FindSheetInFolderImage(SheetFinder finder, const cv::Mat& working, EdgeF
 
 ReadBack ReadBackSheet(const cv::Mat& sheet, const SheetTrial& trial, int thresholdBlock)
 {
-    const Card& card = *trial.card;
-    cv::Mat binary;
-    cv::adaptiveThreshold(sheet, binary, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY, thresholdBlock,
-                          kSensitivity);
-    const SheetGrid grid = MakeSheetGrid(binary, kSensitivity, card);
-
-    ReadBack result;
-    const std::string number = ReadExamNumber(grid, ExamNumberAreaOf(card), card.getcodenum(), nullptr);
-    result.digits = static_cast<int>(trial.marks.examNumber.size());
-    for (int i = 0; i < result.digits; ++i)
-        result.digitsRight += i < static_cast<int>(number.size()) && number[i] == trial.marks.examNumber[i];
-
-    std::array<MarkPoint, kMarkTableSize> table{};
-    for (int question = 1; question <= card.getmaxanswernum(); ++question) {
-        const QuestionCells cells = QuestionCellsOf(card, question);
-        const bool read = ReadQuestionAnswer(grid, question, cells, kFillRatio, nullptr, table).has_value();
-        const auto drawn = trial.marks.answers.find(question);
-        for (int k = 0; k < cells.options; ++k) {
-            const bool wanted = drawn != trial.marks.answers.end()
-                                && drawn->second.find(static_cast<char>('A' + k)) != std::string::npos;
-            ++result.bubbles;
-            result.bubblesRight += read && table[question * 10 + k + 1].bFilled == wanted;
-        }
-    }
-    return result;
+    ReadingSettings settings;
+    settings.thresholdBlock = thresholdBlock;
+    return ReadBackSheet(sheet, *trial.card, trial.marks, settings);
 }

@@ -3,7 +3,7 @@
 
 #include "CardCatalog.h"
 #include "EdgeFittingFinder.h"
-#include "SheetRenderer.h"
+#include "SheetReadBack.h"
 #include "SheetScene.h"
 
 #include <memory>
@@ -59,15 +59,6 @@ cv::Mat FolderWorkingImage(const cv::Mat& picture);
 
 // The rectified sheet from the image-folder variant of a finder, or empty.
 cv::Mat FindSheetInFolderImage(SheetFinder finder, const cv::Mat& working, EdgeFittingFinder& edgeFinder);
-
-struct ReadBack {
-    int bubbles = 0;
-    int bubblesRight = 0;
-    int digits = 0;
-    int digitsRight = 0;
-
-    bool allRight() const { return bubblesRight == bubbles && digitsRight == digits; }
-};
 
 // The sheet threshold's block size in image-folder grading; camera grading uses 31.
 inline constexpr int kFolderThresholdBlock = 201;

@@ -14,16 +14,16 @@ constexpr int kBrightBackground = 200;
 constexpr int kClutterBase = 110;
 constexpr int kClutterShapes = 60;
 
-cv::Mat DrawBackground(cv::Size size, SceneBackground kind, cv::RNG& rng)
+constexpr int kBlackLid = 18;
+constexpr int kWhiteLid = 250;
+constexpr int kWoodGrey = 120;
+constexpr double kWoodSwell = 25.0;   // grey levels of the slow brightness swells
+constexpr double kWoodGrain = 12.0;   // grey levels of the fine grain along the boards
+constexpr int kStripeDark = 60;
+constexpr int kStripeLight = 170;
+
+cv::Mat DrawClutter(cv::Size size, cv::RNG& rng)
 {
-    switch (kind) {
-    case SceneBackground::Dark:
-        return cv::Mat(size, CV_8UC1, cv::Scalar(kDarkBackground));
-    case SceneBackground::Bright:
-        return cv::Mat(size, CV_8UC1, cv::Scalar(kBrightBackground));
-    case SceneBackground::Cluttered:
-        break;
-    }
     cv::Mat picture(size, CV_8UC1, cv::Scalar(kClutterBase));
     const int reach = std::max(size.width, size.height) / 6;
     for (int i = 0; i < kClutterShapes; ++i) {
@@ -44,6 +44,60 @@ cv::Mat DrawBackground(cv::Size size, SceneBackground kind, cv::RNG& rng)
         }
     }
     return picture;
+}
+
+// Random values on a small grid, smoothly enlarged to `size`.
+cv::Mat SmoothNoise(cv::Size grid, cv::Size size, cv::RNG& rng)
+{
+    cv::Mat coarse(grid, CV_32F);
+    rng.fill(coarse, cv::RNG::NORMAL, 0.0, 1.0);
+    cv::Mat smooth;
+    cv::resize(coarse, smooth, size, 0, 0, cv::INTER_CUBIC);
+    return smooth;
+}
+
+// A wooden desk: slow swells of brightness and a fine grain running along the boards.
+cv::Mat DrawWood(cv::Size size, cv::RNG& rng)
+{
+    const cv::Mat swell = SmoothNoise({8, 6}, size, rng);
+    const cv::Mat grain = SmoothNoise({std::max(4, size.width / 40), size.height}, size, rng);
+    cv::Mat wood = kWoodGrey + kWoodSwell * swell + kWoodGrain * grain;
+    wood.convertTo(wood, CV_8U);
+    return wood;
+}
+
+// A striped cloth: soft-edged stripes of a random width and direction.
+cv::Mat DrawStripes(cv::Size size, cv::RNG& rng)
+{
+    const double period = size.width * rng.uniform(0.02, 0.06);
+    const double angle = rng.uniform(0.0, kPi);
+    const double dx = std::cos(angle) * 2 * kPi / period;
+    const double dy = std::sin(angle) * 2 * kPi / period;
+    const double middle = (kStripeDark + kStripeLight) / 2.0;
+    const double swing = (kStripeLight - kStripeDark) / 2.0;
+    cv::Mat picture(size, CV_8UC1);
+    for (int y = 0; y < size.height; ++y) {
+        uchar* row = picture.ptr<uchar>(y);
+        for (int x = 0; x < size.width; ++x) {
+            const double wave = std::clamp(2.5 * std::sin(dx * x + dy * y), -1.0, 1.0);
+            row[x] = cv::saturate_cast<uchar>(middle + swing * wave);
+        }
+    }
+    return picture;
+}
+
+cv::Mat DrawBackground(cv::Size size, SceneBackground kind, cv::RNG& rng)
+{
+    switch (kind) {
+    case SceneBackground::Dark: return cv::Mat(size, CV_8UC1, cv::Scalar(kDarkBackground));
+    case SceneBackground::Bright: return cv::Mat(size, CV_8UC1, cv::Scalar(kBrightBackground));
+    case SceneBackground::BlackLid: return cv::Mat(size, CV_8UC1, cv::Scalar(kBlackLid));
+    case SceneBackground::WhiteLid: return cv::Mat(size, CV_8UC1, cv::Scalar(kWhiteLid));
+    case SceneBackground::Textured: return DrawWood(size, rng);
+    case SceneBackground::Striped: return DrawStripes(size, rng);
+    case SceneBackground::Cluttered: break;
+    }
+    return DrawClutter(size, rng);
 }
 
 // The sheet centred in the picture, scaled so that its turned bounding box takes sheetShare of it.
@@ -121,12 +175,18 @@ PlacedSheet PlaceInScene(const cv::Mat& sheet, const SceneOptions& options)
         options.corners ? *options.corners : PlacedCorners(sheet.size(), options, rng);
     ClampInto(corners, options.pictureSize);
 
-    // The sheet's outer pixel edges, so that its boundary lands on the corners.
-    const float right = static_cast<float>(sheet.cols) - 0.5f;
-    const float bottom = static_cast<float>(sheet.rows) - 0.5f;
-    const cv::Point2f edges[4] = {{-0.5f, -0.5f}, {right, -0.5f}, {right, bottom}, {-0.5f, bottom}};
+    // The print's outer pixel edges on the paper, so that its boundary lands on the corners.
+    const int margin = static_cast<int>(std::lround(options.paperMargin * std::min(sheet.cols, sheet.rows)));
+    cv::Mat paper = sheet;
+    if (margin > 0)
+        cv::copyMakeBorder(sheet, paper, margin, margin, margin, margin, cv::BORDER_CONSTANT,
+                           cv::Scalar(options.paperGrey));
+    const float left = static_cast<float>(margin) - 0.5f;
+    const float right = static_cast<float>(margin + sheet.cols) - 0.5f;
+    const float bottom = static_cast<float>(margin + sheet.rows) - 0.5f;
+    const cv::Point2f edges[4] = {{left, left}, {right, left}, {right, bottom}, {left, bottom}};
     const cv::Mat homography = cv::getPerspectiveTransform(edges, corners.data());
-    cv::warpPerspective(sheet, placed.picture, homography, options.pictureSize, cv::INTER_LINEAR,
+    cv::warpPerspective(paper, placed.picture, homography, options.pictureSize, cv::INTER_LINEAR,
                         cv::BORDER_TRANSPARENT);
 
     if (options.unevenLight > 0.0)

@@ -8,7 +8,8 @@
 
 #include <opencv2/core/mat.hpp>
 
-enum class SceneBackground { Dark, Bright, Cluttered };
+// Plain desks and scanner lids, a desk strewn with shapes, a grained desk and a striped cloth.
+enum class SceneBackground { Dark, Bright, Cluttered, BlackLid, WhiteLid, Textured, Striped };
 
 struct SceneOptions {
     cv::Size pictureSize{800, 600};
@@ -20,6 +21,10 @@ struct SceneOptions {
     double perspective = 0.0;      // the sheet's top edge is this share shorter than its bottom edge
     double cornerJitter = 0.0;     // random shift of each corner, as a share of the sheet's shorter side
     SceneBackground background = SceneBackground::Dark;
+    // Blank paper around the printed sheet, as a share of the sheet's shorter side; the corners above
+    // stay those of the print, and the paper follows the same perspective outward.
+    double paperMargin = 0.0;
+    int paperGrey = 242;
     double unevenLight = 0.0;      // 0..1: how much light the darkest side of the picture loses
     double blurSigma = 0.0;
     double noiseSigma = 0.0;       // grey levels
