@@ -3,6 +3,8 @@
 
 #include "Card.h"
 
+#include <algorithm>
+
 #include <opencv2/imgproc.hpp>
 
 namespace {
@@ -12,6 +14,8 @@ constexpr double kDigitMarkShare = 0.05;
 const cv::Scalar kOutlineColour(0, 0, 255);
 constexpr const char* kNothingFilled = "漏选";
 constexpr int kMaxOptions = 9;  // the option number must fit the last decimal digit of a mark code
+constexpr double kMaxBlockInCells = 4.0;
+constexpr int kMinBlock = 3;
 
 // Sampled pixels of one cell, both ends included.
 struct CellBox {
@@ -86,6 +90,24 @@ bool CanReadQuestion(const SheetGrid& grid, int question, const QuestionCells& c
 }
 
 } // namespace
+
+int ReadingThresholdBlock(int windowBlock, cv::Size sheet, const Card& card)
+{
+    if (card.getxnum() <= 0 || card.getynum() <= 0)
+        return windowBlock;
+    const double cell = std::min(static_cast<double>(sheet.width) / card.getxnum(),
+                                 static_cast<double>(sheet.height) / card.getynum());
+    const int widest = 2 * static_cast<int>(kMaxBlockInCells * cell / 2) + 1;
+    return std::max(kMinBlock, std::min(windowBlock, widest));
+}
+
+cv::Mat ThresholdSheetForReading(const cv::Mat& sheet, const Card& card, int windowBlock, int offset)
+{
+    cv::Mat thresholded;
+    cv::adaptiveThreshold(sheet, thresholded, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY,
+                          ReadingThresholdBlock(windowBlock, sheet.size(), card), offset);
+    return thresholded;
+}
 
 SheetGrid MakeSheetGrid(const cv::Mat& thresholdedSheet, int darkThreshold, const Card& card)
 {

@@ -24,6 +24,16 @@ struct SheetGrid {
     int questionCount = 0;      // the layout's getmaxanswernum
 };
 
+// The block size of the adaptive threshold that prepares a sheet for reading: the grading window's
+// block, but never wider than four of the layout's cells. A block that spans much of the sheet makes
+// the mean around a cell near an edge mostly the frame, the orientation mark and the border the
+// threshold replicates beyond the edge, so a filled cell there comes out white. Odd, at least 3.
+int ReadingThresholdBlock(int windowBlock, cv::Size sheet, const Card& card);
+
+// The rectified grey sheet thresholded for reading: adaptive mean threshold with that block and
+// `offset` subtracted from the mean.
+cv::Mat ThresholdSheetForReading(const cv::Mat& sheet, const Card& card, int windowBlock, int offset);
+
 // The grid of `card` over `thresholdedSheet`, with the cell size computed in single precision as the
 // grading step does.
 SheetGrid MakeSheetGrid(const cv::Mat& thresholdedSheet, int darkThreshold, const Card& card);

@@ -20,7 +20,7 @@ enum class AfterRow { KeepGrading, StopGrading, StopGradingAndResetStartButton }
 
 struct VariantTraits {
     bool camera = false;                 // camera window: timers, check boxes, reference sheet size
-    int thresholdBlock = 0;              // block size of the adaptive threshold
+    int thresholdBlock = 0;              // widest block of the reading threshold (narrower on small sheets)
     bool dropsRepeatOfNewest = false;    // a number equal to the newest row's drops the sheet
     bool logsRepeatDrop = false;         // ... with a log line (a held camera sheet repeats every tick)
     bool honoursIgnoreCode = false;      // "忽略考号" reads "XXXX" and skips the number checks

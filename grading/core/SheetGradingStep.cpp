@@ -92,13 +92,11 @@ GradeOutcome SheetGradingStep::GradeSheet(const cv::Mat& sheet, const SheetGradi
     const StepRunning running(m_bInGradeSheet);
 
     // The marked picture shows the sheet as photographed, or the binary sheet when asked for.
-    cv::Mat thresholded;
     cv::Mat marked;
     const bool binaryPicture = traits.camera && options.binaryShow;
     if (!binaryPicture)
         cv::cvtColor(sheet, marked, cv::COLOR_GRAY2BGR);
-    cv::adaptiveThreshold(sheet, thresholded, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY,
-                          traits.thresholdBlock, options.thresholdOffset);
+    const cv::Mat thresholded = ThresholdSheetForReading(sheet, *card, traits.thresholdBlock, options.thresholdOffset);
     if (binaryPicture)
         cv::cvtColor(thresholded, marked, cv::COLOR_GRAY2BGR);
 

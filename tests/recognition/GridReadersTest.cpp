@@ -1,6 +1,8 @@
 // Exam-number and answer readers on hand-made binary sheets with 10 x 10 pixel cells.
 #include "GridReaders.h"
 
+#include "CardCatalog.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -285,4 +287,24 @@ TEST(GridReaderHelpersTest, DarkMeansAtMostTheThreshold)
     EXPECT_TRUE(IsDarkPixel(sheet, 0, 0, 50));
     EXPECT_TRUE(IsDarkPixel(sheet, 1, 0, 50));
     EXPECT_FALSE(IsDarkPixel(sheet, 2, 0, 50));
+}
+
+TEST(GridReaderHelpersTest, ReadingThresholdBlockSpansAtMostFourCells)
+{
+    const auto card = CreateCard("card40v");  // 24 x 22 cells
+    struct Case {
+        int windowBlock;
+        cv::Size sheet;
+        int block;
+    };
+    const Case cases[] = {
+        {201, {2400, 2200}, 201},  // cells of 100 pixels: the window's block
+        {201, {600, 550}, 101},    // cells of 25 pixels
+        {201, {599, 550}, 99},     // 24.96 pixels: the odd size below four cells
+        {31, {400, 370}, 31},      // a camera sheet keeps the camera's block
+        {201, {30, 30}, 5},        // cells of 1.25 pixels
+        {201, {10, 10}, 3},        // never below 3
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadingThresholdBlock(c.windowBlock, c.sheet, *card), c.block) << c.sheet;
 }

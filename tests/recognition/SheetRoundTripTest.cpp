@@ -14,7 +14,7 @@
 
 namespace {
 
-// What the image-folder grading step uses to threshold and read a sheet.
+// What the image-folder grading step reads a sheet with.
 constexpr int kThresholdBlock = 201;
 constexpr int kSensitivity = 50;
 constexpr float kFillRatio = 0.2f;
@@ -93,10 +93,8 @@ TEST(SheetRoundTripTest, EverySheetTypeReadsBackWhatWasDrawn)
 
         const cv::Mat upright = NormalizeOrientation(WarpSheet(placed.picture, placed.corners));
         ASSERT_FALSE(upright.empty());
-        cv::Mat binary;
-        cv::adaptiveThreshold(upright, binary, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY,
-                              kThresholdBlock, kSensitivity);
-        const SheetGrid grid = MakeSheetGrid(binary, kSensitivity, *card);
+        const SheetGrid grid =
+            MakeSheetGrid(ThresholdSheetForReading(upright, *card, kThresholdBlock, kSensitivity), kSensitivity, *card);
 
         EXPECT_EQ(ReadExamNumber(grid, ExamNumberAreaOf(*card), card->getcodenum(), nullptr), marks.examNumber);
         std::array<MarkPoint, kMarkTableSize> table{};
@@ -107,4 +105,43 @@ TEST(SheetRoundTripTest, EverySheetTypeReadsBackWhatWasDrawn)
         }
     }
     EXPECT_EQ(index, 41);
+}
+
+// A sheet rectified from a 600-pixel working image has cells of about 14 pixels. Read with the image
+// folder's block of 201, a mark in a cell by a corner came out white: the block reached far past the
+// sheet's edge, where the threshold repeats the dark frame. The block is now at most four cells wide.
+TEST(SheetRoundTripTest, SmallSheetsReadTheCellsByTheirCorners)
+{
+    for (const char* className : {"card90h", "card80v", "card70h_mini", "card20v"}) {
+        SCOPED_TRACE(className);
+        const auto card = CreateCard(className);
+        // Every option of the questions in the first and last rows and columns of the grid's inner
+        // cells, and each exam-number column's 0 and 9.
+        SheetMarks marks;
+        marks.examNumber = "0909";
+        for (int question = 1; question <= card->getmaxanswernum(); ++question) {
+            const QuestionCells cells = QuestionCellsOf(*card, question);
+            const int lastColumn = cells.column + (cells.direction != 0 ? cells.options - 1 : 0);
+            const int lastRow = cells.row + (cells.direction == 0 ? cells.options - 1 : 0);
+            if (cells.column <= 3 || cells.row <= 3 || lastColumn >= card->getxnum() - 2
+                || lastRow >= card->getynum() - 2)
+                marks.answers[question] = std::string("ABCDEFGH").substr(0, cells.options);
+        }
+        RenderOptions render;
+        render.cellSize = 14;
+        const cv::Mat flat = RenderSheet(*card, marks, render).image;
+        const CornerList corners{{{0, 0}, {flat.cols - 1, 0}, {flat.cols - 1, flat.rows - 1}, {0, flat.rows - 1}}};
+        const cv::Mat upright = NormalizeOrientation(WarpSheet(flat, corners));
+        ASSERT_FALSE(upright.empty());
+
+        const SheetGrid grid =
+            MakeSheetGrid(ThresholdSheetForReading(upright, *card, kThresholdBlock, kSensitivity), kSensitivity, *card);
+        EXPECT_EQ(ReadExamNumber(grid, ExamNumberAreaOf(*card), 4, nullptr), std::string("0909").substr(0, card->getcodenum()));
+        std::array<MarkPoint, kMarkTableSize> table{};
+        for (int question = 1; question <= card->getmaxanswernum(); ++question) {
+            const auto letters =
+                ReadQuestionAnswer(grid, question, QuestionCellsOf(*card, question), kFillRatio, nullptr, table);
+            EXPECT_EQ(letters, ExpectedLetters(marks, question)) << "question " << question;
+        }
+    }
 }

@@ -7,7 +7,8 @@
 #include <array>
 #include <string>
 
-#include <opencv2/imgproc.hpp>
+#include <opencv2/core.hpp>
+
 
 SheetMarks RandomSheetMarks(const Card& card, cv::RNG& rng)
 {
@@ -33,9 +34,7 @@ SheetMarks RandomSheetMarks(const Card& card, cv::RNG& rng)
 
 ReadBack ReadBackSheet(const cv::Mat& sheet, const Card& card, const SheetMarks& drawn, const ReadingSettings& settings)
 {
-    cv::Mat binary;
-    cv::adaptiveThreshold(sheet, binary, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY, settings.thresholdBlock,
-                          settings.sensitivity);
+    const cv::Mat binary = ThresholdSheetForReading(sheet, card, settings.thresholdBlock, settings.sensitivity);
     const SheetGrid grid = MakeSheetGrid(binary, settings.sensitivity, card);
 
     ReadBack result;

@@ -23,7 +23,7 @@ struct ReadBack {
 
 // The reading settings of a grading window with its sliders untouched.
 struct ReadingSettings {
-    int thresholdBlock = 201;  // image folder; the camera uses 31
+    int thresholdBlock = 201;  // the window's block: image folder; the camera uses 31
     int sensitivity = 50;
     float fillRatio = 0.2f;
 };
