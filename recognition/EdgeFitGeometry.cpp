@@ -69,20 +69,9 @@ bool IsSteepSegment(const cv::Vec4i& segment)
     return angle <= -kSteepDegrees || angle >= kSteepDegrees;
 }
 
-std::size_t LongestSegment(const std::vector<cv::Vec4i>& segments, bool steepOnly)
+bool IsShallowSegment(const cv::Vec4i& segment)
 {
-    std::size_t chosen = 0;
-    float longest = 0.0f;
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-        if (steepOnly && !IsSteepSegment(segments[i]))
-            continue;
-        const float length = SegmentLength(segments[i]);
-        if (length > longest) {
-            longest = length;
-            chosen = i;
-        }
-    }
-    return chosen;
+    return IsSteepSegment({segment[1], segment[0], segment[3], segment[2]});
 }
 
 EdgeLine TopBottomLine(const cv::Vec4i& segment, cv::Point origin)

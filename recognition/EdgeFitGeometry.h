@@ -1,9 +1,7 @@
-// Line arithmetic of the edge-fitting search: choosing a side's segment, its line, the checks and the corners.
+// Line arithmetic of the edge-fitting search: a segment's steepness and line, the checks and the corners.
 #pragma once
 
-#include <cstddef>
 #include <optional>
-#include <vector>
 
 #include <opencv2/core/types.hpp>
 
@@ -24,10 +22,8 @@ struct EdgeLine {
 float SegmentLength(const cv::Vec4i& segment);
 // At least 45 degrees from the horizontal, either way.
 bool IsSteepSegment(const cv::Vec4i& segment);
-
-// Index of the longest segment, the earliest of equally long ones. With steepOnly only steep
-// segments compete, and index 0 stays chosen when none is steep. Needs at least one segment.
-std::size_t LongestSegment(const std::vector<cv::Vec4i>& segments, bool steepOnly);
+// At least 45 degrees from the vertical, either way: the same rule with the axes swapped.
+bool IsShallowSegment(const cv::Vec4i& segment);
 
 // Line of a top or bottom segment found in a region whose top-left is origin.
 EdgeLine TopBottomLine(const cv::Vec4i& segment, cv::Point origin);

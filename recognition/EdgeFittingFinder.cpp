@@ -11,6 +11,7 @@
 #include "BlackBorderCut.h"
 #include "EdgeFitCornerCleanup.h"
 #include "EdgeFitGeometry.h"
+#include "EdgeFitSides.h"
 #include "SheetWarp.h"
 
 namespace {
@@ -18,59 +19,26 @@ namespace {
 constexpr double kCannyLow = 50.0;
 constexpr double kCannyHigh = 150.0;
 constexpr int kCannyAperture = 3;
-constexpr double kHoughPi = 3.141592653589793;
-constexpr double kMinSegmentLength = 50.0;
 constexpr double kBorderCutBandRatio = 0.25;
 
 const cv::Scalar kRed(0, 0, 255);
 constexpr int kMarkThickness = 2;
 constexpr int kCornerCircleRadius = 10;
 
-enum class Side { Top, Bottom, Left, Right };
+using qmk::SheetSide;
 
 struct SideSearch {
-    Side side;
+    SheetSide side;
     int failCode;
 };
 
 // Searched in this order; each failure stops the search with the side's code.
 constexpr SideSearch kSideSearches[] = {
-    {Side::Top, RecognitionStatus::kNoTopEdge},
-    {Side::Bottom, RecognitionStatus::kNoBottomEdge},
-    {Side::Left, RecognitionStatus::kNoLeftEdge},
-    {Side::Right, RecognitionStatus::kNoRightEdge},
+    {SheetSide::Top, RecognitionStatus::kNoTopEdge},
+    {SheetSide::Bottom, RecognitionStatus::kNoBottomEdge},
+    {SheetSide::Left, RecognitionStatus::kNoLeftEdge},
+    {SheetSide::Right, RecognitionStatus::kNoRightEdge},
 };
-
-bool IsLeftOrRight(Side side)
-{
-    return side == Side::Left || side == Side::Right;
-}
-
-// The half of a W x H picture in which a side is looked for; the bottom and right halves start one
-// pixel before the middle and the side halves are one pixel narrower, as the tuned settings expect.
-cv::Rect SideRegion(Side side, cv::Size picture)
-{
-    const int w = picture.width;
-    const int h = picture.height;
-    cv::Rect region;
-    switch (side) {
-    case Side::Top: region = {0, 0, w, h / 2}; break;
-    case Side::Bottom: region = {0, h / 2 - 1, w, h / 2}; break;
-    case Side::Left: region = {0, 0, w / 2 - 1, h}; break;
-    case Side::Right: region = {w / 2 - 1, 0, w / 2 - 1, h}; break;
-    }
-    return region & cv::Rect(cv::Point(), picture);
-}
-
-// Votes a side's segment needs: a share of the usable width for top and bottom, of the usable
-// height for left and right.
-int SideVotes(Side side, const EdgeFitParams& params)
-{
-    const EdgeFitMargins& m = params.margins;
-    const int usable = IsLeftOrRight(side) ? params.reference.height - m.top - m.bottom
-                                           : params.reference.width - m.left - m.right;
-    return static_cast<int>(static_cast<float>(usable) * params.edgeScale);
-}
 
 bool SizeDiffers(int actual, int reference, int tolerancePercent)
 {
@@ -81,13 +49,13 @@ bool SizeDiffers(int actual, int reference, int tolerancePercent)
 struct SheetEdges {
     EdgeLine top, bottom, left, right;
 
-    EdgeLine& of(Side side)
+    EdgeLine& of(SheetSide side)
     {
         switch (side) {
-        case Side::Top: return top;
-        case Side::Bottom: return bottom;
-        case Side::Left: return left;
-        case Side::Right: break;
+        case SheetSide::Top: return top;
+        case SheetSide::Bottom: return bottom;
+        case SheetSide::Left: return left;
+        case SheetSide::Right: break;
         }
         return right;
     }
@@ -125,32 +93,33 @@ cv::Mat EdgeFittingFinder::search(const cv::Mat& picture, const EdgeFitParams& p
     cv::Canny(m_binary, m_edges, kCannyLow, kCannyHigh, kCannyAperture, false);
     cv::dilate(m_edges, m_edges, cv::Mat());
 
+    // Each side is looked for in the half of the picture beyond the middle of the sheet's area, so a
+    // sheet lying off-centre still has every side in its own half.
+    const cv::Point middle = qmk::SheetMiddle(m_edges, picture, params, m_segments);
     SheetEdges edges;
     for (const SideSearch& sideSearch : kSideSearches) {
-        const cv::Rect region = SideRegion(sideSearch.side, picture.size());
-        m_segments.clear();
-        if (!region.empty())
-            cv::HoughLinesP(m_edges(region), m_segments, params.pixelPrecision, kHoughPi / params.anglePrecision,
-                            SideVotes(sideSearch.side, params), kMinSegmentLength, params.lineGap);
-        if (m_segments.empty()) {
+        const cv::Rect region = qmk::SideRegion(sideSearch.side, picture.size(), middle);
+        qmk::FindSegments(region.empty() ? cv::Mat() : m_edges(region), params, m_segments);
+        const std::optional<std::size_t> choice = qmk::ChooseSideSegment(sideSearch.side, m_segments, region, picture, params.sensitivity);
+        if (!choice) {
             sink.status(sideSearch.failCode);
             return {};
         }
-        const bool sideEdge = IsLeftOrRight(sideSearch.side);
-        const cv::Vec4i& chosen = m_segments[LongestSegment(m_segments, sideEdge)];
-        if (sideEdge) {
-            const std::optional<EdgeLine> line = LeftRightLine(chosen, region.tl());
+        const cv::Vec4i found = m_segments[*choice] + cv::Vec4i(region.x, region.y, region.x, region.y);
+        const cv::Vec4i border = qmk::OntoBorder(sideSearch.side, found, picture, params.sensitivity);
+        if (qmk::IsLeftOrRight(sideSearch.side)) {
+            const std::optional<EdgeLine> line = LeftRightLine(border, {});
             if (!line) {
                 sink.status(sideSearch.failCode);
                 return {};
             }
             edges.of(sideSearch.side) = *line;
         } else {
-            edges.of(sideSearch.side) = TopBottomLine(chosen, region.tl());
+            edges.of(sideSearch.side) = TopBottomLine(border, {});
         }
         if (params.showSteps) {
-            cv::line(m_drawing, cv::Point(chosen[0], chosen[1]) + region.tl(),
-                     cv::Point(chosen[2], chosen[3]) + region.tl(), kRed, kMarkThickness, cv::LINE_4);
+            cv::line(m_drawing, cv::Point(border[0], border[1]), cv::Point(border[2], border[3]), kRed, kMarkThickness,
+                     cv::LINE_4);
         }
         show();
     }

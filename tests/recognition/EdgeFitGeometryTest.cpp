@@ -1,4 +1,4 @@
-// Line arithmetic of the edge-fitting search: steepness, segment choice, checks and corners.
+// Line arithmetic of the edge-fitting search: steepness, lines, checks and corners.
 #include "EdgeFitGeometry.h"
 
 #include <cmath>
@@ -20,35 +20,25 @@ EdgeLine Line(float slope, float intercept = 0.0f)
     return {slope, intercept};
 }
 
-TEST(EdgeFitGeometry, SteepnessStartsAtFortyFiveDegreesEitherWay)
+TEST(EdgeFitGeometry, SteepAndShallowMeetAtFortyFiveDegreesEitherWay)
 {
     struct Case {
         cv::Vec4i segment;
         bool steep;
+        bool shallow;
     };
     const Case cases[] = {
-        {{0, 0, 50, 50}, true},    // exactly 45 degrees
-        {{0, 50, 50, 0}, true},    // exactly -45 degrees
-        {{0, 0, 50, 49}, false},
-        {{10, 0, 10, 80}, true},   // vertical
-        {{0, 0, 80, 0}, false},    // horizontal
+        {{0, 0, 50, 50}, true, true},     // exactly 45 degrees
+        {{0, 50, 50, 0}, true, true},     // exactly -45 degrees
+        {{0, 0, 50, 49}, false, true},
+        {{0, 0, 49, 50}, true, false},
+        {{10, 0, 10, 80}, true, false},   // vertical
+        {{0, 0, 80, 0}, false, true},     // horizontal
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(IsSteepSegment(c.segment), c.steep) << cv::Mat(c.segment).t();
-}
-
-TEST(EdgeFitGeometry, LongestSegmentKeepsTheEarliestOfEqualLengths)
-{
-    const std::vector<cv::Vec4i> segments = {{0, 0, 60, 0}, {0, 0, 0, 80}, {5, 5, 85, 5}, {0, 0, 80, 0}};
-    EXPECT_EQ(LongestSegment(segments, false), 1u);
-}
-
-TEST(EdgeFitGeometry, SideSegmentsCompeteOnlyWhenSteep)
-{
-    const std::vector<cv::Vec4i> flatFirst = {{0, 0, 300, 10}, {0, 0, 5, 60}, {0, 0, 200, 20}};
-    EXPECT_EQ(LongestSegment(flatFirst, true), 1u);
-    const std::vector<cv::Vec4i> noneSteep = {{0, 0, 300, 10}, {0, 0, 400, 10}};
-    EXPECT_EQ(LongestSegment(noneSteep, true), 0u);
+        EXPECT_EQ(IsShallowSegment(c.segment), c.shallow) << cv::Mat(c.segment).t();
+    }
 }
 
 TEST(EdgeFitGeometry, LinesAreInWholePictureCoordinates)

@@ -80,8 +80,11 @@ std::vector<FailureCase> FailureCases()
         {"OnlyFlatSegmentsLeft", HorizontalBand(kWorking, 100, 700), FolderParams(), RecognitionStatus::kNoLeftEdge},
         {"SheetRunsOffTheRight", QuadPicture(kWorking, {{100, 100}, {650, 100}, {650, 700}, {100, 700}}),
          FolderParams(), RecognitionStatus::kNoRightEdge},
+        // Only shallow segments can be a top or bottom: the sides reaching into the bottom half are not.
         {"SheetRunsOffTheBottom", QuadPicture(kWorking, {{100, 100}, {500, 100}, {500, 850}, {100, 850}}),
-         FolderParams(), RecognitionStatus::kTopBottomNotParallel},
+         FolderParams(), RecognitionStatus::kNoBottomEdge},
+        {"TopLeans", QuadPicture(kWorking, {{100, 100}, {500, 190}, {500, 700}, {100, 700}}), FolderParams(),
+         RecognitionStatus::kTopBottomNotParallel},
         {"RightSideLeans", QuadPicture(kWorking, {{100, 100}, {560, 100}, {420, 700}, {100, 700}}), FolderParams(),
          RecognitionStatus::kLeftRightNotParallel},
         {"CornerOutsideThePicture", QuadPicture(kWorking, kTopRightOutside), FolderParams(),
