@@ -11,6 +11,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "BorderProfile.h"
 #include "HELP/ImageHelpers.h"
 #include "HistogramEqualize.h"
 #include "SheetWarp.h"
@@ -22,6 +23,8 @@ constexpr int kEdgeThreshold = 120;
 constexpr double kCannyLow = 60;
 constexpr double kCannyHigh = 150;
 constexpr int kCannyAperture = 3;
+// Grey levels by which the printed border is darker than the paper around it, at the least.
+constexpr int kBorderContrast = 50;
 // Ten set pixels: smaller regions are noise, not a sheet.
 constexpr double kMinimumMaskSum = 2500;
 
@@ -139,13 +142,16 @@ cv::Mat LocateClosedRegion(cv::Mat& picture, CornerList* foundCorners, Recogniti
         if (mask.empty())
             return {};
         sink.showImage(kSheetPictureControlId, mask);
-        const std::optional<CornerList> corners = FindSheetCorners(mask);
-        if (!corners)
+        const std::optional<CornerList> found = FindSheetCorners(mask);
+        if (!found)
             return {};
+        // The mask's outline follows the printed border only roughly where specks of the background
+        // join it; the corners go where the border's own edges meet.
+        const CornerList corners = qmk::SnapCornersToBorder(picture, *found, kBorderContrast);
         if (foundCorners)
-            *foundCorners = *corners;
+            *foundCorners = corners;
         ApplyMask(picture, mask);
-        const cv::Mat sheet = WarpSheet(picture, *corners);
+        const cv::Mat sheet = WarpSheet(picture, corners);
         if (sheet.empty())
             return {};
         return NormalizeOrientation(sheet);
