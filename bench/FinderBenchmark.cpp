@@ -69,7 +69,7 @@ void CameraPath(benchmark::State& state, const char* className)
     for (auto _ : state) {
         const PictureTrial& trial = trials[frame++ % kFrames];
         const std::optional<FoundSheet> sheet =
-            FindSheet(kDefaultOrder, trial.picture, kCameraSensitivity, finders, NullRecognitionSink());
+            FindSheet(kDefaultOrder, trial.picture, kCameraSensitivity, finders, trial.card.get(), NullRecognitionSink());
         if (sheet && JudgeCameraSheet(sheet->sheet.size(), sheet->finder, {}, 5, kCameraFrame.width).accepted) {
             benchmark::DoNotOptimize(ReadBackSheet(sheet->sheet, *trial.card, trial.marks, reading));
             ++found;

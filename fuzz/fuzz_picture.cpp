@@ -2,6 +2,7 @@
 // sheet finders and the grading step on whatever sheet they find.
 #include "FuzzInput.h"
 
+#include "CardCatalog.h"
 #include "CheckedPicture.h"
 #include "FolderPicture.h"
 #include "QMKApp.h"
@@ -73,7 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!picture)
         return 0;
     static const SheetFinders finders = SheetFinders::Recognition();
-    const std::optional<FoundSheet> found = FindSheet(3, picture->working, 50, finders, NullRecognitionSink());
+    static const std::unique_ptr<Card> layout = CreateCard(Exam().m_strLayoutClass);
+    const std::optional<FoundSheet> found =
+        FindSheet(3, picture->working, 50, finders, layout.get(), NullRecognitionSink());
     if (!found)
         return 0;
     static SilentHost host;

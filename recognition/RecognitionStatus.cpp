@@ -29,6 +29,7 @@ constexpr StatusText kStatusTexts[] = {
     {RecognitionStatus::kSheetNotStraight, "请将答题卡摆正"},
     {RecognitionStatus::kWrongSheetSize, "大小比例不正确"},
     {RecognitionStatus::kEdgesNotPerpendicular, "横竖边不为垂直"},
+    {RecognitionStatus::kSheetImplausible, "定位块或边框不符"},
 };
 
 const StatusText* FindStatusText(int code)

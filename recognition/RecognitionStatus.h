@@ -22,6 +22,8 @@ inline constexpr int kLeftRightNotParallel = 16;
 inline constexpr int kSheetNotStraight = 17;
 inline constexpr int kWrongSheetSize = 18;
 inline constexpr int kEdgesNotPerpendicular = 20;
+// A sheet was found but is not plausibly the layout the right way up; it is not graded.
+inline constexpr int kSheetImplausible = 21;
 }  // namespace RecognitionStatus
 
 // The line the image-folder window appends to its log; empty for a code without text.

@@ -4,6 +4,7 @@
 #include "BlackBorderCut.h"
 #include "CameraSheetAcceptance.h"
 #include "CameraSheetFinders.h"
+#include "CardCatalog.h"
 
 #include <chrono>
 #include <exception>
@@ -302,9 +303,10 @@ void CameraGradingEngine::recognizeCapturedFrame(CameraRecognitionSettings setti
         const bool manual = settings.mode == 1;
         const EdgeFitParams params = edgeFitParams(settings);
         HostSink sink(m_host, m_send);
+        const std::unique_ptr<Card> layout = CreateCard(settings.layoutClass);
         std::optional<FoundSheet> found;
         try {
-            found = FindSheet(settings.algorithm, frame, params.sensitivity, m_finders(params), sink);
+            found = FindSheet(settings.algorithm, frame, params.sensitivity, m_finders(params), layout.get(), sink);
         } catch (const std::exception&) {
             found.reset();  // a picture the library cannot handle is a miss, never the end of grading
         }

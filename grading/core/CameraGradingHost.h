@@ -12,6 +12,7 @@
 struct CameraRecognitionSettings {
     int mode = 0;              // 0 automatic, 1 manual, 2 every three seconds
     int algorithm = -1;        // position in the finder list; -1 when nothing is selected
+    std::string layoutClass;   // the answer key's sheet type, against which found sheets are checked
     cv::Size referenceSheet;   // 0 x 0 until the first graded sheet sets it
     int scaleTolerance = 5;
     bool blackBorderCut = false;

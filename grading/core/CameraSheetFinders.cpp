@@ -26,13 +26,15 @@ EdgeFitParams CameraEdgeFitSettings(const CameraRecognitionSettings& settings, i
 SheetFinders CameraSheetFinders(EdgeFittingFinder& edgeFinder, const EdgeFitParams& params)
 {
     SheetFinders camera;
-    camera.edgeFitting = [&edgeFinder, params](const cv::Mat& frame, int, CornerList&, RecognitionSink& sink) {
-        return LocateCardEdgeFitting(edgeFinder, frame, params, sink);
+    // The image-folder drivers of both finders differ from the camera's only in handing back the
+    // corners, which the check of the found sheet needs.
+    camera.edgeFitting = [&edgeFinder, params](const cv::Mat& frame, int, CornerList& corners, RecognitionSink& sink) {
+        return LocateCardEdgeFittingEx(edgeFinder, frame, corners, params, sink);
     };
-    camera.closedRegion = [](const cv::Mat& frame, int, CornerList&, RecognitionSink& sink) {
+    camera.closedRegion = [](const cv::Mat& frame, int, CornerList& corners, RecognitionSink& sink) {
         // The finder blanks the picture outside the sheet; a second finder must get it untouched.
         cv::Mat scratch = frame.clone();
-        return LocateCardClosedRegion(scratch, sink);
+        return LocateCardClosedRegionEx(scratch, corners, sink);
     };
     return camera;
 }

@@ -13,5 +13,6 @@ EdgeFitParams CameraEdgeFitSettings(const CameraRecognitionSettings& settings, i
                                     const ViewCrop& crop);
 
 // Edge fitting with `params` on `edgeFinder`'s scratch images, and the closed-region finder on a copy
-// of the frame; both report to the camera window through the sink they are given.
+// of the frame; both report to the camera window through the sink they are given and hand back the
+// corners they found.
 SheetFinders CameraSheetFinders(EdgeFittingFinder& edgeFinder, const EdgeFitParams& params);

@@ -15,6 +15,7 @@ struct FolderJob {
     int subjectiveMode = 1;   // position in the subjective-area list
     std::string rotation;     // rotation item of the shown working image
     int sensitivity = 50;     // 黑白灵敏度
+    std::string layoutClass;  // the answer key's sheet type, against which found sheets are checked
 };
 
 // A found sheet handed to the grading step.

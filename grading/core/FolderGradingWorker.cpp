@@ -1,6 +1,7 @@
 // The image-folder grading run: one thread that takes the listed pictures one by one to the grading step.
 #include "FolderGradingWorker.h"
 
+#include "CardCatalog.h"
 #include "ImageListTable.h"
 #include "ListedPicture.h"
 #include "ProcessingRegion.h"
@@ -85,8 +86,9 @@ void FolderGradingWorker::gradePicture(int row, const FolderJob& job)
         return;
     }
     StatusToHost sink(m_host, m_send);
+    const std::unique_ptr<Card> layout = CreateCard(job.layoutClass);
     const std::optional<FoundSheet> found =
-        FindSheet(job.algorithm, picture->working, job.sensitivity, m_finders, sink);
+        FindSheet(job.algorithm, picture->working, job.sensitivity, m_finders, layout.get(), sink);
     if (!found) {
         fail(row);
         return;

@@ -4,6 +4,7 @@
 #include "ClosedRegionFinder.h"
 #include "EdgeFittingFinder.h"
 #include "ProcessingRegion.h"
+#include "SheetPlausibility.h"
 #include "SheetWarp.h"
 
 #include <array>
@@ -56,7 +57,7 @@ SheetFinders SheetFinders::Recognition()
 }
 
 std::optional<FoundSheet> FindSheet(int algorithm, const cv::Mat& working, int sensitivity,
-                                    const SheetFinders& finders, RecognitionSink& sink)
+                                    const SheetFinders& finders, const Card* layout, RecognitionSink& sink)
 {
     using Kind = SheetFinderKind;
     std::array<std::optional<Kind>, 2> order{};
@@ -75,8 +76,13 @@ std::optional<FoundSheet> FindSheet(int algorithm, const cv::Mat& working, int s
         FoundSheet found;
         found.finder = *kind;
         found.sheet = finder(working, sensitivity, found.corners, sink);
-        if (!found.sheet.empty())
-            return found;
+        if (found.sheet.empty())
+            continue;
+        if (layout && !qmk::IsPlausibleSheet(working, found.corners, found.sheet, *layout, sensitivity)) {
+            sink.status(RecognitionStatus::kSheetImplausible);
+            continue;
+        }
+        return found;
     }
     return std::nullopt;
 }

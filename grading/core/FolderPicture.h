@@ -11,6 +11,8 @@
 
 #include <opencv2/core/mat.hpp>
 
+class Card;
+
 // The working image the finders search: the processing area scaled to kWorkingWidth x WorkingHeight,
 // then eroded and dilated once (3 x 3) to clear specks.
 struct WorkingPicture {
@@ -45,8 +47,10 @@ struct FoundSheet {
 // The strategy at `algorithm`, the position in the finder list (the same in both grading windows): 0 edge fitting, 1 edge fitting then
 // closed region, 2 closed region, 3 and any other closed region then edge fitting. Each finder gets
 // the same prepared image. Edge-fitting reasons go to `sink`; the closed-region finder reports nothing.
+// With a layout, a sheet that is not plausibly that layout the right way up is refused with its
+// status and the next finder tries; without one (no answer key yet) every sheet is taken.
 std::optional<FoundSheet> FindSheet(int algorithm, const cv::Mat& working, int sensitivity,
-                                    const SheetFinders& finders, RecognitionSink& sink);
+                                    const SheetFinders& finders, const Card* layout, RecognitionSink& sink);
 
 // The working image turned for display by the rotation item ("逆时针90度", "逆时针180度",
 // "逆时针270度"); any other text ("无") leaves it as it is.

@@ -613,6 +613,7 @@ CameraRecognitionSettings CCameraGradingDlg::recognitionSettings()
     settings.mode = m_nMode;
     settings.algorithm = m_cmbAlgorithm->currentIndex();
     settings.referenceSheet = m_refSize;
+    settings.layoutClass = theApp().m_strLayoutClass;
     return settings;
 }
 

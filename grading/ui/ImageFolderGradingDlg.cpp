@@ -382,6 +382,7 @@ std::optional<FolderJob> CImageFolderGradingDlg::job(int row)
     job.subjectiveMode = m_cmbSubjective->currentIndex();
     job.rotation = m_cmbRotation->currentText().toStdString();
     job.sensitivity = m_nSensitivity;
+    job.layoutClass = theApp().m_strLayoutClass;
     return job;
 }
 

@@ -4,6 +4,7 @@
 #include "CameraSheetAcceptance.h"
 #include "CameraSheetFinders.h"
 #include "RecordingSink.h"
+#include "SheetPlausibility.h"
 #include "SheetWarp.h"
 
 #include <cmath>
@@ -57,6 +58,20 @@ CornerList ScaledCorners(const std::array<cv::Point2f, 4>& corners, const cv::Re
     return scaled;
 }
 
+// The sheet rectified at given corners, as a finder would hand it on, and checked as the grading
+// windows check every found sheet.
+TrialOutcome AtCorners(const cv::Mat& picture, const CornerList& corners, const PictureTrial& trial,
+                       const ReadingSettings& reading)
+{
+    cv::Mat sheet = NormalizeOrientation(WarpSheet(picture, corners));
+    std::vector<int> codes;
+    if (!sheet.empty() && !qmk::IsPlausibleSheet(picture, corners, sheet, *trial.card, kSensitivity)) {
+        sheet.release();
+        codes.push_back(RecognitionStatus::kSheetImplausible);
+    }
+    return Outcome(sheet, trial, reading, std::move(codes));
+}
+
 } // namespace
 
 std::string_view FinderChoiceName(FinderChoice choice)
@@ -101,27 +116,25 @@ std::array<TrialOutcome, kFinderChoices.size()> AccuracyRunner::run(const Pictur
 TrialOutcome AccuracyRunner::runFolder(const PictureTrial& trial, const cv::Mat& working, const cv::Rect& area,
                                        FinderChoice choice)
 {
-    if (choice == FinderChoice::ExactCorners) {
-        const CornerList corners = ScaledCorners(trial.corners, area, working.size());
-        return Outcome(NormalizeOrientation(WarpSheet(working, corners)), trial, kFolderReading, {});
-    }
+    if (choice == FinderChoice::ExactCorners)
+        return AtCorners(working, ScaledCorners(trial.corners, area, working.size()), trial, kFolderReading);
     RecordingSink sink;
-    const std::optional<FoundSheet> found = FindSheet(AlgorithmOf(choice), working, kSensitivity, m_folderFinders, sink);
+    const std::optional<FoundSheet> found = FindSheet(AlgorithmOf(choice), working, kSensitivity, m_folderFinders, trial.card.get(), sink);
     return Outcome(found ? found->sheet : cv::Mat(), trial, kFolderReading, std::move(sink.codes));
 }
 
 TrialOutcome AccuracyRunner::runCamera(const PictureTrial& trial, FinderChoice choice)
 {
     const cv::Mat& frame = trial.picture;
-    if (choice == FinderChoice::ExactCorners) {
-        const CornerList corners = ScaledCorners(trial.corners, cv::Rect(cv::Point(), frame.size()), frame.size());
-        return Outcome(NormalizeOrientation(WarpSheet(frame, corners)), trial, kCameraReading, {});
-    }
+    if (choice == FinderChoice::ExactCorners)
+        return AtCorners(frame, ScaledCorners(trial.corners, cv::Rect(cv::Point(), frame.size()), frame.size()), trial,
+                         kCameraReading);
     const CameraRecognitionSettings settings;
     const EdgeFitParams params = CameraEdgeFitSettings(settings, kSensitivity, frame.size(), ViewCrop{});
     RecordingSink sink;
     std::optional<FoundSheet> found =
-        FindSheet(AlgorithmOf(choice), frame, kSensitivity, CameraSheetFinders(m_cameraEdgeFinder, params), sink);
+        FindSheet(AlgorithmOf(choice), frame, kSensitivity, CameraSheetFinders(m_cameraEdgeFinder, params),
+                  trial.card.get(), sink);
     if (found && !JudgeCameraSheet(found->sheet.size(), found->finder, settings.referenceSheet, settings.scaleTolerance,
                                    frame.cols)
                       .accepted)

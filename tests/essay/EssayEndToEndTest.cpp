@@ -34,6 +34,7 @@ void WriteSheetPicture(const std::string& name, const std::string& examNumber, c
     SceneOptions scene;
     scene.pictureSize = cv::Size(1200, 1600);
     scene.sheetShare = 0.8;
+    scene.paperMargin = 0.05;  // the paper around the print, as on any real sheet
     scene.seed = 7;
     cv::imwrite("pics/" + name, PlaceInScene(RenderSheet(*card, marks, RenderOptions{}).image, scene).picture);
 }

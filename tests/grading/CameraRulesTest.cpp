@@ -111,7 +111,7 @@ TEST(CameraFinderOrder, EachListItemRunsItsFindersAndNamesTheOneThatFound)
         };
         const SheetFinders finders{finder("edge", c.edgeFinds), finder("closed", c.closedFinds)};
         const std::optional<FoundSheet> found =
-            FindSheet(c.algorithm, cv::Mat(480, 640, CV_8UC1), 50, finders, NullRecognitionSink());
+            FindSheet(c.algorithm, cv::Mat(480, 640, CV_8UC1), 50, finders, nullptr, NullRecognitionSink());
         EXPECT_EQ(calls, c.calls) << c.algorithm;
         EXPECT_EQ(found ? std::optional(found->finder) : std::nullopt, c.found) << c.algorithm;
     }

@@ -70,6 +70,7 @@ protected:
             SceneOptions scene;
             scene.pictureSize = cv::Size(640, 480);
             scene.sheetShare = 0.85;
+            scene.paperMargin = 0.05;  // the paper around the print, as on any real sheet
             scene.rotationDegrees = 1.0;
             scene.perspective = 0.03;
             scene.seed = seed;

@@ -74,6 +74,7 @@ TEST(FolderThroughput, DISABLED_A4ScansThroughTheWindow)
         SceneOptions scene;
         scene.pictureSize = kA4At300Dpi;
         scene.sheetShare = 0.75;
+        scene.paperMargin = 0.05;  // the paper around the print, as on any real sheet
         scene.rotationDegrees = (i % 3) - 1.0;
         scene.seed = static_cast<unsigned>(i + 1);
         char name[32];

@@ -95,6 +95,7 @@ protected:
         SceneOptions scene;
         scene.pictureSize = cv::Size(1200, 1600);
         scene.sheetShare = 0.8;
+        scene.paperMargin = 0.05;  // the paper around the print, as on any real sheet
         scene.rotationDegrees = 2.0;
         scene.perspective = 0.03;
         scene.seed = seed;

@@ -1,13 +1,18 @@
 // The image-folder worker with stand-in finders and a recording window.
 #include "FolderGradingWorker.h"
 
+#include "CardCatalog.h"
 #include "HostilePictures.h"
 #include "PeakMemory.h"
+#include "RecordingSink.h"
 #include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
+#include "SheetRenderer.h"
+#include "SheetWarp.h"
 
 #include <gtest/gtest.h>
 
+#include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
 #include <condition_variable>
@@ -262,9 +267,43 @@ TEST(FolderFindSheet, StrategiesRunTheirFindersInOrder)
         std::vector<std::string> calls;
         const SheetFinders finders = BrightPictureFinders(&calls);
         const cv::Mat working(450, 600, CV_8UC1, cv::Scalar(c.bright ? 230 : 20));
-        EXPECT_EQ(FindSheet(c.algorithm, working, 50, finders, NullRecognitionSink()).has_value(), c.found);
+        EXPECT_EQ(FindSheet(c.algorithm, working, 50, finders, nullptr, NullRecognitionSink()).has_value(), c.found);
         EXPECT_EQ(calls, c.calls) << "algorithm " << c.algorithm;
     }
+}
+
+TEST(FolderFindSheet, ASheetThatIsNotTheLayoutTheRightWayUpIsRefusedAndTheNextFinderTries)
+{
+    const std::unique_ptr<Card> layout = CreateCard("card20h");
+    SceneOptions scene;
+    scene.pictureSize = cv::Size(600, 450);
+    scene.sheetShare = 0.75;
+    scene.paperMargin = 0.06;
+    const PlacedSheet placed = PlaceInScene(RenderSheet(*layout, {"12345", {{1, "A"}}}, RenderOptions{}).image, scene);
+    // Edge fitting hands the sheet back upside down, the closed-region finder the right way up.
+    const auto finder = [&](bool upsideDown) {
+        return [&, upsideDown](const cv::Mat& working, int, CornerList& corners, RecognitionSink&) {
+            corners = placed.corners;
+            cv::Mat sheet = NormalizeOrientation(WarpSheet(working, corners));
+            if (upsideDown)
+                cv::rotate(sheet, sheet, cv::ROTATE_180);
+            return sheet;
+        };
+    };
+    const SheetFinders finders{finder(true), finder(false)};
+    const int edgeThenClosed = 1;
+
+    RecordingSink sink;
+    const std::optional<FoundSheet> checked = FindSheet(edgeThenClosed, placed.picture, 50, finders, layout.get(), sink);
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(checked->finder, SheetFinderKind::ClosedRegion);
+    EXPECT_EQ(sink.codes, std::vector<int>{RecognitionStatus::kSheetImplausible});
+
+    RecordingSink noCheck;
+    const std::optional<FoundSheet> unchecked = FindSheet(edgeThenClosed, placed.picture, 50, finders, nullptr, noCheck);
+    ASSERT_TRUE(unchecked);
+    EXPECT_EQ(unchecked->finder, SheetFinderKind::EdgeFitting);
+    EXPECT_TRUE(noCheck.codes.empty());
 }
 
 TEST(FolderFindSheet, WorkingPictureIsTheAreaScaledTo600Wide)

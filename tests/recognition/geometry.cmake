@@ -1,4 +1,5 @@
-# Image helpers, warp and rotation, status texts, black-border cut and the closed-region finder.
+# Image helpers, warp and rotation, status texts, black-border cut, the closed-region finder and the
+# check of a found sheet.
 qmk_add_test(test_recognition_geometry
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ImageHelpersTest.cpp
@@ -7,4 +8,5 @@ qmk_add_test(test_recognition_geometry
     ${CMAKE_CURRENT_LIST_DIR}/BlackBorderCutTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HistogramEqualizeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ClosedRegionFinderTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SheetPlausibilityTest.cpp
   LIBS qmk_recognition qmk_test_support)

@@ -37,6 +37,7 @@ void WritePicture(const std::string& name, const std::string& code, const std::m
     SceneOptions scene;
     scene.pictureSize = cv::Size(1200, 1600);
     scene.rotationDegrees = 1.0;
+    scene.paperMargin = 0.05;  // the paper around the print, as on any real sheet
     cv::imwrite("pics/" + name, PlaceInScene(RenderSheet(*card, marks, RenderOptions{}).image, scene).picture);
 }
 
