@@ -18,6 +18,8 @@ constexpr double kPageMargin = 0.045;           // of an A4 page's width, for pr
 constexpr double kPortraitPrintAspect = 0.70;   // width / height of a print that fills a portrait page
 constexpr double kUprightAspect = 0.74;         // width / height of an upright sheet in a camera frame
 constexpr double kMaxRenderCell = 40.0;         // drawn at most this many pixels a cell, then enlarged
+constexpr double kMinCameraSheetWidth = 280.0;  // of an upright sheet in a camera frame
+constexpr double kMinCameraSheetSide = 260.0;
 
 using Sb = SceneBackground;
 constexpr Sb kLids[] = {Sb::WhiteLid, Sb::BlackLid};
@@ -111,7 +113,12 @@ Placement NaturalPlacement(const Card& card, const PictureClass& c, cv::Size pic
     if (c.path == GradingPath::Folder) {
         scale = std::min(rng.uniform(0.70, 0.85) * picture.width / box.width, 0.85 * picture.height / box.height);
     } else {
-        scale = rng.uniform(0.60, 0.85) * std::min(picture.width / box.width, picture.height / box.height);
+        // The camera window drops sheets under 250 pixels wide (the camera should come lower), and the
+        // edge-fitting finder's default votes ask for sides of half the frame's height; but the sheet
+        // stays in the frame.
+        const double fit = std::min(picture.width / box.width, picture.height / box.height);
+        const double least = std::max(kMinCameraSheetWidth / unit.width, kMinCameraSheetSide / std::min(unit.width, 1.0));
+        scale = std::min(std::max(rng.uniform(0.60, 0.85) * fit, least), 0.95 * fit);
     }
     p.print = unit * scale;
     const double paper = PaperAround(p.print, p.paperMargin);
