@@ -16,7 +16,7 @@ public:
 
     std::int64_t bytes() const { return Read("VmHWM:") - m_start; }
 
-private:
+    // A memory field of /proc/self/status in bytes, e.g. "VmHWM:" or "VmRSS:".
     static std::int64_t Read(const std::string& field)
     {
         std::ifstream status("/proc/self/status");
@@ -30,5 +30,6 @@ private:
         return 0;
     }
 
+private:
     std::int64_t m_start = 0;
 };

@@ -3,6 +3,7 @@
 #include "CardCatalog.h"
 #include "ImageFolderGradingDlg.h"
 #include "MessageBox.h"
+#include "PeakMemory.h"
 #include "QMKApp.h"
 #include "RosterFile.h"
 #include "ScopedWorkDir.h"
@@ -20,21 +21,14 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 
 namespace {
 
 const cv::Size kA4At300Dpi(2480, 3508);
 
-// A field of /proc/self/status in kB, e.g. "VmRSS" or "VmHWM".
 long StatusKb(const std::string& field)
 {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stol(line.substr(field.size() + 1));
-    }
-    return -1;
+    return static_cast<long>(PeakMemoryGrowth::Read(field + ":") / 1024);
 }
 
 } // namespace
