@@ -52,7 +52,7 @@ void PrintUsage()
     std::fprintf(stderr,
                  "usage: qmk_folder_bench [--pictures N] [--workers W] [--dir PATH]\n"
                  "  --pictures N  rendered 300-dpi A4 JPEG scans to grade (1..100000, default 200)\n"
-                 "  --workers W   grading workers (this build: 1)\n"
+                 "  --workers W   grading workers (1..8, default 1)\n"
                  "  --dir PATH    working directory; its scans are kept and reused (default %s)\n",
                  Arguments{}.dir.c_str());
 }
@@ -80,7 +80,7 @@ std::optional<Arguments> ParseArguments(int argc, char** argv)
                 return std::nullopt;
             arguments.pictures = *n;
         } else if (name == "--workers") {
-            const std::optional<int> n = IntegerIn(value, 1, 1);
+            const std::optional<int> n = IntegerIn(value, 1, 8);
             if (!n)
                 return std::nullopt;
             arguments.workers = *n;
@@ -263,6 +263,7 @@ int Run(const Arguments& arguments)
     int rows = 0;
     {
         CImageFolderGradingDlg dlg;
+        dlg.SetWorkerCount(arguments.workers);
         dlg.show();
         dlg.m_strFolder = "pics";
         dlg.OnFindImages();

@@ -1,13 +1,15 @@
-// What the image-folder worker needs from its window; every call runs on the window's thread.
+// What the image-folder run needs from its window; every call runs on the window's thread.
 #pragma once
+
+#include "SheetReading.h"
 
 #include <optional>
 #include <string>
 
 #include <opencv2/core/mat.hpp>
 
-// The window's settings for one listed picture, read just before the worker takes it up, so changes
-// made during a run apply from the next picture.
+// The window's settings for one listed picture, read just before a worker takes it up, so changes
+// made during a run apply from the next pictures taken up.
 struct FolderJob {
     std::string path;
     std::string regionText;   // "x,y,w,h" or empty
@@ -15,7 +17,8 @@ struct FolderJob {
     int subjectiveMode = 1;   // position in the subjective-area list
     std::string rotation;     // rotation item of the shown working image
     int sensitivity = 50;     // 黑白灵敏度
-    std::string layoutClass;  // the answer key's sheet type, against which found sheets are checked
+    std::string layoutClass;  // the answer key's sheet type, against which found sheets are checked and read
+    SheetReadingSetup reading;  // how the found sheet is read
 };
 
 // A found sheet handed to the grading step.
@@ -23,6 +26,7 @@ struct FolderSheet {
     int row = 0;              // the picture's row in the image list
     cv::Mat sheet;            // rectified, 8-bit grey
     cv::Mat subjectiveArea;   // the cut-out area of the picture, or empty
+    std::optional<SheetReading> reading;  // none when the job named no layout
 };
 
 class FolderGradingHost {
@@ -33,7 +37,7 @@ public:
     virtual void runStarted() = 0;
     // The settings for the picture of `row`; none when the row is gone.
     virtual std::optional<FolderJob> job(int row) = 0;
-    // The working image of the picture in hand, for the picture control.
+    // The working image of a graded picture, for the picture control; at most about ten a second.
     virtual void showWorking(const cv::Mat& working) = 0;
     // A reason the edge-fitting finder gave up.
     virtual void recognitionStatus(int code) = 0;

@@ -1,42 +1,44 @@
-// The image-folder grading run: one thread that takes the listed pictures one by one to the grading step.
+// The image-folder grading run: several threads decode, find and read the listed pictures while the
+// window grades their sheets strictly in listing order.
 #include "FolderGradingWorker.h"
 
-#include "CardCatalog.h"
 #include "ImageListTable.h"
-#include "ListedPicture.h"
-#include "ProcessingRegion.h"
 
-#include <exception>
+#include <algorithm>
 
 namespace {
 
-// Passes the edge-fitting finder's reasons on to the window's log; its pictures are not shown here.
-class StatusToHost : public RecognitionSink {
-public:
-    StatusToHost(FolderGradingHost& host, const FolderGradingWorker::Send& send) : m_host(host), m_send(send) {}
-    void status(int code) override
-    {
-        m_send([&] { m_host.recognitionStatus(code); });
-    }
-    void showImage(int, const cv::Mat&) override {}
-
-private:
-    FolderGradingHost& m_host;
-    const FolderGradingWorker::Send& m_send;
-};
+constexpr int kMaxWorkers = 8;
+// Pictures taken up ahead of the one to be graded, per worker: enough to keep every worker busy
+// while the window grades, few enough to keep memory flat.
+constexpr std::size_t kAheadPerWorker = 2;
+// The picture control is redrawn at most this often.
+constexpr auto kShowInterval = std::chrono::milliseconds(100);
 
 } // namespace
 
-FolderGradingWorker::FolderGradingWorker(FolderGradingHost& host, Send send, Post post, SheetFinders finders)
-    : m_host(host), m_send(std::move(send)), m_post(std::move(post)), m_finders(std::move(finders))
+FolderGradingWorker::FolderGradingWorker(FolderGradingHost& host, Send send, Post post, MakeFinders makeFinders)
+    : m_host(host), m_send(std::move(send)), m_post(std::move(post)), m_makeFinders(std::move(makeFinders))
 {
 }
 
 FolderGradingWorker::~FolderGradingWorker()
 {
-    m_running = false;
-    if (m_thread.joinable())
-        m_thread.join();
+    close();
+    for (std::thread& thread : m_threads) {
+        if (thread.joinable())
+            thread.join();
+    }
+}
+
+int FolderGradingWorker::DefaultWorkerCount()
+{
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxWorkers);
+}
+
+void FolderGradingWorker::setWorkerCount(int count)
+{
+    m_workerCount = std::clamp(count, 1, kMaxWorkers);
 }
 
 bool FolderGradingWorker::start(std::vector<int> rows)
@@ -45,80 +47,143 @@ bool FolderGradingWorker::start(std::vector<int> rows)
         return false;
     m_active = true;
     m_closing = false;
-    m_running = true;
+    m_lastShown = {};
+    m_unshown.release();
+    {
+        std::lock_guard lock(m_mutex);
+        m_rows = std::move(rows);
+        m_nextToTake = 0;
+        m_nextToHand = 0;
+        m_ready.clear();
+        m_liveWorkers = m_workerCount;
+        m_running = true;
+    }
     m_host.runStarted();
-    m_thread = std::thread(&FolderGradingWorker::run, this, std::move(rows));
+    for (int i = 0; i < m_workerCount; ++i)
+        m_threads.emplace_back([this, finders = m_makeFinders()] { work(finders); });
     return true;
 }
 
-void FolderGradingWorker::run(std::vector<int> rows)
+void FolderGradingWorker::stop()
 {
-    for (int row : rows) {
-        if (!m_running)
-            break;
-        std::optional<FolderJob> job;
-        m_send([&] { job = m_host.job(row); });
-        if (!job)
-            continue;
-        try {
-            gradePicture(row, *job);
-        } catch (const std::exception&) {
-            // An image the library cannot handle fails this picture, never the run.
-            fail(row, "图片无法处理");
-        }
+    {
+        std::lock_guard lock(m_mutex);
+        m_running = false;
     }
-    // The last act of the thread: the window joins it and re-enables its start button.
-    m_post([this] {
-        if (m_thread.joinable())
-            m_thread.join();
-        m_active = false;
-        m_host.runEnded();
-    });
+    m_roomForMore.notify_all();
 }
 
-void FolderGradingWorker::gradePicture(int row, const FolderJob& job)
+void FolderGradingWorker::close()
 {
-    const ListedPicture listed = LoadListedPicture(job.path, job.regionText);
-    const cv::Mat& grey = listed.grey;
-    const std::optional<WorkingPicture> picture = PrepareWorkingPicture(grey, job.regionText);
-    if (!picture) {
-        fail(row, listed.refusal);
-        return;
-    }
-    StatusToHost sink(m_host, m_send);
-    const std::unique_ptr<Card> layout = CreateCard(job.layoutClass);
-    const std::optional<FoundSheet> found =
-        FindSheet(job.algorithm, picture->working, job.sensitivity, m_finders, layout.get(), sink);
-    if (!found) {
-        fail(row);
-        return;
-    }
+    m_closing = true;
+    stop();
+}
 
-    FolderSheet sheet;
-    sheet.row = row;
-    sheet.sheet = found->sheet;
-    if (const std::optional<cv::Rect> area =
-            SubjectiveArea(job.subjectiveMode, found->corners, picture->area, picture->working.rows, grey.size()))
-        sheet.subjectiveArea = grey(*area).clone();
+void FolderGradingWorker::work(const SheetFinders& finders)
+{
+    const std::size_t ahead = kAheadPerWorker * static_cast<std::size_t>(m_workerCount);
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_roomForMore.wait(lock, [&] {
+            return !m_running || m_nextToTake == m_rows.size() || m_nextToTake < m_nextToHand + ahead;
+        });
+        if (!m_running || m_nextToTake == m_rows.size())
+            break;
+        const std::size_t index = m_nextToTake++;
+        lock.unlock();
 
-    const cv::Mat shown = RotateForDisplay(picture->working, job.rotation);
-    m_send([&] {
-        if (m_closing)
+        Pending pending;
+        pending.row = m_rows[index];
+        std::optional<FolderJob> job;
+        m_send([&] { job = m_host.job(pending.row); });
+        pending.hasJob = job.has_value();
+        if (job)
+            pending.result = WorkOnFolderPicture(pending.row, *job, finders, m_running);
+
+        lock.lock();
+        m_ready.emplace(index, std::move(pending));
+        if (index == m_nextToHand)
+            m_post([this] { advance(); });
+    }
+    // The last act of each worker: the window joins them once all have ended.
+    --m_liveWorkers;
+    lock.unlock();
+    m_post([this] { advance(); });
+}
+
+void FolderGradingWorker::advance()
+{
+    if (!m_active)
+        return;
+    if (!m_handing) {
+        m_handing = true;
+        for (;;) {
+            std::unique_lock lock(m_mutex);
+            const auto next = m_ready.find(m_nextToHand);
+            if (!m_running || next == m_ready.end())
+                break;
+            Pending pending = std::move(next->second);
+            m_ready.erase(next);
+            lock.unlock();
+            if (pending.hasJob)
+                handOver(pending);
+            lock.lock();
+            ++m_nextToHand;
+            m_roomForMore.notify_all();
+        }
+        m_handing = false;
+        if (!m_active)
+            return; // the run was closed while a number question held this hand-over
+    }
+    // A closing window does not wait for a number question that is still open.
+    {
+        std::lock_guard lock(m_mutex);
+        const bool over = m_liveWorkers == 0 && (!m_running || m_nextToHand == m_rows.size());
+        if (!over || (m_handing && !m_closing))
             return;
-        m_host.showWorking(shown);
-        const bool added = m_host.gradeSheet(sheet);
-        m_host.setStatus(row, std::string(added ? kStatusSucceeded : kStatusFailed));
-        m_host.countersChanged();
-    });
+        m_ready.clear();
+    }
+    for (std::thread& thread : m_threads)
+        thread.join();
+    m_threads.clear();
+    if (!m_unshown.empty() && !m_closing)
+        m_host.showWorking(m_unshown);
+    m_unshown.release();
+    m_active = false;
+    m_host.runEnded();
+}
+
+void FolderGradingWorker::handOver(Pending& pending)
+{
+    for (const int code : pending.result.statusCodes)
+        m_host.recognitionStatus(code);
+    if (!pending.result.sheet) {
+        fail(pending.row, pending.result.refusal);
+        return;
+    }
+    showThrottled(pending.result.shown);
+    const bool added = m_host.gradeSheet(*pending.result.sheet);
+    m_host.setStatus(pending.row, std::string(added ? kStatusSucceeded : kStatusFailed));
+    m_host.countersChanged();
 }
 
 void FolderGradingWorker::fail(int row, const std::string& reason)
 {
-    m_send([&] {
-        m_host.setStatus(row, std::string(kStatusFailed));
-        if (!reason.empty())
-            m_host.log("◆" + reason + "\r\n");
-        m_host.log("◆失败\r\n");
-        m_host.countersChanged();
-    });
+    m_host.setStatus(row, std::string(kStatusFailed));
+    if (!reason.empty())
+        m_host.log("◆" + reason + "\r\n");
+    m_host.log("◆失败\r\n");
+    m_host.countersChanged();
+}
+
+void FolderGradingWorker::showThrottled(const cv::Mat& shown)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastShown < kShowInterval) {
+        m_unshown = shown;
+        return;
+    }
+    m_lastShown = now;
+    m_unshown.release();
+    m_host.showWorking(shown);
 }

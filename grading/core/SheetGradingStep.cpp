@@ -5,27 +5,22 @@
 #include "AnswerScoring.h"
 #include "CardCatalog.h"
 #include "DeliveredFiles.h"
-#include "GridReaders.h"
 #include "MarkFile.h"
 #include "CNumbers.h"
 #include "QMKApp.h"
 #include "ResultTable.h"
 #include "SheetGradingHost.h"
+#include "SheetFileWriter.h"
 #include "SheetPicture.h"
 
 #include <algorithm>
 #include <functional>
 #include <memory>
 
-#include <opencv2/imgproc.hpp>
-
 namespace {
 
-const cv::Scalar kRed(0, 0, 255);
-const cv::Scalar kGreen(0, 255, 0);
-const cv::Point kCodeTextOrigin(20, 20);
-constexpr double kCodeTextScale = 0.5;
-constexpr const char* kIgnoredCode = "XXXX";
+constexpr std::string_view kPictureNotSaved = "\r\n保存图片失败\r\n";
+constexpr std::string_view kMarkFileNotSaved = "保存qmk文件失败\r\n";
 
 // Holds the re-entrancy flag for the whole step, whichever way it ends.
 class StepRunning {
@@ -38,22 +33,6 @@ public:
 private:
     bool& m_flag;
 };
-
-// The cell left of option A (options running right) or above it (options running down) holds the
-// question's number; a blank question gets it outlined so the teacher sees which one was left out.
-void OutlineLabelCell(cv::Mat& picture, const QuestionCells& cells, const SheetGrid& grid)
-{
-    const double w = grid.cellWidth;
-    const double h = grid.cellHeight;
-    const double x = cells.column;
-    const double y = cells.row;
-    const bool runsRight = cells.direction != 0;
-    const cv::Point topLeft = runsRight ? cv::Point(static_cast<int>((x - 2) * w), static_cast<int>((y - 1) * h))
-                                        : cv::Point(static_cast<int>((x - 1) * w), static_cast<int>((y - 2) * h));
-    const cv::Point bottomRight = runsRight ? cv::Point(static_cast<int>((x - 1) * w), static_cast<int>(y * h))
-                                            : cv::Point(static_cast<int>(x * w), static_cast<int>((y - 1) * h));
-    cv::rectangle(picture, topLeft, bottomRight, kGreen, 1, cv::LINE_8);
-}
 
 // The image-folder window always shows its work (blank labels outlined, the analysis window); the
 // camera only with 显示矫正图片.
@@ -69,15 +48,13 @@ SheetGradingStep::SheetGradingStep(CQMKApp& app, ResultTable& results, SheetGrad
 {
 }
 
-GradeOutcome SheetGradingStep::GradeSheet(const cv::Mat& sheet, const SheetGradingOptions& options)
+std::optional<GradeOutcome> SheetGradingStep::refusal(const SheetGradingOptions& options)
 {
     // A sheet that arrives while a conflict question of the running step is open is dropped.
     if (m_bInGradeSheet)
         return GradeOutcome::Busy;
-    const VariantTraits& traits = TraitsOf(options.variant);
-    const std::unique_ptr<Card> card = CreateCard(m_app.m_strLayoutClass);
-    if (!card) {
-        if (traits.camera) {
+    if (!CreateCard(m_app.m_strLayoutClass)) {
+        if (TraitsOf(options.variant).camera) {
             m_host.killTimer(CaptureTimer::AutoCapture);
             m_host.killTimer(CaptureTimer::TimedCapture);
         }
@@ -87,26 +64,48 @@ GradeOutcome SheetGradingStep::GradeSheet(const cv::Mat& sheet, const SheetGradi
     if (!options.grading)
         return GradeOutcome::NotGrading;
     m_strCode.clear();
+    return std::nullopt;
+}
+
+SheetReadingSetup SheetGradingStep::ReadingSetup(const SheetGradingOptions& options) const
+{
+    const VariantTraits& traits = TraitsOf(options.variant);
+    SheetReadingSetup setup;
+    setup.thresholdBlock = traits.thresholdBlock;
+    setup.thresholdOffset = options.thresholdOffset;
+    setup.darkThreshold = options.sensitivity;
+    setup.fillRatio = options.fillRatio;
+    setup.codeDigits = m_app.m_nCodeNum;
+    setup.binaryPicture = traits.camera && options.binaryShow;
+    setup.ignoreCode = traits.honoursIgnoreCode && options.ignoreCode;
+    setup.outlineBlanks = ShowsWork(traits, options);
+    for (int slot = 1; slot <= KeySlotCount(m_app); ++slot)
+        setup.questions.push_back(m_app.m_nItemNo[slot]);
+    return setup;
+}
+
+GradeOutcome SheetGradingStep::GradeSheet(const cv::Mat& sheet, const SheetGradingOptions& options)
+{
+    if (const std::optional<GradeOutcome> refused = refusal(options))
+        return *refused;
     if (sheet.empty() || sheet.type() != CV_8UC1)
         return GradeOutcome::NoSheet;
+    return grade(ReadSheet(sheet, *CreateCard(m_app.m_strLayoutClass), ReadingSetup(options)), options);
+}
+
+GradeOutcome SheetGradingStep::GradeReading(const SheetReading& reading, const SheetGradingOptions& options)
+{
+    if (const std::optional<GradeOutcome> refused = refusal(options))
+        return *refused;
+    return grade(reading, options);
+}
+
+GradeOutcome SheetGradingStep::grade(const SheetReading& reading, const SheetGradingOptions& options)
+{
     const StepRunning running(m_bInGradeSheet);
-
-    // The marked picture shows the sheet as photographed, or the binary sheet when asked for.
-    cv::Mat marked;
-    const bool binaryPicture = traits.camera && options.binaryShow;
-    if (!binaryPicture)
-        cv::cvtColor(sheet, marked, cv::COLOR_GRAY2BGR);
-    const cv::Mat thresholded = ThresholdSheetForReading(sheet, *card, traits.thresholdBlock, options.thresholdOffset);
-    if (binaryPicture)
-        cv::cvtColor(thresholded, marked, cv::COLOR_GRAY2BGR);
-
-    const SheetGrid grid = MakeSheetGrid(thresholded, options.sensitivity, *card);
-    m_strCode = ReadExamNumber(grid, ExamNumberAreaOf(*card), m_app.m_nCodeNum, &marked);
+    const VariantTraits& traits = TraitsOf(options.variant);
+    m_strCode = reading.code;
     const bool ignoreCode = traits.honoursIgnoreCode && options.ignoreCode;
-    if (ignoreCode)
-        m_strCode = kIgnoredCode;
-    cv::putText(marked, m_strCode, kCodeTextOrigin, cv::FONT_HERSHEY_SIMPLEX | cv::FONT_ITALIC, kCodeTextScale,
-                kRed, 1, cv::LINE_8);
 
     if (traits.dropsRepeatOfNewest && m_results.cell(0, ResultTable::kExamNumber) == m_strCode) {
         if (traits.logsRepeatDrop)
@@ -115,7 +114,7 @@ GradeOutcome SheetGradingStep::GradeSheet(const cv::Mat& sheet, const SheetGradi
     }
     m_host.log("◆考号：" + m_strCode + "；");
     std::vector<int> overwrittenRows;
-    if (!ignoreCode && checkExamNumber(options, traits, marked, overwrittenRows) == Checks::Ignored) {
+    if (!ignoreCode && checkExamNumber(options, traits, reading.numberPicture, overwrittenRows) == Checks::Ignored) {
         m_host.log("本卡忽略\r\n");
         return GradeOutcome::Ignored;
     }
@@ -133,15 +132,15 @@ GradeOutcome SheetGradingStep::GradeSheet(const cv::Mat& sheet, const SheetGradi
     m_results.setCell(row, ResultTable::kName, name);
     m_results.setCell(row, ResultTable::kClass, className);
 
-    const float total = readAndScoreQuestions(*card, grid, options, traits, marked, row);
+    const float total = scoreQuestions(reading, row);
     if (!traits.camera || options.savePicture)
-        saveFiles(marked);
+        saveFiles(reading.markedPicture);
     if (ShowsWork(traits, options))
-        m_host.showAnalysis(marked, traits.analysisView, row);
+        m_host.showAnalysis(reading.markedPicture, traits.analysisView, row);
     else
         m_host.closeAnalysis();
     if (traits.camera)
-        m_host.takeReferenceSize(marked.size());
+        m_host.takeReferenceSize(reading.markedPicture.size());
     m_host.playSound(std::string(qmk::delivered::kSuccessSound));
 
     const std::string scoreText = qmk::FormatFixed(total, 1);
@@ -247,25 +246,17 @@ ConflictAnswer SheetGradingStep::ask(const VariantTraits& traits, Question quest
     return answer;
 }
 
-float SheetGradingStep::readAndScoreQuestions(const Card& card, const SheetGrid& grid,
-                                              const SheetGradingOptions& options, const VariantTraits& traits,
-                                              cv::Mat& markedPicture, int row)
+float SheetGradingStep::scoreQuestions(const SheetReading& reading, int row)
 {
     // The table describes this sheet only: cells of an earlier, longer key must not reach its mark file.
-    m_app.m_aMarkPoint.fill(MarkPoint{});
-    const bool outlineBlanks = ShowsWork(traits, options);
+    m_app.m_aMarkPoint = reading.marks;
     float total = 0.0f;
-    for (int slot = 1; slot <= KeySlotCount(m_app); ++slot) {
-        const int question = m_app.m_nItemNo[slot];
-        const QuestionCells cells = QuestionCellsOf(card, question);
-        const auto letters =
-            ReadQuestionAnswer(grid, question, cells, options.fillRatio, &markedPicture, m_app.m_aMarkPoint);
+    for (int slot = 1; slot <= static_cast<int>(reading.answers.size()); ++slot) {
+        const std::optional<std::string>& letters = reading.answers[slot - 1];
         if (!letters) {
-            m_host.log("第" + std::to_string(question) + "题不在答题卡上；");
+            m_host.log("第" + std::to_string(m_app.m_nItemNo[slot]) + "题不在答题卡上；");
             continue;
         }
-        if (*letters == kNothingFilled && outlineBlanks)
-            OutlineLabelCell(markedPicture, cells, grid);
         const ScoredAnswer scored = ScoreAnswer(*letters, KeyQuestionOf(m_app, slot));
         total += scored.points;
         m_results.setCell(row, ResultTable::kFirstQuestion - 1 + slot, scored.cell);
@@ -275,8 +266,16 @@ float SheetGradingStep::readAndScoreQuestions(const Card& card, const SheetGrid&
 
 void SheetGradingStep::saveFiles(const cv::Mat& markedPicture)
 {
-    if (!qmk::SaveSheetPicture(markedPicture, m_app.m_strGrade, m_strCode))
-        m_host.log("\r\n保存图片失败\r\n");
-    if (!qmk::WriteMarkFile(m_app.m_aMarkPoint, m_app.m_strGrade, m_strCode))
-        m_host.log("保存qmk文件失败\r\n");
+    if (!m_writer) {
+        if (!qmk::SaveSheetPicture(markedPicture, m_app.m_strGrade, m_strCode))
+            m_host.log(std::string(kPictureNotSaved));
+        if (!qmk::WriteMarkFile(m_app.m_aMarkPoint, m_app.m_strGrade, m_strCode))
+            m_host.log(std::string(kMarkFileNotSaved));
+        return;
+    }
+    // A missing folder is told at once, in its place in the log; the writer reports what fails later.
+    if (!m_writer->queueSheetPicture(markedPicture, m_app.m_strGrade, m_strCode))
+        m_host.log(std::string(kPictureNotSaved));
+    if (!m_writer->queueMarkFile(m_app.m_aMarkPoint, m_app.m_strGrade, m_strCode))
+        m_host.log(std::string(kMarkFileNotSaved));
 }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "GradingVariant.h"
+#include "SheetReading.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,8 +12,8 @@
 
 class CQMKApp;
 class Card;
-struct SheetGrid;
 class ResultTable;
+class SheetFileWriter;
 class SheetGradingHost;
 struct ConflictAnswer;
 
@@ -47,13 +49,26 @@ public:
     // its rows to `results`.
     SheetGradingStep(CQMKApp& app, ResultTable& results, SheetGradingHost& host);
 
+    // Reads the sheet here, then grades it.
     GradeOutcome GradeSheet(const cv::Mat& sheet, const SheetGradingOptions& options);
+    // Grades a sheet read elsewhere with ReadingSetup(options) on the layout the exam names.
+    GradeOutcome GradeReading(const SheetReading& reading, const SheetGradingOptions& options);
+    // What a sheet is read with for this exam and these options; the window's thread only.
+    SheetReadingSetup ReadingSetup(const SheetGradingOptions& options) const;
+
+    // With a writer, sheet pictures, mark files and subjective areas are written on its thread, in
+    // order; without one, here before the step goes on. The writer outlives the step's use of it.
+    void SetFileWriter(SheetFileWriter* writer) { m_writer = writer; }
 
     // The exam number of the last sheet, as corrected; the subjective-area save reads it.
     const std::string& code() const { return m_strCode; }
 
 private:
     enum class Checks { Passed, Ignored };
+
+    // Why no sheet can be graded now, with the window told; none when the step may go on.
+    std::optional<GradeOutcome> refusal(const SheetGradingOptions& options);
+    GradeOutcome grade(const SheetReading& reading, const SheetGradingOptions& options);
 
     Checks checkExamNumber(const SheetGradingOptions& options, const VariantTraits& traits,
                            const cv::Mat& markedPicture, std::vector<int>& overwrittenRows);
@@ -62,13 +77,13 @@ private:
     bool findStudent(const std::string& code, int studentCount, std::string& name, std::string& className) const;
     template <typename Question>
     ConflictAnswer ask(const VariantTraits& traits, Question question);
-    float readAndScoreQuestions(const Card& card, const SheetGrid& grid, const SheetGradingOptions& options,
-                                const VariantTraits& traits, cv::Mat& markedPicture, int row);
+    float scoreQuestions(const SheetReading& reading, int row);
     void saveFiles(const cv::Mat& markedPicture);
 
     CQMKApp& m_app;
     ResultTable& m_results;
     SheetGradingHost& m_host;
+    SheetFileWriter* m_writer = nullptr;
     std::string m_strCode;
     bool m_bInGradeSheet = false;
 };

@@ -13,7 +13,6 @@
 #include "RecognitionStatus.h"
 #include "ReportList.h"
 #include "ScaledPictureView.h"
-#include "SheetPicture.h"
 #include "WidgetIds.h"
 
 #include <QApplication>
@@ -48,6 +47,7 @@ const QString kRunningText = QStringLiteral("阅卷中...");
 CImageFolderGradingDlg::CImageFolderGradingDlg(QWidget* parent)
     : CGradingDlgBase(parent),
       m_port(this),
+      m_files([this](const std::string& failure) { m_port.post([this, failure] { log(failure); }); }),
       m_worker(
           *this, [this](const std::function<void()>& call) { m_port.send(call); },
           [this](std::function<void()> call) { m_port.post(std::move(call)); }),
@@ -59,6 +59,7 @@ CImageFolderGradingDlg::CImageFolderGradingDlg(QWidget* parent)
     setWindowTitle(QString::fromUtf8(qmk::kImageFolderGradingCaption.data(),
                                      static_cast<qsizetype>(qmk::kImageFolderGradingCaption.size())));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
+    m_step.SetFileWriter(&m_files);
     buildControls();
     openExam();
 }
@@ -383,6 +384,7 @@ std::optional<FolderJob> CImageFolderGradingDlg::job(int row)
     job.rotation = m_cmbRotation->currentText().toStdString();
     job.sensitivity = m_nSensitivity;
     job.layoutClass = theApp().m_strLayoutClass;
+    job.reading = m_step.ReadingSetup(gradingOptions());
     return job;
 }
 
@@ -397,7 +399,7 @@ void CImageFolderGradingDlg::recognitionStatus(int code)
     log(std::string(FolderStatusText(code)) + "\r\n");
 }
 
-bool CImageFolderGradingDlg::gradeSheet(const FolderSheet& sheet)
+SheetGradingOptions CImageFolderGradingDlg::gradingOptions() const
 {
     SheetGradingOptions options;
     options.variant = GradingVariant::ImageFolder;
@@ -406,9 +408,16 @@ bool CImageFolderGradingDlg::gradeSheet(const FolderSheet& sheet)
     options.fillRatio = m_fFillRatio; // stays 0.2 whatever 1270 shows
     options.studentCount = m_nStudentCount;
     options.speak = m_chkSpeak->isChecked();
+    return options;
+}
+
+bool CImageFolderGradingDlg::gradeSheet(const FolderSheet& sheet)
+{
+    SheetGradingOptions options = gradingOptions();
     options.cutSubjectiveArea = !sheet.subjectiveArea.empty();
     m_subjectiveArea = sheet.subjectiveArea;
-    const GradeOutcome outcome = m_step.GradeSheet(sheet.sheet, options);
+    const GradeOutcome outcome =
+        sheet.reading ? m_step.GradeReading(*sheet.reading, options) : m_step.GradeSheet(sheet.sheet, options);
     m_subjectiveArea.release();
     return outcome == GradeOutcome::RowAdded;
 }
@@ -423,8 +432,10 @@ void CImageFolderGradingDlg::countersChanged()
     updateCounters();
 }
 
+// Every file of the run is on the disk before the run counts as ended.
 void CImageFolderGradingDlg::runEnded()
 {
+    m_files.flush();
     m_btnStart->setText(kStartText);
     m_btnStart->setEnabled(true);
     if (m_onRunEnded)
@@ -443,7 +454,7 @@ void CImageFolderGradingDlg::showAnalysis(const cv::Mat& markedPicture, Analysis
 // data/<grade>/bmps/<number>_zgt.bmp; a failed write is not reported and the folder is not created.
 void CImageFolderGradingDlg::saveSubjectiveArea(const std::string& code)
 {
-    qmk::SaveSubjectiveAreaPicture(m_subjectiveArea, theApp().m_strGrade, code);
+    m_files.queueSubjectiveArea(m_subjectiveArea, theApp().m_strGrade, code);
 }
 
 // ---- lists and counters -------------------------------------------------------------------------
@@ -652,6 +663,7 @@ void CImageFolderGradingDlg::RegionMouseCallback(qmk::ImageWindow::MouseEvent ev
 void CImageFolderGradingDlg::OnResultDblClk(int row)
 {
     m_nResultRow = row;
+    m_files.flush(); // the row's picture and mark file may still be on their way
     if (row >= 0 && row < m_results.rowCount())
         m_analysisWindow.Open(row);
 }

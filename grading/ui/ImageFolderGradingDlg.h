@@ -7,6 +7,7 @@
 #include "ImageListTable.h"
 #include "ImageWindow.h"
 #include "RegionSelectionWindow.h"
+#include "SheetFileWriter.h"
 #include "SheetAnalysisWindow.h"
 #include "UiPort.h"
 
@@ -60,6 +61,8 @@ public:
 
     // A run is active from its start until its end has reached this thread.
     bool IsGrading() const { return m_worker.active(); }
+    // Workers of the next run (1 to 8; the number of cores, at most 8, unless set).
+    void SetWorkerCount(int count) { m_worker.setWorkerCount(count); }
     const ImageListTable& ImageList() const { return m_images; }
     const cv::Mat& WorkingImage() const { return m_working; }
 
@@ -96,6 +99,8 @@ private:
     void buildControls();
     void openExam();
     void startRun(bool singleSheet);
+    // The grading values of the window's controls, for reading and grading a sheet.
+    SheetGradingOptions gradingOptions() const;
     // Ends a run as a closing window does (a sheet found meanwhile is dropped, never graded, so no
     // number question opens) and serves its thread's calls until it has ended; every way of closing goes here.
     void stopAndWait();
@@ -117,6 +122,7 @@ private:
 
     ImageListTable m_images;
     qmk::UiPort m_port;
+    SheetFileWriter m_files;                  // the grading step's file writes, off this thread
     FolderGradingWorker m_worker;
     std::function<void()> m_onRunEnded;       // the close sequence's wait
     bool m_bClosing = false;                  // a close in progress ignores further closes

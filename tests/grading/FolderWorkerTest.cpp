@@ -28,14 +28,15 @@ public:
     std::map<int, bool> rowAdded;       // rows not listed here add a row
     std::function<void(int)> onGrade;   // runs inside gradeSheet
     std::function<void(int)> onJob;     // runs inside job
-    std::vector<std::string> events;
+    std::vector<int> asked;             // rows whose settings were read, in order
+    std::vector<std::string> events;    // everything else, in order
     std::vector<FolderSheet> sheets;
     std::vector<cv::Mat> shown;
 
     void runStarted() override { events.push_back("started"); }
     std::optional<FolderJob> job(int row) override
     {
-        events.push_back("job " + std::to_string(row));
+        asked.push_back(row);
         if (onJob)
             onJob(row);
         if (row < 0 || row >= static_cast<int>(jobs.size()))
@@ -95,8 +96,9 @@ protected:
                      posted.push_back(std::move(call));
                      postArrived.notify_one();
                  },
-                 BrightPictureFinders())
+                 [] { return BrightPictureFinders(); })
     {
+        worker.setWorkerCount(1);
         cv::imwrite("bright.png", cv::Mat(800, 600, CV_8UC1, cv::Scalar(230)));
         cv::imwrite("dark.png", cv::Mat(800, 600, CV_8UC1, cv::Scalar(20)));
         dir.write("broken.png", "not a picture");
@@ -151,16 +153,17 @@ TEST_F(WorkerFixture, EachPictureGetsItsStatusAndCountersInOrder)
     // Every picture that cannot be read says why before its failure line.
     const std::vector<std::string> expected{
         "started",
-        "job 0", "grade 0", "status 0 成功", "counters",
-        "job 1", "code 11", "status 1 失败", "log ◆失败\r\n", "counters",
-        "job 2", "status 2 失败", "log ◆无法识别的图片文件：不是图片，或文件已损坏\r\n", "log ◆失败\r\n", "counters",
-        "job 3", "grade 3", "status 3 失败", "counters",
-        "job 4", "status 4 失败", "log ◆图片文件无法打开\r\n", "log ◆失败\r\n", "counters",
-        "job 5", "status 5 失败", "log ◆图片文件已损坏，无法解码\r\n", "log ◆失败\r\n", "counters",
-        "job 6", "status 6 失败", "log ◆不支持的图片格式\r\n", "log ◆失败\r\n", "counters",
-        "job 7", "status 7 失败", "log ◆特定区域（700,900,300,300）不在图片内\r\n", "log ◆失败\r\n", "counters",
+        "grade 0", "status 0 成功", "counters",
+        "code 11", "status 1 失败", "log ◆失败\r\n", "counters",
+        "status 2 失败", "log ◆无法识别的图片文件：不是图片，或文件已损坏\r\n", "log ◆失败\r\n", "counters",
+        "grade 3", "status 3 失败", "counters",
+        "status 4 失败", "log ◆图片文件无法打开\r\n", "log ◆失败\r\n", "counters",
+        "status 5 失败", "log ◆图片文件已损坏，无法解码\r\n", "log ◆失败\r\n", "counters",
+        "status 6 失败", "log ◆不支持的图片格式\r\n", "log ◆失败\r\n", "counters",
+        "status 7 失败", "log ◆特定区域（700,900,300,300）不在图片内\r\n", "log ◆失败\r\n", "counters",
         "ended"};
     EXPECT_EQ(host.events, expected);
+    EXPECT_EQ(host.asked, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_FALSE(worker.active());
 }
 
@@ -179,7 +182,7 @@ TEST_F(WorkerFixture, AStopEndsTheRunAfterThePictureInHand)
     EXPECT_FALSE(worker.start({0})); // one run at a time
     serveUntilEnded();
     EXPECT_EQ(host.events,
-              (std::vector<std::string>{"started", "job 0", "grade 0", "status 0 成功", "counters", "ended"}));
+              (std::vector<std::string>{"started", "grade 0", "status 0 成功", "counters", "ended"}));
     ASSERT_TRUE(worker.start({2})); // a new run once the old one has ended
     serveUntilEnded();
     EXPECT_EQ(host.events.back(), "ended");
@@ -191,7 +194,8 @@ TEST_F(WorkerFixture, AClosingWindowGetsNoSheetToGrade)
     host.onJob = [&](int) { worker.close(); }; // the window closes while the worker looks for the sheet
     ASSERT_TRUE(worker.start({0, 1}));
     serveUntilEnded();
-    EXPECT_EQ(host.events, (std::vector<std::string>{"started", "job 0", "ended"}));
+    EXPECT_EQ(host.events, (std::vector<std::string>{"started", "ended"}));
+    EXPECT_EQ(host.asked, std::vector<int>{0});
 
     host.onJob = nullptr; // a window opened again grades as before
     ASSERT_TRUE(worker.start({1}));
@@ -238,13 +242,13 @@ TEST_F(WorkerFixture, PicturesNoSheetCanBeFailFastWithTheirReason)
         serveUntilEnded();
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1) * kSanitizerSlowdown) << pictures[row].name;
         EXPECT_LT(memory.bytes(), 200 << 20) << pictures[row].name;
-        ASSERT_EQ(host.events.size(), 7u) << pictures[row].name;
-        EXPECT_EQ(host.events[2], "status " + std::to_string(row) + " 失败");
-        EXPECT_TRUE(host.events[3].starts_with("log ◆") && host.events[3].ends_with("不予处理\r\n")) << host.events[3];
-        EXPECT_EQ(host.events[4], "log ◆失败\r\n");
+        ASSERT_EQ(host.events.size(), 6u) << pictures[row].name;
+        EXPECT_EQ(host.events[1], "status " + std::to_string(row) + " 失败");
+        EXPECT_TRUE(host.events[2].starts_with("log ◆") && host.events[2].ends_with("不予处理\r\n")) << host.events[2];
+        EXPECT_EQ(host.events[3], "log ◆失败\r\n");
     }
     EXPECT_TRUE(host.sheets.empty());
-    EXPECT_EQ(host.events[3], "log ◆处理区域的长宽比超过8:1（600*70），不是答题卡，不予处理\r\n");
+    EXPECT_EQ(host.events[2], "log ◆处理区域的长宽比超过8:1（600*70），不是答题卡，不予处理\r\n");
 }
 
 TEST(FolderFindSheet, StrategiesRunTheirFindersInOrder)

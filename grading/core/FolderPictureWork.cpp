@@ -1,0 +1,69 @@
+// The work on one listed picture that needs no window: decode, working image, finders, reading.
+#include "FolderPictureWork.h"
+
+#include "CardCatalog.h"
+#include "ListedPicture.h"
+#include "ProcessingRegion.h"
+
+#include <exception>
+
+namespace {
+
+// Keeps the edge-fitting finder's reasons for the log; its pictures are not shown here.
+class StatusCollector : public RecognitionSink {
+public:
+    explicit StatusCollector(std::vector<int>& codes) : m_codes(codes) {}
+    void status(int code) override { m_codes.push_back(code); }
+    void showImage(int, const cv::Mat&) override {}
+
+private:
+    std::vector<int>& m_codes;
+};
+
+void Work(FolderPictureResult& result, int row, const FolderJob& job, const SheetFinders& finders,
+          const std::atomic<bool>& going)
+{
+    const ListedPicture listed = LoadListedPicture(job.path, job.regionText);
+    const cv::Mat& grey = listed.grey;
+    const std::optional<WorkingPicture> picture = PrepareWorkingPicture(grey, job.regionText);
+    if (!picture) {
+        result.refusal = listed.refusal;
+        return;
+    }
+    if (!going)
+        return;
+    // Found sheets are checked against the layout and read on it.
+    const std::unique_ptr<Card> layout = CreateCard(job.layoutClass);
+    StatusCollector sink(result.statusCodes);
+    const std::optional<FoundSheet> found =
+        FindSheet(job.algorithm, picture->working, job.sensitivity, finders, layout.get(), sink);
+    if (!found || !going)
+        return;
+
+    FolderSheet sheet;
+    sheet.row = row;
+    sheet.sheet = found->sheet;
+    if (const std::optional<cv::Rect> area =
+            SubjectiveArea(job.subjectiveMode, found->corners, picture->area, picture->working.rows, grey.size()))
+        sheet.subjectiveArea = grey(*area).clone();
+    if (layout)
+        sheet.reading = ReadSheet(sheet.sheet, *layout, job.reading);
+    result.shown = RotateForDisplay(picture->working, job.rotation);
+    result.sheet = std::move(sheet);
+}
+
+} // namespace
+
+FolderPictureResult WorkOnFolderPicture(int row, const FolderJob& job, const SheetFinders& finders,
+                                        const std::atomic<bool>& going)
+{
+    FolderPictureResult result;
+    try {
+        Work(result, row, job, finders, going);
+    } catch (const std::exception&) {
+        // An image the library cannot handle fails this picture, never the run.
+        result.sheet.reset();
+        result.refusal = "图片无法处理";
+    }
+    return result;
+}
