@@ -87,7 +87,7 @@ private:
 
     // Window thread only.
     bool m_active = false;
-    bool m_closing = false;
+    std::atomic<bool> m_closing = false;  // set by the window, read there and by the owner's tests
     bool m_handing = false;  // a hand-over is under way (perhaps in a number question)
     std::vector<std::thread> m_threads;
     std::chrono::steady_clock::time_point m_lastShown;

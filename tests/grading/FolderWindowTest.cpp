@@ -12,6 +12,7 @@
 #include "RosterFile.h"
 #include "HostilePictures.h"
 #include "OrientedPictures.h"
+#include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
 #include "SheetPicture.h"
 #include "SheetRenderer.h"
@@ -353,6 +354,107 @@ TEST_F(FolderFixture, OneWorkerAtATimeAndEveryCloseWaitsForIt)
     // Closing during a run stops the worker and serves it until it has ended.
     dlg.close();
     EXPECT_FALSE(dlg.IsGrading());
+}
+
+namespace {
+
+// Every file a run leaves: the grade's folder with its pictures and mark files, and the backup.
+std::map<std::string, std::string> FilesOfTheRun()
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string("data/") + kGrade)) {
+        if (entry.is_regular_file())
+            files[entry.path().generic_string()] = qmk::ReadFileBytes(entry.path()).value_or("");
+    }
+    files["interrupt.bak"] = qmk::ReadFileBytes("interrupt.bak").value_or("");
+    return files;
+}
+
+// No picture is left unprocessed before one that was graded: a run stops after a prefix of the list.
+bool StatusesFormAPrefix(const std::vector<std::string>& statuses)
+{
+    const auto firstUnprocessed = std::ranges::find(statuses, std::string());
+    return std::all_of(firstUnprocessed, statuses.end(), [](const std::string& s) { return s.empty(); });
+}
+
+} // namespace
+
+TEST_F(FolderFixture, OneAndEightWorkersGradeAFolderAlike)
+{
+    WriteFolder();
+    // More sheets, so that eight workers overtake each other: repeats, an unknown number, blank answers.
+    const Student more[] = {{"1002", {{1, "B"}}}, {"1003", {{2, "B"}, {3, "C"}}}, {"1007", {{1, "A"}}},
+                            {"1003", {}}, {"1001", {{4, "D"}}}, {"1002", {{5, "B"}}}};
+    for (int i = 0; i < 6; ++i)
+        Picture("1" + std::to_string(i) + ".png", more[i], 10 + i);
+
+    struct Run {
+        std::vector<std::string> dialogs;
+        std::string log;
+        std::vector<std::vector<std::string>> rows;
+        std::vector<std::string> statuses;
+        std::map<std::string, std::string> files;
+    };
+    auto grade = [&](int workers) {
+        std::filesystem::remove_all(std::string("data/") + kGrade);
+        std::filesystem::create_directories(std::string("data/") + kGrade + "/bmps");
+        std::filesystem::remove("interrupt.bak");
+        CImageFolderGradingDlg dlg;
+        dlg.SetWorkerCount(workers);
+        Run run;
+        run.dialogs = GradeFolder(dlg);
+        run.log = dlg.LogText();
+        run.rows = Rows(dlg.Results());
+        run.statuses = Statuses(dlg);
+        run.files = FilesOfTheRun();
+        return run;
+    };
+    const Run one = grade(1);
+    const Run eight = grade(8);
+    EXPECT_EQ(eight.dialogs, one.dialogs);
+    EXPECT_EQ(eight.log, one.log);
+    EXPECT_EQ(eight.rows, one.rows);
+    EXPECT_EQ(eight.statuses, one.statuses);
+    EXPECT_EQ(std::ranges::count(one.statuses, std::string()), 0);
+    EXPECT_GE(one.dialogs.size(), 3u); // number questions were asked and answered alike
+    ASSERT_EQ(eight.files.size(), one.files.size());
+    for (const auto& [name, bytes] : one.files)
+        EXPECT_TRUE(eight.files.count(name) && eight.files.at(name) == bytes) << name;
+    EXPECT_GE(one.files.size(), 10u); // pictures, mark files, results and the backup were written
+}
+
+TEST_F(FolderFixture, ClosingOrStoppingEndsEveryWorkerPromptly)
+{
+    for (int i = 0; i < 40; ++i)
+        Picture(std::to_string(10 + i) + ".jpg", {"100" + std::to_string(1 + i % 3), {{1, "A"}}}, i + 1);
+    ConflictAnswerer answerer("1003");
+    CImageFolderGradingDlg dlg;
+    dlg.SetWorkerCount(8);
+    dlg.m_strFolder = "pics";
+    dlg.OnFindImages();
+    auto startAndWaitForTheFirstSheet = [&] {
+        dlg.OnStartGrading();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Statuses(dlg)[0].empty() || !dlg.IsGrading(); }, 30000));
+    };
+
+    // A stop lets no further sheet reach the grading step; the run ends once the workers have left
+    // the pictures in their hands.
+    startAndWaitForTheFirstSheet();
+    auto stopped = std::chrono::steady_clock::now();
+    dlg.OnStartGrading();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsGrading(); }, 30000));
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(5) * kSanitizerSlowdown);
+    const std::vector<std::string> afterStop = Statuses(dlg);
+    EXPECT_TRUE(StatusesFormAPrefix(afterStop));
+    EXPECT_TRUE(afterStop.back().empty());
+
+    // Closing returns only when every worker has been joined.
+    startAndWaitForTheFirstSheet();
+    stopped = std::chrono::steady_clock::now();
+    dlg.close();
+    EXPECT_FALSE(dlg.IsGrading());
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(5) * kSanitizerSlowdown);
+    EXPECT_TRUE(StatusesFormAPrefix(Statuses(dlg)));
 }
 
 TEST_F(FolderFixture, ListingPreviewsAndTheRegionDrag)

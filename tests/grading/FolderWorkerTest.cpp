@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <numeric>
 
 namespace {
 
@@ -202,6 +203,65 @@ TEST_F(WorkerFixture, AClosingWindowGetsNoSheetToGrade)
     serveUntilEnded();
     EXPECT_EQ(host.events.back(), "ended");
     EXPECT_EQ(host.sheets.size(), 1u);
+}
+
+TEST_F(WorkerFixture, SeveralWorkersHandEverythingOverAsOneWorkerDoes)
+{
+    const char* const paths[] = {"bright.png", "dark.png", "broken.png", "missing.png"};
+    for (int i = 0; i < 32; ++i) {
+        host.jobs.push_back(jobFor(paths[i * 7 % 4]));
+        host.jobs.back().algorithm = i % 2 == 0 ? 0 : 3; // edge fitting alone reports its reason
+    }
+    host.rowAdded[5] = false;
+    std::vector<int> rows(host.jobs.size());
+    std::iota(rows.begin(), rows.end(), 0);
+    ASSERT_TRUE(worker.start(rows));
+    serveUntilEnded();
+    const std::vector<std::string> oneWorker = host.events;
+
+    for (const int count : {2, 8}) {
+        host.events.clear();
+        host.asked.clear();
+        worker.setWorkerCount(count);
+        ASSERT_TRUE(worker.start(rows));
+        serveUntilEnded();
+        EXPECT_EQ(host.events, oneWorker) << count << " workers";
+        std::ranges::sort(host.asked);
+        EXPECT_EQ(host.asked, rows) << count << " workers"; // each picture taken up once
+    }
+}
+
+// A number question is a nested event loop inside gradeSheet; closing the window from there ends the
+// run without waiting for the question to be answered, and stops every worker.
+TEST_F(WorkerFixture, ClosingDuringANumberQuestionEndsTheRunAtOnce)
+{
+    for (int i = 0; i < 40; ++i)
+        host.jobs.push_back(jobFor("bright.png"));
+    std::vector<int> rows(host.jobs.size());
+    std::iota(rows.begin(), rows.end(), 0);
+    std::chrono::steady_clock::duration closing{};
+    host.onGrade = [&](int row) {
+        if (row != 3)
+            return;
+        const auto closed = std::chrono::steady_clock::now();
+        worker.close();
+        serveUntilEnded(); // the close sequence's own loop
+        closing = std::chrono::steady_clock::now() - closed;
+        host.events.push_back("question answered");
+    };
+    worker.setWorkerCount(8);
+    ASSERT_TRUE(worker.start(rows));
+    serveUntilEnded();
+    EXPECT_LT(closing, std::chrono::seconds(2) * kSanitizerSlowdown);
+    const std::vector<std::string> tail(host.events.end() - 5, host.events.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"grade 3", "ended", "question answered", "status 3 成功", "counters"}));
+    EXPECT_EQ(std::ranges::count(host.events, std::string("ended")), 1);
+    EXPECT_LT(host.asked.size(), rows.size()); // no picture taken up after the close
+
+    host.onGrade = nullptr; // the window can run again
+    ASSERT_TRUE(worker.start({0}));
+    serveUntilEnded();
+    EXPECT_EQ(host.events.back(), "ended");
 }
 
 TEST_F(WorkerFixture, RegionSubjectiveAreaAndRotationReachTheWindow)
