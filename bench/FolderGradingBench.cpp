@@ -277,7 +277,11 @@ int Run(const Arguments& arguments)
         dlg.OnStartGrading();
         QEventLoop loop;
         QTimer poll;
+        std::vector<std::pair<int, long>> rssByRows; // memory at each tenth of the run
         QObject::connect(&poll, &QTimer::timeout, [&] {
+            const int graded = dlg.Results().rowCount();
+            if (graded >= static_cast<int>(rssByRows.size() + 1) * arguments.pictures / 10)
+                rssByRows.emplace_back(graded, StatusKb("VmRSS"));
             if (!dlg.IsGrading())
                 loop.quit();
         });
@@ -294,7 +298,10 @@ int Run(const Arguments& arguments)
                 std::printf("  %s: %s\n", dlg.ImageList().cell(r, ImageListTable::kFileName).c_str(),
                             dlg.ImageList().cell(r, ImageListTable::kStatus).c_str());
         }
-        std::printf("RSS before the run %ld kB\n", rssBefore);
+        std::printf("RSS before the run %ld kB; during it:", rssBefore);
+        for (const auto& [graded, rss] : rssByRows)
+            std::printf(" %d rows %ld kB;", graded, rss);
+        std::printf("\n");
         dlg.close();
     }
     std::printf("%d scans, %d worker(s): %.1f s, %.2f sheets/s\n", arguments.pictures, arguments.workers, seconds,

@@ -23,13 +23,18 @@ private:
 void Work(FolderPictureResult& result, int row, const FolderJob& job, const SheetFinders& finders,
           const std::atomic<bool>& going)
 {
-    const ListedPicture listed = LoadListedPicture(job.path, job.regionText);
+    ListedPicture listed = LoadListedPicture(job.path, job.regionText);
     const cv::Mat& grey = listed.grey;
     const std::optional<WorkingPicture> picture = PrepareWorkingPicture(grey, job.regionText);
     if (!picture) {
         result.refusal = listed.refusal;
         return;
     }
+    // Beyond the working image only a subjective area needs the picture; with eight workers the
+    // decoded pictures are most of the run's memory.
+    const cv::Size pictureSize = grey.size();
+    if (!CutsSubjectiveArea(job.subjectiveMode))
+        listed.grey.release();
     if (!going)
         return;
     // Found sheets are checked against the layout and read on it.
@@ -44,7 +49,7 @@ void Work(FolderPictureResult& result, int row, const FolderJob& job, const Shee
     sheet.row = row;
     sheet.sheet = found->sheet;
     if (const std::optional<cv::Rect> area =
-            SubjectiveArea(job.subjectiveMode, found->corners, picture->area, picture->working.rows, grey.size()))
+            SubjectiveArea(job.subjectiveMode, found->corners, picture->area, picture->working.rows, pictureSize))
         sheet.subjectiveArea = grey(*area).clone();
     if (layout)
         sheet.reading = ReadSheet(sheet.sheet, *layout, job.reading);
