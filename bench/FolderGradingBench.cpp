@@ -5,12 +5,15 @@
 #include "ImageFolderGradingDlg.h"
 #include "ImageListTable.h"
 #include "ListedPicture.h"
+#include "MarkFile.h"
 #include "MessageBox.h"
 #include "PeakMemory.h"
 #include "QMKApp.h"
 #include "RosterFile.h"
 #include "SheetGradingHost.h"
+#include "SheetFileWriter.h"
 #include "SheetGradingStep.h"
+#include "SheetPicture.h"
 #include "SheetRenderer.h"
 #include "SheetScene.h"
 #include "Sound.h"
@@ -189,19 +192,24 @@ public:
     }
 };
 
-// Each stage of a picture timed alone on this thread, over the first scans.
+// Each stage of a picture timed alone on this thread, over the first scans: what a worker does
+// (decode, working image, find and warp, read), what the window's thread does (the grading step), and
+// what the file writer does (sheet picture and mark file).
 void PrintStageTimes(CQMKApp& app, int count)
 {
     ResultTable results;
     QuietHost host;
     SheetGradingStep step(app, results, host);
+    SheetFileWriter writer(nullptr);
+    step.SetFileWriter(&writer);
     const SheetFinders finders = SheetFinders::Recognition();
     const auto card = CreateCard(kLayout);
     SheetGradingOptions options;
     options.sensitivity = 50;
     options.thresholdOffset = 50;
     options.studentCount = count;
-    double decode = 0, working = 0, find = 0, grade = 0;
+    const SheetReadingSetup setup = step.ReadingSetup(options);
+    double decode = 0, working = 0, find = 0, read = 0, grade = 0, files = 0;
     int timed = 0;
     StageClock clock;
     for (const auto& entry : fs::directory_iterator("pics")) {
@@ -217,14 +225,21 @@ void PrintStageTimes(CQMKApp& app, int count)
         });
         if (!found)
             continue;
-        clock.time(grade, [&] { return step.GradeSheet(found->sheet, options); });
+        const SheetReading reading = clock.time(read, [&] { return ReadSheet(found->sheet, *card, setup); });
+        clock.time(grade, [&] { return step.GradeReading(reading, options); });
+        clock.time(files, [&] {
+            return qmk::SaveSheetPicture(reading.markedPicture, kGrade, reading.code) &&
+                   qmk::WriteMarkFile(reading.marks, kGrade, reading.code);
+        });
         ++timed;
     }
     if (timed == 0)
         return;
     std::printf("ms per stage, alone on one thread over %d scans:\n", timed);
-    std::printf("  decode %.1f  working image %.1f  find and warp %.1f  grading step (read, score, files) %.1f\n",
-                decode / timed, working / timed, find / timed, grade / timed);
+    std::printf("  worker: decode %.1f, working image %.1f, find and warp %.1f, read %.1f\n", decode / timed,
+                working / timed, find / timed, read / timed);
+    std::printf("  window: grading step %.1f; file writer: sheet picture and mark file %.1f\n", grade / timed,
+                files / timed);
 }
 
 // Answers a number question with 忽略, so that an unexpected one cannot stall the run.

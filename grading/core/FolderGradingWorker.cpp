@@ -56,6 +56,7 @@ bool FolderGradingWorker::start(std::vector<int> rows)
         m_nextToHand = 0;
         m_ready.clear();
         m_liveWorkers = m_workerCount;
+        m_ahead = kAheadPerWorker * static_cast<std::size_t>(m_workerCount);
         m_running = true;
     }
     m_host.runStarted();
@@ -81,11 +82,10 @@ void FolderGradingWorker::close()
 
 void FolderGradingWorker::work(const SheetFinders& finders)
 {
-    const std::size_t ahead = kAheadPerWorker * static_cast<std::size_t>(m_workerCount);
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_roomForMore.wait(lock, [&] {
-            return !m_running || m_nextToTake == m_rows.size() || m_nextToTake < m_nextToHand + ahead;
+            return !m_running || m_nextToTake == m_rows.size() || m_nextToTake < m_nextToHand + m_ahead;
         });
         if (!m_running || m_nextToTake == m_rows.size())
             break;

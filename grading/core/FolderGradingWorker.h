@@ -81,6 +81,7 @@ private:
     std::vector<int> m_rows;
     std::size_t m_nextToTake = 0;
     std::size_t m_nextToHand = 0;
+    std::size_t m_ahead = 0;  // pictures taken up may run this far ahead of the one to hand over
     std::map<std::size_t, Pending> m_ready;
     int m_liveWorkers = 0;
     std::atomic<bool> m_running = false;
