@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QSlider>
 #include <QLabel>
 #include <QLineEdit>
@@ -315,8 +316,7 @@ TEST_F(FolderFixture, OneWorkerAtATimeAndEveryCloseWaitsForIt)
 {
     for (int i = 0; i < 4; ++i)
         Picture(std::to_string(i) + ".jpg", {"100" + std::to_string(i), {{1, "A"}}}, i + 1);
-    // A stopped run still grades the picture in hand; when the machine is slow that can be 1000,
-    // which the roster lacks, and its question must be answered.
+    // 1000 is not on the roster: a number question about it, should one open, is answered.
     ConflictAnswerer answerer("1003");
     CImageFolderGradingDlg dlg;
     dlg.m_strFolder = "pics";
@@ -339,7 +339,7 @@ TEST_F(FolderFixture, OneWorkerAtATimeAndEveryCloseWaitsForIt)
     EXPECT_TRUE(dlg.IsGrading());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsGrading(); }, 30000));
     EXPECT_TRUE(start->isEnabled());
-    EXPECT_EQ(Statuses(dlg)[3], ""); // stopped after the picture in hand
+    EXPECT_EQ(Statuses(dlg)[3], ""); // no further sheet reached the grading step
 
     // A region dragged during a run is refused: the run reads the regions picture by picture.
     dlg.OnStartGrading();
@@ -368,13 +368,6 @@ std::map<std::string, std::string> FilesOfTheRun()
     }
     files["interrupt.bak"] = qmk::ReadFileBytes("interrupt.bak").value_or("");
     return files;
-}
-
-// No picture is left unprocessed before one that was graded: a run stops after a prefix of the list.
-bool StatusesFormAPrefix(const std::vector<std::string>& statuses)
-{
-    const auto firstUnprocessed = std::ranges::find(statuses, std::string());
-    return std::all_of(firstUnprocessed, statuses.end(), [](const std::string& s) { return s.empty(); });
 }
 
 } // namespace
@@ -423,38 +416,48 @@ TEST_F(FolderFixture, OneAndEightWorkersGradeAFolderAlike)
     EXPECT_GE(one.files.size(), 10u); // pictures, mark files, results and the backup were written
 }
 
-TEST_F(FolderFixture, ClosingOrStoppingEndsEveryWorkerPromptly)
+// While the number question about the second picture is open, the teacher stops or closes. A stop
+// ends the run once that picture is graded, a close at once; either way, whatever the eight workers
+// hold, no further sheet is graded.
+TEST_F(FolderFixture, AStopOrACloseDuringANumberQuestionEndsEveryWorkerPromptly)
 {
     for (int i = 0; i < 40; ++i)
-        Picture(std::to_string(10 + i) + ".jpg", {"100" + std::to_string(1 + i % 3), {{1, "A"}}}, i + 1);
-    ConflictAnswerer answerer("1003");
+        Picture(std::to_string(10 + i) + ".jpg", {i == 1 ? "1009" : "100" + std::to_string(1 + i % 3), {{1, "A"}}}, i + 1);
     CImageFolderGradingDlg dlg;
     dlg.SetWorkerCount(8);
     dlg.m_strFolder = "pics";
     dlg.OnFindImages();
-    auto startAndWaitForTheFirstSheet = [&] {
+
+    for (const bool closing : {false, true}) {
+        const char* const how = closing ? "close" : "stop";
+        std::optional<bool> endedInTheQuestion;
+        std::chrono::steady_clock::time_point asked;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!question || question->objectName() != "IDD160")
+                return;
+            poll.stop();
+            asked = std::chrono::steady_clock::now();
+            if (closing)
+                dlg.close();
+            else
+                dlg.OnStartGrading();
+            endedInTheQuestion = !dlg.IsGrading();
+            question->reject(); // 忽略
+        });
+        poll.start(10);
         dlg.OnStartGrading();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Statuses(dlg)[0].empty() || !dlg.IsGrading(); }, 30000));
-    };
-
-    // A stop lets no further sheet reach the grading step; the run ends once the workers have left
-    // the pictures in their hands.
-    startAndWaitForTheFirstSheet();
-    auto stopped = std::chrono::steady_clock::now();
-    dlg.OnStartGrading();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsGrading(); }, 30000));
-    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(5) * kSanitizerSlowdown);
-    const std::vector<std::string> afterStop = Statuses(dlg);
-    EXPECT_TRUE(StatusesFormAPrefix(afterStop));
-    EXPECT_TRUE(afterStop.back().empty());
-
-    // Closing returns only when every worker has been joined.
-    startAndWaitForTheFirstSheet();
-    stopped = std::chrono::steady_clock::now();
-    dlg.close();
-    EXPECT_FALSE(dlg.IsGrading());
-    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(5) * kSanitizerSlowdown);
-    EXPECT_TRUE(StatusesFormAPrefix(Statuses(dlg)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsGrading() && endedInTheQuestion.has_value(); }, 60000));
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5) * kSanitizerSlowdown) << how;
+        EXPECT_EQ(*endedInTheQuestion, closing) << how;
+        std::vector<std::string> expected(40, "");
+        expected[0] = "成功";
+        expected[1] = "失败"; // the sheet in the question was ignored
+        EXPECT_EQ(Statuses(dlg), expected) << how;
+        EXPECT_EQ(dlg.Results().rowCount(), 1) << how;
+        dlg.OnClearResults();
+    }
 }
 
 TEST_F(FolderFixture, ListingPreviewsAndTheRegionDrag)
