@@ -49,7 +49,13 @@ std::optional<Sheet> FindAndRead(const std::string& path, int reduction, const C
     return Sheet{found->corners, ReadSheet(found->sheet, card, setup)};
 }
 
-bool SameMarks(const SheetReading& a, const SheetReading& b)
+bool SameAnswers(const SheetReading& a, const SheetReading& b)
+{
+    return a.code == b.code && a.answers == b.answers;
+}
+
+// The same cells, at the same places, filled alike: what the mark file records.
+bool SameMarkTable(const SheetReading& a, const SheetReading& b)
 {
     for (std::size_t i = 0; i < a.marks.size(); ++i) {
         const MarkPoint& p = a.marks[i];
@@ -57,7 +63,7 @@ bool SameMarks(const SheetReading& a, const SheetReading& b)
         if (p.nCode != q.nCode || p.x1 != q.x1 || p.y1 != q.y1 || p.x2 != q.x2 || p.y2 != q.y2 || p.bFilled != q.bFilled)
             return false;
     }
-    return a.code == b.code && a.answers == b.answers;
+    return true;
 }
 
 // How far a corner of one sheet lies from the nearest corner of the other (the finders may list them
@@ -99,7 +105,7 @@ int main(int argc, char** argv)
     for (int q = 1; q <= card->getmaxanswernum(); ++q)
         setup.questions.push_back(q);
     const SheetFinders finders = SheetFinders::Recognition();
-    int pictures = 0, foundBoth = 0, foundOne = 0, sameCorners = 0, sameReading = 0, maxShift = 0;
+    int pictures = 0, foundBoth = 0, foundOne = 0, sameCorners = 0, sameAnswers = 0, sameTable = 0, maxShift = 0;
     std::vector<std::filesystem::path> paths;
     for (const auto& entry : std::filesystem::directory_iterator(argv[1])) {
         if (entry.path().extension() == ".jpg")
@@ -120,17 +126,20 @@ int main(int argc, char** argv)
         const int shift = CornerShift(whole->corners, reduced->corners);
         maxShift = std::max(maxShift, shift);
         sameCorners += shift == 0;
-        const bool same = SameMarks(whole->reading, reduced->reading);
-        sameReading += same;
-        if (shift != 0 || !same) {
-            std::printf("  %s: corners moved by up to %d px, reading %s\n", path.filename().c_str(), shift,
-                        same ? "the same" : "DIFFERENT");
+        const bool answers = SameAnswers(whole->reading, reduced->reading);
+        const bool table = SameMarkTable(whole->reading, reduced->reading);
+        sameAnswers += answers;
+        sameTable += table;
+        if (shift != 0 || !answers || !table) {
+            std::printf("  %s: corners moved by up to %d px, number and answers %s, mark table %s\n",
+                        path.filename().c_str(), shift, answers ? "the same" : "DIFFERENT",
+                        table ? "the same" : "different");
             std::printf("    exam number %s whole, %s reduced\n", whole->reading.code.c_str(), reduced->reading.code.c_str());
         }
     }
     std::printf("%d pictures decoded whole and at 1/%d; sheet found in both %d, in one only %d\n", pictures,
                 reduction, foundBoth, foundOne);
-    std::printf("same corners %d of %d (largest shift %d working px); same number, answers and mark table %d of %d\n",
-                sameCorners, foundBoth, maxShift, sameReading, foundBoth);
-    return sameReading == foundBoth && foundOne == 0 ? 0 : 1;
+    std::printf("same corners %d of %d (largest shift %d working px); same number and answers %d; same mark table %d\n",
+                sameCorners, foundBoth, maxShift, sameAnswers, sameTable);
+    return sameCorners == foundBoth && sameAnswers == foundBoth && sameTable == foundBoth && foundOne == 0 ? 0 : 1;
 }
