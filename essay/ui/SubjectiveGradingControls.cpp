@@ -4,7 +4,6 @@
 #include "EditListCtrl.h"
 #include "ReportList.h"
 #include "ScrollBarImageStatic.h"
-#include "WidgetIds.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +19,7 @@ namespace {
 
 using K = ControlKind;
 
-constexpr ControlSpec kControls[] = {
+constexpr SubjectiveControl kControls[] = {
     {1148, K::GroupBox, "", {4, 2, 992, 724}},
     {1329, K::GroupBox, "", {8, 398, 984, 324}},
     {1298, K::GroupBox, "分值录入", {592, 402, 262, 314}},
@@ -98,7 +97,7 @@ QWidget* Create(ControlKind kind, const QString& text, QWidget* client)
 
 } // namespace
 
-std::span<const ControlSpec> SubjectiveGradingControls()
+std::span<const SubjectiveControl> SubjectiveGradingControls()
 {
     return kControls;
 }
@@ -109,10 +108,9 @@ QRect KeypadButtonRect(int column, int row)
             kKeypadButton};
 }
 
-QWidget* CreateControl(const ControlSpec& spec, QWidget* client)
+QWidget* CreateControl(const SubjectiveControl& row, QWidget* client)
 {
-    QWidget* control = WithId(Create(spec.kind, QString::fromUtf8(spec.text), client), spec.id);
-    control->setGeometry(spec.rect);
+    QWidget* control = PlaceControl(row, client, Create);
     if (auto* list = qobject_cast<QTableWidget*>(control))
         list->setShowGrid(true);
     return control;

@@ -107,9 +107,9 @@ void CSubjectiveGradingDlg::buildControls()
     auto* client = new QWidget(this);
     client->setMinimumSize(qmk::kSubjectiveClientSize);
     std::vector<ControlResizer::Control> resized;
-    for (const qmk::ControlSpec& spec : qmk::SubjectiveGradingControls()) {
-        qmk::CreateControl(spec, client);
-        resized.push_back({spec.id});
+    for (const qmk::SubjectiveControl& row : qmk::SubjectiveGradingControls()) {
+        qmk::CreateControl(row, client);
+        resized.push_back({row.id});
     }
     const QFont keypadFont = KeypadFont();
     const auto keypad = qmk::KeypadButtons();

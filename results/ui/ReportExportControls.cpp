@@ -1,8 +1,8 @@
 // The controls of the report window, laid out from a table of id, kind, text and place.
 #include "ReportExportControls.h"
 
+#include "ControlTable.h"
 #include "ReportList.h"
-#include "WidgetIds.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -26,14 +26,7 @@ enum class K {
     ResultList,
 };
 
-struct ControlSpec {
-    int id;
-    K kind;
-    const char* text;
-    QRect rect;
-};
-
-constexpr ControlSpec kControls[] = {
+constexpr ControlPlacement<K> kControls[] = {
     {1066, K::Frame, "", {8, 6, 640, 586}},
     {1177, K::Frame, "当前数据", {16, 500, 624, 84}},
     {1175, K::Frame, "筛选", {656, 6, 216, 536}},
@@ -126,10 +119,8 @@ std::vector<int> ReportResizedControls()
 
 void CreateReportControls(QWidget* client)
 {
-    for (const ControlSpec& spec : kControls) {
-        QWidget* control = WithId(Create(spec.kind, Q(spec.text), client), spec.id);
-        control->setGeometry(spec.rect);
-    }
+    for (const ControlPlacement<K>& row : kControls)
+        PlaceControl(row, client, Create);
 }
 
 } // namespace qmk
