@@ -132,7 +132,7 @@ CCameraGradingDlg::CCameraGradingDlg(QWidget* parent, CameraTimings timings)
       m_engine(
           *this, *m_device, [this](const std::function<void()>& call) { m_port.send(call); },
           [this](std::function<void()> call) { m_port.post(std::move(call)); }, timings),
-      m_analysisWindow(kSheetWindow, theApp(), m_results, [this](int row) { refreshResultRow(row); })
+      m_analysisWindow(kSheetWindow, *this, theApp(), m_results, [this](int row) { refreshResultRow(row); })
 {
     setObjectName(QStringLiteral("IDD147"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -473,7 +473,7 @@ void CCameraGradingDlg::drawPreview(const cv::Mat& grey)
 void CCameraGradingDlg::OnRawWindow()
 {
     if (m_chkRawWindow->isChecked())
-        qmk::ImageWindow::Create(kRawWindow, qmk::ImageWindow::Sizing::FitPicture);
+        qmk::ImageWindow::Create(kRawWindow, qmk::ImageWindow::Sizing::FitPicture, this);
     else
         qmk::ImageWindow::Destroy(kRawWindow);
 }

@@ -51,9 +51,9 @@ CImageFolderGradingDlg::CImageFolderGradingDlg(QWidget* parent)
       m_worker(
           *this, [this](const std::function<void()>& call) { m_port.send(call); },
           [this](std::function<void()> call) { m_port.post(std::move(call)); }),
-      m_regionWindow([this](const std::string& region) { return takeRegion(region); },
+      m_regionWindow(*this, [this](const std::string& region) { return takeRegion(region); },
                      [this](const std::string& text) { log(text); }),
-      m_analysisWindow(kAnalysisWindow, theApp(), m_results, [this](int row) { refreshResultRow(row); })
+      m_analysisWindow(kAnalysisWindow, *this, theApp(), m_results, [this](int row) { refreshResultRow(row); })
 {
     setObjectName(QStringLiteral("IDD188"));
     setWindowTitle(QString::fromUtf8(qmk::kImageFolderGradingCaption.data(),
@@ -314,6 +314,7 @@ void CImageFolderGradingDlg::stopAndWait()
 void CImageFolderGradingDlg::closePictureWindows()
 {
     qmk::ImageWindow::Destroy(kSheetWindow);
+    qmk::ImageWindow::Destroy(kAnalysisWindow);
     RegionSelectionWindow::Close();
 }
 
@@ -446,7 +447,7 @@ void CImageFolderGradingDlg::runEnded()
 
 void CImageFolderGradingDlg::showAnalysis(const cv::Mat& markedPicture, AnalysisView, int)
 {
-    qmk::ImageWindow* window = qmk::ImageWindow::Create(kSheetWindow, qmk::ImageWindow::Sizing::FitPicture);
+    qmk::ImageWindow* window = qmk::ImageWindow::Create(kSheetWindow, qmk::ImageWindow::Sizing::FitPicture, this);
     window->Show(markedPicture);
     window->Activate();
 }

@@ -14,8 +14,8 @@ constexpr int kRegionLineWidth = 5;
 
 } // namespace
 
-RegionSelectionWindow::RegionSelectionWindow(RegionChosen regionChosen, Log log)
-    : m_regionChosen(std::move(regionChosen)), m_log(std::move(log))
+RegionSelectionWindow::RegionSelectionWindow(QWidget& owner, RegionChosen regionChosen, Log log)
+    : m_owner(owner), m_regionChosen(std::move(regionChosen)), m_log(std::move(log))
 {
 }
 
@@ -53,7 +53,7 @@ void RegionSelectionWindow::showWithRegion(const cv::Rect& region) const
     cv::Mat shown = m_picture.clone();
     if (!region.empty())
         cv::rectangle(shown, region, kRed, kRegionLineWidth, cv::LINE_8);
-    qmk::ImageWindow::Create(kName, qmk::ImageWindow::Sizing::Resizable)->Show(shown);
+    qmk::ImageWindow::Create(kName, qmk::ImageWindow::Sizing::Resizable, &m_owner)->Show(shown);
 }
 
 void RegionSelectionWindow::Mouse(qmk::ImageWindow::MouseEvent event, int x, int y)

@@ -19,7 +19,8 @@ public:
     using RegionChosen = std::function<bool(const std::string& regionText)>;
     using Log = std::function<void(const std::string& text)>;
 
-    RegionSelectionWindow(RegionChosen regionChosen, Log log);
+    // The picture window belongs to `owner`, the image-folder window.
+    RegionSelectionWindow(QWidget& owner, RegionChosen regionChosen, Log log);
     ~RegionSelectionWindow();
     RegionSelectionWindow(const RegionSelectionWindow&) = delete;
     RegionSelectionWindow& operator=(const RegionSelectionWindow&) = delete;
@@ -32,6 +33,7 @@ public:
 private:
     void showWithRegion(const cv::Rect& region) const;
 
+    QWidget& m_owner;
     RegionChosen m_regionChosen;
     Log m_log;
     cv::Mat m_picture;             // loaded once per opening, not at every move

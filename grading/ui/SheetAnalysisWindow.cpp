@@ -17,8 +17,9 @@ const cv::Scalar kClearedOutline(200, 200, 200);
 
 } // namespace
 
-SheetAnalysisWindow::SheetAnalysisWindow(QString name, CQMKApp& app, ResultTable& results, RowChanged rowChanged)
-    : m_name(std::move(name)), m_app(app), m_results(results), m_rowChanged(std::move(rowChanged))
+SheetAnalysisWindow::SheetAnalysisWindow(QString name, QWidget& owner, CQMKApp& app, ResultTable& results,
+                                         RowChanged rowChanged)
+    : m_name(std::move(name)), m_owner(owner), m_app(app), m_results(results), m_rowChanged(std::move(rowChanged))
 {
 }
 
@@ -40,7 +41,7 @@ bool SheetAnalysisWindow::Open(int row)
     m_marks = marks ? std::move(*marks) : qmk::CorrectionMarks{};
     m_rowId = marks ? std::optional<int>(m_results.rowId(row)) : std::nullopt;
     m_canvas = picture.clone();
-    qmk::ImageWindow* window = qmk::ImageWindow::Create(m_name, qmk::ImageWindow::Sizing::Resizable);
+    qmk::ImageWindow* window = qmk::ImageWindow::Create(m_name, qmk::ImageWindow::Sizing::Resizable, &m_owner);
     window->Show(picture);
     window->Activate();
     listenToClicks(*window);
@@ -51,7 +52,7 @@ void SheetAnalysisWindow::ShowGraded(const cv::Mat& picture, std::span<const Mar
                                      int row, bool resizable, bool clickable)
 {
     qmk::ImageWindow* window = qmk::ImageWindow::Create(
-        m_name, resizable ? qmk::ImageWindow::Sizing::Resizable : qmk::ImageWindow::Sizing::FitPicture);
+        m_name, resizable ? qmk::ImageWindow::Sizing::Resizable : qmk::ImageWindow::Sizing::FitPicture, &m_owner);
     window->Show(picture);
     window->Activate();
     if (!clickable) {

@@ -13,6 +13,7 @@
 #include <opencv2/core/mat.hpp>
 
 class CQMKApp;
+class QWidget;
 namespace qmk {
 class ImageWindow;
 }
@@ -25,7 +26,8 @@ class SheetAnalysisWindow {
 public:
     using RowChanged = std::function<void(int row)>;
 
-    SheetAnalysisWindow(QString name, CQMKApp& app, ResultTable& results, RowChanged rowChanged);
+    // The picture window belongs to `owner`, the grading window.
+    SheetAnalysisWindow(QString name, QWidget& owner, CQMKApp& app, ResultTable& results, RowChanged rowChanged);
     // The window may stay open; its clicks no longer reach anything.
     ~SheetAnalysisWindow();
     SheetAnalysisWindow(const SheetAnalysisWindow&) = delete;
@@ -46,6 +48,7 @@ private:
     void listenToClicks(qmk::ImageWindow& window);
 
     QString m_name;
+    QWidget& m_owner;
     CQMKApp& m_app;
     ResultTable& m_results;
     RowChanged m_rowChanged;

@@ -1,5 +1,7 @@
-// Named top-level picture windows with mouse callbacks in picture pixels, looked up by their name.
+// Named picture windows with mouse callbacks in picture pixels, looked up by their name.
 #include "ImageWindow.h"
+
+#include "WindowPlacement.h"
 
 #include <QEventLoop>
 #include <QImage>
@@ -27,7 +29,10 @@ std::map<QString, ImageWindow*>& Registry()
 
 } // namespace
 
-ImageWindow::ImageWindow(const QString& name, Sizing sizing) : QWidget(nullptr), m_sizing(sizing)
+// A window of its own (Qt::Window) whose parent is the owner: the window system keeps it in front of
+// the owner, and the modal block lets input through to it as to any part of the owner.
+ImageWindow::ImageWindow(const QString& name, Sizing sizing, QWidget* owner)
+    : QWidget(owner, Qt::Window), m_sizing(sizing)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(name);
@@ -45,11 +50,14 @@ ImageWindow::~ImageWindow()
         windows.erase(found);
 }
 
-ImageWindow* ImageWindow::Create(const QString& name, Sizing sizing)
+ImageWindow* ImageWindow::Create(const QString& name, Sizing sizing, QWidget* owner)
 {
-    if (ImageWindow* existing = Find(name))
+    if (ImageWindow* existing = Find(name)) {
+        if (existing->parentWidget() != owner)
+            existing->setParent(owner, existing->windowFlags()); // hidden until shown over the new owner
         return existing;
-    return new ImageWindow(name, sizing);
+    }
+    return new ImageWindow(name, sizing, owner);
 }
 
 ImageWindow* ImageWindow::Find(const QString& name)
@@ -94,12 +102,31 @@ std::optional<int> ImageWindow::WaitKey(const QString& name)
 void ImageWindow::Show(const cv::Mat& picture)
 {
     m_picture = picture.clone();
-    if (m_sizing == Sizing::FitPicture && !m_picture.empty())
-        setFixedSize(m_picture.cols, m_picture.rows);
-    else if (!isVisible() && !m_picture.empty())
-        resize(m_picture.cols, m_picture.rows);
+    if (!m_picture.empty())
+        fitOnScreen({m_picture.cols, m_picture.rows});
     show();
     update();
+}
+
+// A resizable window keeps the size and place the teacher gave it; a window sized to its pictures
+// stays where it is unless a larger picture would take it past the edge of the free area.
+void ImageWindow::fitOnScreen(QSize pictureSize)
+{
+    const bool opening = !isVisible();
+    if (m_sizing == Sizing::Resizable && !opening)
+        return;
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect area = AvailableScreenArea(owner ? owner : this);
+    const QMargins frame = FrameMargins(*this, owner);
+    const QSize content = ShrinkToFit(pictureSize, area.size().shrunkBy(frame));
+    if (m_sizing == Sizing::FitPicture)
+        setFixedSize(content);
+    else
+        resize(content);
+    const QRect anchor = !opening ? QRect(frameGeometry().topLeft(), content.grownBy(frame))
+                         : owner  ? owner->frameGeometry()
+                                  : area;
+    move(PlaceFrame(content.grownBy(frame), anchor, area).topLeft());
 }
 
 void ImageWindow::SetMouseCallback(MouseCallback callback)

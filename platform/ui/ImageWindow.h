@@ -1,4 +1,4 @@
-// Named top-level picture windows with mouse callbacks in picture pixels, looked up by their name.
+// Named picture windows with mouse callbacks in picture pixels, looked up by their name.
 #pragma once
 
 #include <QWidget>
@@ -13,20 +13,27 @@ namespace qmk {
 // A picture window known by its name, which is also its caption. The windows live in one registry
 // for the user-interface thread: a name names at most one window, and a window the user closes is
 // gone from the registry.
+//
+// A window belongs to the window that opens it (its owner): it stays in front of the owner, closes
+// with it, and takes the mouse and keys while the owner runs modally, when every window outside the
+// owner is blocked. It opens over its owner and whole inside the screen's free area: a picture larger
+// than that area is shown scaled down, mouse positions still arriving in picture pixels.
 class ImageWindow : public QWidget {
     Q_OBJECT
 
 public:
     enum class Sizing {
         FitPicture, // the window takes the size of each picture shown, one screen pixel per picture pixel
+                    // where the screen's free area has the room
         Resizable,  // the picture is stretched over the window's client area
     };
     enum class MouseEvent { Move, LeftDown, LeftUp };
     // Positions are in pixels of the picture shown, whatever the window's size.
     using MouseCallback = std::function<void(MouseEvent event, int x, int y)>;
 
-    // The window of that name, created (hidden until a picture is shown) when there is none yet.
-    static ImageWindow* Create(const QString& name, Sizing sizing);
+    // The window of that name, created (hidden until a picture is shown) when there is none yet; an
+    // existing one moves to `owner`. Without an owner the window stands alone.
+    static ImageWindow* Create(const QString& name, Sizing sizing, QWidget* owner);
     static ImageWindow* Find(const QString& name);
     static bool Exists(const QString& name);
     // Closes and forgets the window; nothing happens for an unknown name.
@@ -39,6 +46,7 @@ public:
     static std::optional<int> WaitKey(const QString& name);
 
     // Shows a copy of an 8-bit picture of one, three (BGR) or four channels and raises the window.
+    // A window shown for the first time, or grown past the screen's free area, is placed anew.
     void Show(const cv::Mat& picture);
     void SetMouseCallback(MouseCallback callback);
     // Raises the window and gives it the keyboard focus.
@@ -55,8 +63,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    ImageWindow(const QString& name, Sizing sizing);
+    ImageWindow(const QString& name, Sizing sizing, QWidget* owner);
     ~ImageWindow() override;
+
+    // Sizes the window for a picture of `pictureSize` and places it inside the screen's free area.
+    void fitOnScreen(QSize pictureSize);
 
     void deliver(MouseEvent event, const QPointF& position);
     QImage displayImage() const;

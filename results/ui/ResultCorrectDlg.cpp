@@ -327,7 +327,7 @@ qmk::SheetLeft CResultCorrectDlg::showSheet(int row)
         return qmk::SheetLeft::NotShown;
     }
     m_sheet = std::move(load.sheet);
-    ImageWindow* window = ImageWindow::Create(kViewerWindow, ImageWindow::Sizing::Resizable);
+    ImageWindow* window = ImageWindow::Create(kViewerWindow, ImageWindow::Sizing::Resizable, this);
     window->Show(m_sheet->workPicture());
     window->Activate();
     window->SetMouseCallback(CorrectionMouseCallback);

@@ -21,7 +21,10 @@
 #include "Speech.h"
 #include "SpreadsheetProbe.h"
 #include "TextFile.h"
+#include "WindowPlacement.h"
 #include "XlsxContents.h"
+#include "PicturePoint.h"
+#include "WindowSystemInput.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QSlider>
+#include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -282,34 +286,67 @@ std::vector<std::string> Statuses(const CImageFolderGradingDlg& dlg)
 
 } // namespace
 
+// The folder window runs modally, as the main window runs it; the double click, the clicks in the picture
+// window and the drag arrive through the window system, which blocks windows outside the modal one.
 TEST_F(FolderFixture, AClickInTheAnalysisWindowRescoresTheRowShown)
 {
     Picture("01.jpg", {"1001", {{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}, {5, "AB"}}}, 1);
     Picture("02.jpg", {"1002", {{1, "A"}, {2, "B"}}}, 2);
     CImageFolderGradingDlg dlg;
+    dlg.setWindowModality(Qt::ApplicationModal);
+    dlg.show();
     GradeFolder(dlg);
     ASSERT_EQ(dlg.Results().cell(1, ResultTable::kExamNumber), "1001");
 
-    dlg.OnResultDblClk(1); // the older sheet, not the newest row
-    ASSERT_TRUE(qmk::ImageWindow::Exists(CImageFolderGradingDlg::kAnalysisWindow));
+    auto* results = dlg.findChild<QTableWidget*>(QStringLiteral("1262"));
+    // The older sheet, not the newest row.
+    window_input::DoubleClick(*results->viewport(), results->visualItemRect(results->item(1, 2)).center());
+    qmk::ImageWindow* window = qmk::ImageWindow::Find(CImageFolderGradingDlg::kAnalysisWindow);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->parentWidget(), &dlg);
+    auto click = [&](cv::Point at) { window_input::Click(*window, AtPicturePixel(*window, at.x, at.y)); };
     const cv::Point filledA = CellCentre("1001", 11);
-    dlg.OnAnalyseClick(filledA.x, filledA.y);
+    click(filledA);
     EXPECT_EQ(dlg.Results().cell(1, ResultTable::kFirstQuestion), "【漏选】");
     EXPECT_EQ(dlg.Results().cell(1, ResultTable::kScore), "8.0");
     EXPECT_EQ(dlg.Results().cell(0, ResultTable::kScore), "4.0"); // the newest row is left alone
 
     const cv::Point emptyC = CellCentre("1001", 53);
-    dlg.OnAnalyseClick(emptyC.x, emptyC.y);
+    click(emptyC);
     EXPECT_EQ(dlg.Results().cell(1, ResultTable::kFirstQuestion + 4), "【ABC】");
     EXPECT_EQ(dlg.Results().cell(1, ResultTable::kScore), "6.0");
+    EXPECT_EQ(results->item(1, ResultTable::kScore)->text(), QStringLiteral("6.0"));
     // Red outline of the cell that was empty, on the canvas the window shows.
-    const cv::Mat& shown = qmk::ImageWindow::Find(CImageFolderGradingDlg::kAnalysisWindow)->Picture();
     const qmk::CorrectionMark cellC = MarkCell("1001", 53);
-    EXPECT_EQ(shown.at<cv::Vec3b>(cellC.y1, emptyC.x), cv::Vec3b(0, 0, 255));
+    EXPECT_EQ(window->Picture().at<cv::Vec3b>(cellC.y1, emptyC.x), cv::Vec3b(0, 0, 255));
 
     dlg.OnAnalyseClick(cellC.x1, emptyC.y); // on the border: no cell
     EXPECT_EQ(dlg.Results().cell(1, ResultTable::kScore), "6.0");
-    qmk::ImageWindow::Destroy(CImageFolderGradingDlg::kAnalysisWindow);
+    dlg.OnSaveResults();
+    dlg.close();
+    EXPECT_FALSE(qmk::ImageWindow::Exists(CImageFolderGradingDlg::kAnalysisWindow)); // it closes with its window
+}
+
+TEST_F(FolderFixture, TheRegionIsDraggedWithTheMouseWhileTheWindowRunsModally)
+{
+    Picture("a.jpg", {"1001", {}}, 1);
+    const qmk::ScopedAvailableScreenArea screen({0, 0, 3000, 3000}); // the picture at full size
+    CImageFolderGradingDlg dlg;
+    dlg.setWindowModality(Qt::ApplicationModal);
+    dlg.show();
+    dlg.m_strFolder = "pics";
+    dlg.OnFindImages();
+    auto* images = dlg.findChild<QTableWidget*>(QStringLiteral("1257"));
+    window_input::DoubleClick(*images->viewport(), images->visualItemRect(images->item(0, 1)).center());
+    qmk::ImageWindow* window = qmk::ImageWindow::Find(RegionSelectionWindow::kName);
+    ASSERT_TRUE(window);
+    window_input::Press(*window, AtPicturePixel(*window, 900, 1000));
+    window_input::Move(*window, AtPicturePixel(*window, 500, 1500));
+    window_input::Release(*window, AtPicturePixel(*window, 100, 1590));
+    window_input::Move(*window, AtPicturePixel(*window, 50, 50));
+    EXPECT_EQ(dlg.ImageList().cell(0, ImageListTable::kRegion), "100,1000,800,590");
+    dlg.close();
+    EXPECT_FALSE(qmk::ImageWindow::Exists(RegionSelectionWindow::kName));
 }
 
 TEST_F(FolderFixture, OneWorkerAtATimeAndEveryCloseWaitsForIt)

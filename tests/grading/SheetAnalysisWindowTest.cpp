@@ -31,7 +31,8 @@ TEST(SheetAnalysisWindow, ClicksRescoreTheGradedRowAmongRowsOfTheSameNumber)
     marks[12] = {12, 30, 10, 40, 20, false};
     std::vector<int> changed;
     const QString name = QStringLiteral("答题卡数据分析详情");
-    SheetAnalysisWindow window(name, app, results, [&](int row) { changed.push_back(row); });
+    QWidget gradingWindow;
+    SheetAnalysisWindow window(name, gradingWindow, app, results, [&](int row) { changed.push_back(row); });
     window.ShowGraded(cv::Mat(50, 50, CV_8UC3, cv::Scalar::all(255)), marks, 0, true, true);
 
     results.reorderRows({2, 1, 0});  // sorted: the sheet shown is now the bottom row

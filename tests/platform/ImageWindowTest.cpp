@@ -38,8 +38,8 @@ protected:
 TEST_F(ImageWindowTest, CreateFindsTheSameWindowUntilItIsDestroyed)
 {
     EXPECT_FALSE(ImageWindow::Exists(kName));
-    ImageWindow* first = ImageWindow::Create(kName, ImageWindow::Sizing::Resizable);
-    EXPECT_EQ(ImageWindow::Create(kName, ImageWindow::Sizing::FitPicture), first);
+    ImageWindow* first = ImageWindow::Create(kName, ImageWindow::Sizing::Resizable, nullptr);
+    EXPECT_EQ(ImageWindow::Create(kName, ImageWindow::Sizing::FitPicture, nullptr), first);
     EXPECT_EQ(first->windowTitle(), kName);
     EXPECT_TRUE(ImageWindow::Exists(kName));
     ImageWindow::Destroy(kName);
@@ -49,7 +49,7 @@ TEST_F(ImageWindowTest, CreateFindsTheSameWindowUntilItIsDestroyed)
 
 TEST_F(ImageWindowTest, AWindowTheUserClosesLeavesTheRegistry)
 {
-    ImageWindow* window = ImageWindow::Create(kName, ImageWindow::Sizing::Resizable);
+    ImageWindow* window = ImageWindow::Create(kName, ImageWindow::Sizing::Resizable, nullptr);
     window->Show(cv::Mat(40, 60, CV_8UC1, cv::Scalar(9)));
     window->close();
     QApplication::processEvents();
@@ -59,7 +59,7 @@ TEST_F(ImageWindowTest, AWindowTheUserClosesLeavesTheRegistry)
 
 TEST_F(ImageWindowTest, ShowKeepsACopyAndFitsTheWindowToThePicture)
 {
-    ImageWindow* window = ImageWindow::Create(kName, ImageWindow::Sizing::FitPicture);
+    ImageWindow* window = ImageWindow::Create(kName, ImageWindow::Sizing::FitPicture, nullptr);
     cv::Mat picture(30, 50, CV_8UC3, cv::Scalar(1, 2, 3));
     window->Show(picture);
     picture.setTo(cv::Scalar(0, 0, 0));
@@ -72,7 +72,7 @@ TEST_F(ImageWindowTest, ShowKeepsACopyAndFitsTheWindowToThePicture)
 
 TEST_F(ImageWindowTest, MousePositionsArriveInPicturePixels)
 {
-    ImageWindow* window = ImageWindow::Create(kName, ImageWindow::Sizing::Resizable);
+    ImageWindow* window = ImageWindow::Create(kName, ImageWindow::Sizing::Resizable, nullptr);
     window->Show(cv::Mat(100, 200, CV_8UC1, cv::Scalar(128)));
     window->resize(400, 50); // twice as wide, half as high as the picture
     std::vector<Recorded> events;
@@ -94,7 +94,7 @@ TEST_F(ImageWindowTest, MousePositionsArriveInPicturePixels)
 
 TEST_F(ImageWindowTest, WaitKeyReturnsTheKeyPressedInTheWindowOrNothingOnceItIsGone)
 {
-    ImageWindow* window = ImageWindow::Create(kName, ImageWindow::Sizing::Resizable);
+    ImageWindow* window = ImageWindow::Create(kName, ImageWindow::Sizing::Resizable, nullptr);
     window->Show(cv::Mat(10, 10, CV_8UC1, cv::Scalar(0)));
     struct Case {
         Qt::Key key;

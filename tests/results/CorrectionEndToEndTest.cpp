@@ -1,5 +1,6 @@
-// Grading a folder, then correcting one sheet in the correction window by a click on its picture: the
-// corrected cell and total reach result.csv and the redrawn picture replaces the stored one.
+// Grading a folder, then correcting two sheets in the correction window, run modally as the main window
+// runs it, with clicks and keys delivered through the window system as a teacher's arrive: the
+// corrected cells and totals reach result.csv and the redrawn picture replaces the stored one.
 #include "CorrectionViewerDriver.h"
 
 #include "../grading/GradingExam.h"
@@ -21,7 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -52,14 +52,6 @@ qmk::CorrectionMark MarkCell(const std::string& examNumber, int code)
     return {};
 }
 
-// A left press at picture pixel (x, y) of the picture window, whatever its size on the screen.
-void PressAtPicturePixel(qmk::ImageWindow& window, int x, int y)
-{
-    const cv::Mat& picture = window.Picture();
-    const QPoint at((2 * x + 1) * window.width() / (2 * picture.cols), (2 * y + 1) * window.height() / (2 * picture.rows));
-    QTest::mousePress(&window, Qt::LeftButton, {}, at);
-}
-
 } // namespace
 
 TEST(CorrectionEndToEnd, AClickInTheViewerReachesResultCsvAndTheSheetPicture)
@@ -87,32 +79,49 @@ TEST(CorrectionEndToEnd, AClickInTheViewerReachesResultCsvAndTheSheetPicture)
 
     app.m_nQuestionCount = 0;  // the correction window takes the key from LastExamKeys.csv
     CResultCorrectDlg dlg;
+    dlg.setWindowModality(Qt::ApplicationModal);
     dlg.show();
     ASSERT_EQ(dlg.List().rowCount(), 2);
+    ASSERT_EQ(dlg.List().cell(0, 0), "1002");
     ASSERT_EQ(dlg.List().cell(1, 0), "1001");
     EXPECT_EQ(app.m_nQuestionCount, 5);
-    dlg.findChild<QTableWidget*>(QStringLiteral("1122"))->selectRow(1);
-    dlg.findChild<QRadioButton*>(QStringLiteral("1021"))->click();
-    dlg.findChild<QCheckBox*>(QStringLiteral("1138"))->click();
+    auto* list = dlg.findChild<QTableWidget*>(QStringLiteral("1122"));
+    window_input::Click(*list->viewport(), list->visualItemRect(list->item(0, 1)).center());
+    window_input::Click(*dlg.findChild<QCheckBox*>(QStringLiteral("1138")));
+    ASSERT_TRUE(dlg.findChild<QCheckBox*>(QStringLiteral("1138"))->isChecked());
 
+    const qmk::CorrectionMark emptyB2 = MarkCell("1002", 22);  // 1002 answered A and C
     const qmk::CorrectionMark filledA = MarkCell("1001", 11);
     const qmk::CorrectionMark emptyC = MarkCell("1001", 53);
     ASSERT_TRUE(filledA.bFilled);
+    auto clickCell = [](qmk::ImageWindow& window, const qmk::CorrectionMark& cell) {
+        window_input::Click(window, AtPicturePixel(window, (cell.x1 + cell.x2) / 2, (cell.y1 + cell.y2) / 2));
+    };
+    std::vector<std::string> shown;
     RunViewer(dlg, [&](qmk::ImageWindow& window) {
-        PressAtPicturePixel(window, (filledA.x1 + filledA.x2) / 2, (filledA.y1 + filledA.y2) / 2);
-        PressAtPicturePixel(window, (emptyC.x1 + emptyC.x2) / 2, (emptyC.y1 + emptyC.y2) / 2);
+        shown.push_back(dlg.m_strExamNo);
+        if (dlg.m_strExamNo == "1002") {
+            clickCell(window, emptyB2);
+            EXPECT_EQ(dlg.List().cell(0, 5), "【BC】");
+            window_input::Key(window, Qt::Key_Return);  // on to 1001
+            return;
+        }
+        clickCell(window, filledA);
+        clickCell(window, emptyC);
         EXPECT_EQ(window.Picture().at<cv::Vec3b>(filledA.y1, (filledA.x1 + filledA.x2) / 2), cv::Vec3b(204, 204, 204));
-        QTest::keyClick(&window, Qt::Key_Return);
+        window_input::Key(window, Qt::Key_Escape);
     });
+    EXPECT_EQ(shown, (std::vector<std::string>{"1002", "1001"}));
+    EXPECT_FALSE(qmk::ImageWindow::Exists(CResultCorrectDlg::kViewerWindow));
     EXPECT_EQ(dlg.List().cell(1, 3), "6.0");  // 【漏选】 for question 1, 【ABC】 for question 5
     EXPECT_EQ(dlg.List().cell(1, 4), "【漏选】");
     EXPECT_EQ(dlg.List().cell(1, 8), "【ABC】");
 
-    dlg.findChild<QPushButton*>(QStringLiteral("1124"))->click();
+    window_input::Click(*dlg.findChild<QPushButton*>(QStringLiteral("1124")));
     EXPECT_EQ(messages.texts().back(), QStringLiteral("修改结果保存成功"));
     const std::string corrected = qmk::FromGbk(qmk::ReadFileBytes("data/初一/result.csv").value());
     EXPECT_NE(corrected.find("1001,张三,1,6.0,【漏选】,B,C,D,【ABC】,\r\n"), std::string::npos) << corrected;
-    EXPECT_EQ(corrected.substr(0, corrected.find("1001")), graded.substr(0, graded.find("1001")));  // 1002 as graded
+    EXPECT_NE(corrected.find("1002,李四,2,2.0,A,【BC】,"), std::string::npos) << corrected;
 
     const cv::Mat picture = cv::imread(qmk::SheetPicturePath(kGrade, "1001")->string());
     EXPECT_EQ(picture.at<cv::Vec3b>(filledA.y1, (filledA.x1 + filledA.x2) / 2), cv::Vec3b(204, 204, 204));

@@ -1,6 +1,9 @@
 // Drives a run of the correction window's viewer from inside its wait for a key.
 #pragma once
 
+#include "PicturePoint.h"
+#include "WindowSystemInput.h"
+
 #include "ImageWindow.h"
 #include "ResultCorrectDlg.h"
 
@@ -12,9 +15,10 @@
 
 #include <functional>
 
-// Clicks 开始修改 and returns when the run has ended. Each sheet the picture window shows is handed once
-// to `atSheet`, from inside the run; `atSheet` ends the sheet (a key, or closing the window) or leaves it
-// to the run's end. A run that hangs fails the test and is ended by closing the picture window.
+// Clicks 开始修改, through the window system, and returns when the run has ended. Each sheet the picture
+// window shows is handed once to `atSheet`, from inside the run, once the window is on the screen;
+// `atSheet` ends the sheet (a key, or closing the window) or leaves it to the run's end. A run that
+// hangs fails the test and is ended by closing the picture window.
 inline void RunViewer(CResultCorrectDlg& dlg, const std::function<void(qmk::ImageWindow&)>& atSheet)
 {
     QTimer poll;
@@ -22,16 +26,17 @@ inline void RunViewer(CResultCorrectDlg& dlg, const std::function<void(qmk::Imag
     elapsed.start();
     QObject::connect(&poll, &QTimer::timeout, [&] {
         qmk::ImageWindow* window = qmk::ImageWindow::Find(CResultCorrectDlg::kViewerWindow);
-        if (elapsed.elapsed() > 60000) {
+        if (elapsed.elapsed() > 15000) {
             ADD_FAILURE() << "the run did not end";
             qmk::ImageWindow::Destroy(CResultCorrectDlg::kViewerWindow);
             return;
         }
-        if (!window || !window->isVisible() || window->property("handed").toBool())
+        if (!window || !window->isVisible() || !window->windowHandle()->isExposed() ||
+            window->property("handed").toBool())
             return;
         window->setProperty("handed", true);
         atSheet(*window);
     });
     poll.start(1);
-    dlg.findChild<QPushButton*>(QStringLiteral("1125"))->click();
+    window_input::Click(*dlg.findChild<QPushButton*>(QStringLiteral("1125")));
 }

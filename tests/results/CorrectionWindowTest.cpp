@@ -1,5 +1,6 @@
 // The correction window offscreen: the grade it opens, the filter, runs over the rows with the picture
-// window driven by keys, and when closing asks about unsaved corrections.
+// window driven by keys through the window system while the window runs modally, and when closing asks
+// about unsaved corrections.
 #include "CorrectionViewerDriver.h"
 
 #include "Gbk.h"
@@ -106,6 +107,7 @@ TEST_F(CorrectionWindowTest, ARunShowsRowsInTurnWithSwitchAndStartDisabledUntilI
 {
     qmk::ScopedMessageRecorder messages;
     CResultCorrectDlg dlg;
+    dlg.setWindowModality(Qt::ApplicationModal); // as the main window runs it
     dlg.show();
     struct Shown {
         int row;
@@ -117,7 +119,7 @@ TEST_F(CorrectionWindowTest, ARunShowsRowsInTurnWithSwitchAndStartDisabledUntilI
     auto record = [&](ImageWindow& window) {
         shown.push_back({dlg.m_nCurrentRow, Text(dlg, "1127") + "/" + Text(dlg, "1126"),
                          Button(dlg, "1129")->isEnabled(), Button(dlg, "1125")->isEnabled()});
-        QTest::keyClick(&window, Qt::Key_Return);
+        window_input::Key(window, Qt::Key_Return);
     };
     dlg.findChild<QTableWidget*>(QStringLiteral("1122"))->selectRow(3);
     RunViewer(dlg, record);
@@ -174,11 +176,12 @@ TEST_F(CorrectionWindowTest, ClosingAsksOnlyWhileARunsCorrectionsAreUnsaved)
     for (const Case& c : cases) {
         qmk::ScopedMessageRecorder messages;  // the question's default answer is Cancel
         CResultCorrectDlg dlg;
+        dlg.setWindowModality(Qt::ApplicationModal);
         dlg.show();
         auto close = [&] {
             switch (c.close) {
             case Close::Button: Button(dlg, "1")->click(); break;
-            case Close::Escape: QTest::keyClick(&dlg, Qt::Key_Escape); break;
+            case Close::Escape: window_input::Key(dlg, Qt::Key_Escape); break;
             case Close::CloseBox: dlg.close(); break;
             }
         };
@@ -194,7 +197,7 @@ TEST_F(CorrectionWindowTest, ClosingAsksOnlyWhileARunsCorrectionsAreUnsaved)
                 if (c.closeWhileShown)
                     close();  // the close path takes the picture window away, which ends the run
                 else
-                    QTest::keyClick(&window, Qt::Key_Return);
+                    window_input::Key(window, Qt::Key_Return);
             });
         }
         if (!c.closeWhileShown)

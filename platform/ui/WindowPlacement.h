@@ -1,0 +1,44 @@
+// Where top-level windows open: whole, inside the part of the screen that panels leave free.
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+#include <optional>
+
+class QWidget;
+
+namespace qmk {
+
+// The part of the screen `window` is on (the primary screen for none) that panels and docks leave free.
+QRect AvailableScreenArea(const QWidget* window);
+
+// While alive, every window is given `area` as its screen's free part. For tests: the offscreen
+// platform reserves nothing for panels.
+class ScopedAvailableScreenArea {
+public:
+    explicit ScopedAvailableScreenArea(QRect area);
+    ~ScopedAvailableScreenArea();
+    ScopedAvailableScreenArea(const ScopedAvailableScreenArea&) = delete;
+    ScopedAvailableScreenArea& operator=(const ScopedAvailableScreenArea&) = delete;
+
+private:
+    std::optional<QRect> m_previous;
+};
+
+// `size` itself when it fits `room`, otherwise the largest size of its proportions that does.
+QSize ShrinkToFit(QSize size, QSize room);
+
+// A frame of `frameSize` centred on `anchor`, moved the least that puts it inside `area`. A frame
+// larger than the area keeps its top-left corner, where the title bar is, inside it.
+QRect PlaceFrame(QSize frameSize, const QRect& anchor, const QRect& area);
+
+// The decorations the window manager puts around `window`: its own once it is shown, before that those
+// of `like` (a shown window with the same decorations), else an estimate of a title bar.
+QMargins FrameMargins(const QWidget& window, const QWidget* like);
+
+// Gives a top-level window the whole free part of its screen, decorations included.
+void FillAvailableArea(QWidget& window);
+
+} // namespace qmk
