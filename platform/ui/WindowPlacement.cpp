@@ -2,9 +2,11 @@
 #include "WindowPlacement.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -24,6 +26,34 @@ QMargins MarginsOf(const QWidget& window)
     return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
             frame.bottom() - client.bottom()};
 }
+
+void Fill(QWidget& window)
+{
+    window.setGeometry(AvailableScreenArea(&window).marginsRemoved(FrameMargins(window, nullptr)));
+}
+
+// The window manager's decorations are known once it has framed the window, which it does before the
+// window is first exposed: the window is fitted once more then, with the real margins.
+class RefitWhenFramed : public QObject {
+public:
+    explicit RefitWhenFramed(QWidget& window) : QObject(&window), m_window(window) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_window && event->type() == QEvent::Show && m_window.windowHandle()) {
+            m_window.windowHandle()->installEventFilter(this);
+        } else if (watched == m_window.windowHandle() && event->type() == QEvent::Expose &&
+                   m_window.windowHandle()->isExposed()) {
+            Fill(m_window);
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget& m_window;
+};
 
 } // namespace
 
@@ -74,7 +104,9 @@ QMargins FrameMargins(const QWidget& window, const QWidget* like)
 
 void FillAvailableArea(QWidget& window)
 {
-    window.setGeometry(AvailableScreenArea(&window).marginsRemoved(FrameMargins(window, nullptr)));
+    Fill(window);
+    if (!window.isVisible())
+        new RefitWhenFramed(window);
 }
 
 } // namespace qmk

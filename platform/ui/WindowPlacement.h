@@ -38,7 +38,8 @@ QRect PlaceFrame(QSize frameSize, const QRect& anchor, const QRect& area);
 // of `like` (a shown window with the same decorations), else an estimate of a title bar.
 QMargins FrameMargins(const QWidget& window, const QWidget* like);
 
-// Gives a top-level window the whole free part of its screen, decorations included.
+// Gives a top-level window the whole free part of its screen, decorations included; a window not shown
+// yet is fitted again when it is first shown, as its decorations are only known then.
 void FillAvailableArea(QWidget& window);
 
 } // namespace qmk

@@ -9,13 +9,13 @@
 #include "QMKView.h"
 #include "Settings.h"
 #include "WidgetIds.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
@@ -50,11 +50,7 @@ CMainFrame::CMainFrame(qmk::CommandTable commands, QWidget* parent)
     setWindowTitle(Q(qmk::kProgramName) + Q(qmk::kProgramVersion));
     // A launcher that fills the screen and is never maximized or restored.
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    if (const QScreen* screen = QApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        const int captionButton = style()->pixelMetric(QStyle::PM_TitleBarHeight);
-        setGeometry(area.x(), area.y(), area.width(), area.height() - captionButton);
-    }
+    qmk::FillAvailableArea(*this);
 
     m_view = new CQMKView(this);
     setCentralWidget(m_view);
