@@ -76,6 +76,9 @@ public:
     void close();
     bool threadsEnded() const { return !m_captureActive && !m_manualActive && !m_workerActive; }
     void joinAll();
+    // For a window that stays open after all, once joinAll has returned: the camera can be opened and
+    // grading started again.
+    void reopen() { m_closing = false; }
 
 private:
     void captureFrames();

@@ -878,7 +878,13 @@ void CCameraGradingDlg::closeWindow(int result)
         loop.exec();
     m_engine.joinAll();
 
-    offerToSaveOnClose();
+    // A teacher who steps back from the save question stays with the camera closed and the run ended,
+    // as after closing the camera, and every row kept.
+    if (!offerToSaveOnClose()) {
+        m_engine.reopen();
+        m_bClosing = false;
+        return;
+    }
     m_marqueeTimer.stop();
     qmk::RefreshBackground();
     qmk::ImageWindow::Destroy(kSheetWindow);

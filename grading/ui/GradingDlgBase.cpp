@@ -163,11 +163,15 @@ void CGradingDlgBase::saveResults(bool announce)
         qmk::MessageBox(this, Q(outcome.failure->Text()));
 }
 
-void CGradingDlgBase::offerToSaveOnClose()
+bool CGradingDlgBase::offerToSaveOnClose()
 {
-    if (m_results.rowCount() > 0 && !m_bSaved &&
-        qmk::ConfirmOkCancel(this, QStringLiteral("是否保存阅卷结果以便高级成绩分析？保存请点击“确定”。不保存请点击“取消”。")))
+    if (m_results.rowCount() == 0 || m_bSaved)
+        return true;
+    const qmk::MsgResult answer = qmk::AskOkCancelOrStepBack(
+        this, QStringLiteral("是否保存阅卷结果以便高级成绩分析？保存请点击“确定”。不保存请点击“取消”。"));
+    if (answer == qmk::MsgResult::Ok)
         saveResults(false);
+    return answer != qmk::MsgResult::Dismissed;
 }
 
 // ---- the score report ---------------------------------------------------------------------------

@@ -82,8 +82,9 @@ protected:
     // went (the save button); otherwise only a file that could not be written is told.
     void saveResults(bool announce);
     // Part of every close, once the window's threads have ended: rows graded since the last save are
-    // saved when the teacher answers OK.
-    void offerToSaveOnClose();
+    // saved when the teacher answers OK and left when Cancel; false when the teacher steps back from
+    // the question (Esc, its close box): the window then stays open with every row.
+    bool offerToSaveOnClose();
 
     ResultTable m_results;
     SheetGradingStep m_step;

@@ -352,9 +352,10 @@ void CImageFolderGradingDlg::closeWindow(int result)
         return;
     m_bClosing = true;
     stopAndWait();
-    offerToSaveOnClose();
-    closePictureWindows();
-    done(result);
+    if (offerToSaveOnClose()) {
+        closePictureWindows();
+        done(result);
+    }
     m_bClosing = false;
 }
 

@@ -2,6 +2,7 @@
 #include "MessageBox.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 namespace qmk {
@@ -20,6 +21,7 @@ QMessageBox::StandardButton ToStandard(MsgResult result)
     case MsgResult::Cancel: return QMessageBox::Cancel;
     case MsgResult::Yes: return QMessageBox::Yes;
     case MsgResult::No: return QMessageBox::No;
+    case MsgResult::Dismissed: break;
     }
     return QMessageBox::Ok;
 }
@@ -61,24 +63,44 @@ MsgResult FromStandard(int button, MsgButtons buttons)
                                                                                   : MsgResult::Cancel;
 }
 
+MsgResult Ask(QWidget* parent, const MessageRequest& request)
+{
+    if (Responder())
+        return Responder()(request);
+    QMessageBox box(IconOf(request.icon), request.caption, request.text, ButtonsOf(request.buttons), parent);
+    // Qt would pick its own default button; the program always names one.
+    box.setDefaultButton(ToStandard(request.defaultButton));
+    // Esc and the close box press the box's escape button: a hidden one of its own here, so that stepping
+    // back is told apart from every visible answer.
+    QPushButton* stepBack = nullptr;
+    if (request.escapeStepsBack) {
+        stepBack = box.addButton(QString(), QMessageBox::RejectRole);
+        stepBack->hide();
+        box.setEscapeButton(stepBack);
+    }
+    const int answer = box.exec();
+    if (stepBack && box.clickedButton() == stepBack)
+        return MsgResult::Dismissed;
+    return FromStandard(answer, request.buttons);
+}
+
 } // namespace
 
 MsgResult MessageBox(QWidget* parent, const QString& text, const QString& caption, MsgButtons buttons,
                      MsgIcon icon, MsgResult defaultButton)
 {
-    const MessageRequest request{text, caption, buttons, icon, defaultButton};
-    if (Responder())
-        return Responder()(request);
-    QMessageBox box(IconOf(icon), caption, text, ButtonsOf(buttons), parent);
-    // Qt would pick its own default button; the program always names one.
-    box.setDefaultButton(ToStandard(defaultButton));
-    return FromStandard(box.exec(), buttons);
+    return Ask(parent, {text, caption, buttons, icon, defaultButton});
 }
 
 bool ConfirmOkCancel(QWidget* parent, const QString& text, const QString& caption)
 {
     return MessageBox(parent, text, caption, MsgButtons::OkCancel, MsgIcon::Question, MsgResult::Cancel)
         == MsgResult::Ok;
+}
+
+MsgResult AskOkCancelOrStepBack(QWidget* parent, const QString& text, const QString& caption)
+{
+    return Ask(parent, {text, caption, MsgButtons::OkCancel, MsgIcon::Question, MsgResult::Ok, true});
 }
 
 ScopedMessageRecorder::ScopedMessageRecorder(std::deque<MsgResult> answers)

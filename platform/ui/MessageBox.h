@@ -13,7 +13,8 @@ namespace qmk {
 
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgIcon { None, Information, Warning, Stop, Question };
-enum class MsgResult { Ok, Cancel, Yes, No };
+// Dismissed: the box was closed by Esc or its close box where that steps back rather than answers.
+enum class MsgResult { Ok, Cancel, Yes, No, Dismissed };
 
 struct MessageRequest {
     QString text;
@@ -21,6 +22,7 @@ struct MessageRequest {
     MsgButtons buttons = MsgButtons::Ok;
     MsgIcon icon = MsgIcon::None;
     MsgResult defaultButton = MsgResult::Ok;
+    bool escapeStepsBack = false; // Esc and the close box answer Dismissed instead of a button
 };
 
 inline const QString kAppCaption = QStringLiteral("QMK");
@@ -32,6 +34,11 @@ MsgResult MessageBox(QWidget* parent, const QString& text, const QString& captio
 
 // The "提示" confirmation with OK and Cancel, Cancel the default; true for OK.
 bool ConfirmOkCancel(QWidget* parent, const QString& text, const QString& caption = QStringLiteral("提示"));
+
+// A "提示" question with OK and Cancel, OK the default, that the teacher may also step back from:
+// Esc and the close box answer Dismissed, so that neither button's action is taken on a key pressed
+// to go back.
+MsgResult AskOkCancelOrStepBack(QWidget* parent, const QString& text, const QString& caption = QStringLiteral("提示"));
 
 using MessageResponder = std::function<MsgResult(const MessageRequest&)>;
 

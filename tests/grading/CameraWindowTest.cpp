@@ -178,9 +178,21 @@ TEST_F(CameraWindowTest, AutomaticModeGradesEachHeldSheetOnceNewestFirst)
     EXPECT_TRUE(dlg.findChild<QPushButton*>(QStringLiteral("1046"))->isEnabled());
     EXPECT_EQ(dlg.Results().rowCount(), 3);
 
-    // Closing asks once whether to save; the default answer (Cancel) saves nothing.
+    // Closing asks whether to save. Esc on the question goes back to the window with every row, the
+    // camera and grading usable again; Cancel then closes and saves nothing.
+    messages.answerNext(qmk::MsgResult::Dismissed);
     dlg.findChild<QPushButton*>(QStringLiteral("1295"))->click();
     EXPECT_EQ(countMessages(QString::fromUtf8(kSaveQuestion)), 1);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.Results().rowCount(), 3);
+    EXPECT_TRUE(dlg.findChild<QPushButton*>(QStringLiteral("1046"))->isEnabled());
+    dlg.OnOpenCamera();
+    EXPECT_TRUE(dlg.Engine().captureThreadActive());
+    messages.answerNext(qmk::MsgResult::Cancel);
+    dlg.findChild<QPushButton*>(QStringLiteral("1295"))->click();
+    EXPECT_EQ(countMessages(QString::fromUtf8(kSaveQuestion)), 2);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_TRUE(dlg.Engine().threadsEnded());
     EXPECT_FALSE(std::filesystem::exists(std::string("data/") + kGrade + "/result.csv"));
 }
 

@@ -565,6 +565,9 @@ TEST_F(FolderFixture, EveryCloseAsksToSaveRowsGradedSinceTheLastSave)
         {"1296", [](CImageFolderGradingDlg& dlg) { dlg.findChild<QPushButton*>(QStringLiteral("1296"))->click(); },
          qmk::MsgResult::Cancel},
         {"Esc", [](CImageFolderGradingDlg& dlg) { QTest::keyClick(&dlg, Qt::Key_Escape); }, qmk::MsgResult::Ok},
+        // Esc or the close box on the question itself: back to the window with every row.
+        {"close box, then Esc on the question", [](CImageFolderGradingDlg& dlg) { dlg.close(); },
+         qmk::MsgResult::Dismissed},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(resultFile);
@@ -574,9 +577,16 @@ TEST_F(FolderFixture, EveryCloseAsksToSaveRowsGradedSinceTheLastSave)
         GradeFolderUnsaved(dlg);
         messages.answerNext(c.answer);
         c.close(dlg);
-        EXPECT_FALSE(dlg.isVisible()) << c.how;
         EXPECT_EQ(countMessages(question), asked + 1) << c.how;
         EXPECT_EQ(std::filesystem::exists(resultFile), c.answer == qmk::MsgResult::Ok) << c.how;
+        if (c.answer == qmk::MsgResult::Dismissed) {
+            EXPECT_TRUE(dlg.isVisible()) << c.how;
+            EXPECT_EQ(dlg.Results().rowCount(), 2) << c.how;
+            messages.answerNext(qmk::MsgResult::Ok); // asked again, and saved
+            dlg.close();
+            EXPECT_TRUE(std::filesystem::exists(resultFile)) << c.how;
+        }
+        EXPECT_FALSE(dlg.isVisible()) << c.how;
     }
 
     // Saved rows are not asked about again; a sheet graded after the save is.
