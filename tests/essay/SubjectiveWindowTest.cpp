@@ -9,6 +9,7 @@
 #include "MessageBox.h"
 #include "QMKApp.h"
 #include "ScopedWorkDir.h"
+#include "WindowSystemInput.h"
 #include "Settings.h"
 #include "SubjectiveGradingDlg.h"
 #include "SubjectiveQuestionDlg.h"
@@ -362,11 +363,14 @@ public:
                 return;
             for (QAction* action : menu->actions())
                 texts << action->text();
-            if (!m_commands.empty()) {
-                menu->findChild<QAction*>(QString::number(m_commands.front()))->trigger();
-                m_commands.pop_front();
+            if (m_commands.empty()) {
+                menu->close();
+                return;
             }
-            menu->close();
+            // Chosen with the mouse, as the teacher chooses it.
+            QAction* action = menu->findChild<QAction*>(QString::number(m_commands.front()));
+            m_commands.pop_front();
+            window_input::Click(*menu, menu->actionGeometry(action).center());
         });
         m_poll.start(10);
     }
@@ -380,6 +384,7 @@ private:
 TEST_F(EssayWindow, RotationTurnsOnlyTheShownCopy)
 {
     CSubjectiveGradingDlg dlg;
+    dlg.setWindowModality(Qt::ApplicationModal); // as the main window runs it
     dlg.show();
     ClickRow(dlg, 1306, 0);
     auto* view = Child<CScrollBarImageStatic>(dlg, 1297);

@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -51,7 +52,8 @@ struct Student {
     std::map<int, std::string> answers;
 };
 
-// Answers the conflict dialogs as they open: IDD 149 with 忽略, IDD 160 with a corrected number.
+// Answers the conflict dialogs as they open, clicking through the window system: IDD 149 with 忽略,
+// IDD 160 with a corrected number.
 class ConflictAnswerer {
 public:
     explicit ConflictAnswerer(std::string correctedCode) : m_corrected(std::move(correctedCode))
@@ -65,16 +67,16 @@ private:
     void answer()
     {
         QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog)
+        if (!dialog || !dialog->windowHandle() || !dialog->windowHandle()->isExposed())
             return;
         const std::string name = dialog->objectName().toStdString();
         if (name == "IDD149") {
             seen.push_back(name);
-            dialog->findChild<QPushButton*>(QStringLiteral("2"))->click();
+            window_input::Click(*dialog->findChild<QPushButton*>(QStringLiteral("2")));
         } else if (name == "IDD160") {
             seen.push_back(name);
             dialog->findChild<QLineEdit*>(QStringLiteral("1073"))->setText(QString::fromStdString(m_corrected));
-            dialog->findChild<QPushButton*>(QStringLiteral("1072"))->click();
+            window_input::Click(*dialog->findChild<QPushButton*>(QStringLiteral("1072")));
         }
     }
     std::string m_corrected;
