@@ -22,8 +22,11 @@ inline constexpr int kLeftRightNotParallel = 16;
 inline constexpr int kSheetNotStraight = 17;
 inline constexpr int kWrongSheetSize = 18;
 inline constexpr int kEdgesNotPerpendicular = 20;
-// A sheet was found but is not plausibly the layout the right way up; it is not graded.
+// A sheet was found but is not plausibly the layout the right way up; it is not graded. Where the
+// reason is known the code says which, so the teacher is told what to change.
 inline constexpr int kSheetImplausible = 21;
+inline constexpr int kNoOrientationMark = 22;  // no mark clearly darker than the other corners
+inline constexpr int kNoPrintedBorder = 23;    // the found outline is not the printed border
 }  // namespace RecognitionStatus
 
 // The line the image-folder window appends to its log; empty for a code without text.

@@ -3,6 +3,7 @@
 
 #include "BorderProfile.h"
 #include "Card.h"
+#include "RecognitionStatus.h"
 
 #include <algorithm>
 #include <array>
@@ -113,18 +114,23 @@ bool BorderAlongSides(const cv::Mat& picture, const CornerList& corners, double 
 
 } // namespace
 
-bool IsPlausibleSheet(const cv::Mat& picture, const CornerList& corners, const cv::Mat& sheet, const Card& card,
-                      int darkOffset)
+std::optional<int> SheetRefusal(const cv::Mat& picture, const CornerList& corners, const cv::Mat& sheet,
+                                const Card& card, int darkOffset)
 {
     if (picture.empty() || picture.type() != CV_8UC1 || sheet.empty() || sheet.type() != CV_8UC1
         || card.getxnum() < 3 || card.getynum() < 3)
-        return false;
+        return RecognitionStatus::kSheetImplausible;
     const double cellWidth = static_cast<double>(sheet.cols) / card.getxnum();
     const double cellHeight = static_cast<double>(sheet.rows) / card.getynum();
     if (cellWidth < kMinCellPixels || cellHeight < kMinCellPixels)
-        return false;
-    return MarkAtTopLeft(sheet, card, cellWidth, cellHeight)
-           && BorderAlongSides(picture, corners, std::min(cellWidth, cellHeight), darkOffset);
+        return RecognitionStatus::kSheetImplausible;
+    // The border first: at corners that are not the printed border's, the mark cannot be where it belongs
+    // either, and it is the corners the teacher can do something about.
+    if (!BorderAlongSides(picture, corners, std::min(cellWidth, cellHeight), darkOffset))
+        return RecognitionStatus::kNoPrintedBorder;
+    if (!MarkAtTopLeft(sheet, card, cellWidth, cellHeight))
+        return RecognitionStatus::kNoOrientationMark;
+    return std::nullopt;
 }
 
 } // namespace qmk

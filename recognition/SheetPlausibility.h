@@ -3,13 +3,17 @@
 
 #include <opencv2/core/mat.hpp>
 
+#include <optional>
+
 #include "CornerList.h"
 
 class Card;
 
 namespace qmk {
 
-// True when the sheet a finder returned plausibly is `card`'s layout the right way up. `sheet` is the
+// Nothing when the sheet a finder returned plausibly is `card`'s layout the right way up, otherwise the
+// recognition status that says why not (RecognitionStatus.h): kSheetImplausible for a sheet too small
+// to read or not grey, kNoPrintedBorder, kNoOrientationMark (in the order checked). `sheet` is the
 // upright grey sheet, found at `corners` of the grey `picture` the finder searched. Its cells must be
 // at least four pixels each way; the orientation mark must fill the middle of its top-left cell,
 // clearly darker than the middles of the other three corner cells; and along every side of the
@@ -18,7 +22,7 @@ namespace qmk {
 // than two cells where it is missing, and reach three of the corners (the mark fills the fourth). A sheet found at wrong
 // corners (the paper's edge, a shadow's, a line inside the sheet) or turned to the wrong corner fails,
 // and must not be graded.
-bool IsPlausibleSheet(const cv::Mat& picture, const CornerList& corners, const cv::Mat& sheet, const Card& card,
-                      int darkOffset);
+std::optional<int> SheetRefusal(const cv::Mat& picture, const CornerList& corners, const cv::Mat& sheet,
+                                const Card& card, int darkOffset);
 
 } // namespace qmk

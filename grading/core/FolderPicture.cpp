@@ -67,6 +67,7 @@ std::optional<FoundSheet> FindSheet(int algorithm, const cv::Mat& working, int s
     case 2: order = {Kind::ClosedRegion, std::nullopt}; break;
     default: order = {Kind::ClosedRegion, Kind::EdgeFitting}; break;
     }
+    std::optional<int> lastRefusal;
     for (const std::optional<Kind> kind : order) {
         if (!kind)
             continue;
@@ -78,8 +79,11 @@ std::optional<FoundSheet> FindSheet(int algorithm, const cv::Mat& working, int s
         found.sheet = finder(working, sensitivity, found.corners, sink);
         if (found.sheet.empty())
             continue;
-        if (layout && !qmk::IsPlausibleSheet(working, found.corners, found.sheet, *layout, sensitivity)) {
-            sink.status(RecognitionStatus::kSheetImplausible);
+        if (const std::optional<int> refusal =
+                layout ? qmk::SheetRefusal(working, found.corners, found.sheet, *layout, sensitivity) : std::nullopt) {
+            if (refusal != lastRefusal) // the teacher is told a reason once, whichever finders met it
+                sink.status(*refusal);
+            lastRefusal = refusal;
             continue;
         }
         return found;

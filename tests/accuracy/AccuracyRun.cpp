@@ -65,9 +65,10 @@ TrialOutcome AtCorners(const cv::Mat& picture, const CornerList& corners, const 
 {
     cv::Mat sheet = NormalizeOrientation(WarpSheet(picture, corners));
     std::vector<int> codes;
-    if (!sheet.empty() && !qmk::IsPlausibleSheet(picture, corners, sheet, *trial.card, kSensitivity)) {
+    if (const std::optional<int> refusal =
+            sheet.empty() ? std::nullopt : qmk::SheetRefusal(picture, corners, sheet, *trial.card, kSensitivity)) {
         sheet.release();
-        codes.push_back(RecognitionStatus::kSheetImplausible);
+        codes.push_back(*refusal);
     }
     return Outcome(sheet, trial, reading, std::move(codes));
 }

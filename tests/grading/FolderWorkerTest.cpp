@@ -336,14 +336,42 @@ TEST(FolderFindSheet, StrategiesRunTheirFindersInOrder)
     }
 }
 
-TEST(FolderFindSheet, ASheetThatIsNotTheLayoutTheRightWayUpIsRefusedAndTheNextFinderTries)
+namespace {
+
+// A card20h sheet on a dark desk, with `paperMargin` of paper around its print.
+PlacedSheet OnADarkDesk(const Card& layout, double paperMargin, double rotationDegrees)
 {
-    const std::unique_ptr<Card> layout = CreateCard("card20h");
     SceneOptions scene;
     scene.pictureSize = cv::Size(600, 450);
     scene.sheetShare = 0.75;
-    scene.paperMargin = 0.06;
-    const PlacedSheet placed = PlaceInScene(RenderSheet(*layout, {"12345", {{1, "A"}}}, RenderOptions{}).image, scene);
+    scene.paperMargin = paperMargin;
+    scene.rotationDegrees = rotationDegrees;
+    return PlaceInScene(RenderSheet(layout, {"12345", {{1, "A"}}}, RenderOptions{}).image, scene);
+}
+
+} // namespace
+
+// A sheet cut right to its printed border, lying on a dark desk: no finder finds the border, and the
+// refusal tells the teacher what to change.
+TEST(FolderFindSheet, ASheetCutToItsBorderOnADarkDeskIsRefusedWithWhatToChange)
+{
+    const std::unique_ptr<Card> layout = CreateCard("card20h");
+    const PlacedSheet placed = OnADarkDesk(*layout, 0.0, 3.0);
+    for (int algorithm = 0; algorithm < 4; ++algorithm) {
+        RecordingSink sink;
+        const std::optional<FoundSheet> found =
+            FindSheet(algorithm, placed.picture, 50, SheetFinders::Recognition(), layout.get(), sink);
+        EXPECT_FALSE(found) << algorithm;
+        ASSERT_EQ(sink.codes, std::vector<int>{RecognitionStatus::kNoPrintedBorder}) << algorithm;
+        EXPECT_EQ(FolderStatusText(sink.codes[0]),
+                  "定位块或边框不符：没有找到印刷边框，请把答题卡放在浅色背景上，或保留印刷边框外的纸边");
+    }
+}
+
+TEST(FolderFindSheet, ASheetThatIsNotTheLayoutTheRightWayUpIsRefusedAndTheNextFinderTries)
+{
+    const std::unique_ptr<Card> layout = CreateCard("card20h");
+    const PlacedSheet placed = OnADarkDesk(*layout, 0.06, 0.0);
     // Edge fitting hands the sheet back upside down, the closed-region finder the right way up.
     const auto finder = [&](bool upsideDown) {
         return [&, upsideDown](const cv::Mat& working, int, CornerList& corners, RecognitionSink&) {
@@ -361,7 +389,7 @@ TEST(FolderFindSheet, ASheetThatIsNotTheLayoutTheRightWayUpIsRefusedAndTheNextFi
     const std::optional<FoundSheet> checked = FindSheet(edgeThenClosed, placed.picture, 50, finders, layout.get(), sink);
     ASSERT_TRUE(checked);
     EXPECT_EQ(checked->finder, SheetFinderKind::ClosedRegion);
-    EXPECT_EQ(sink.codes, std::vector<int>{RecognitionStatus::kSheetImplausible});
+    EXPECT_EQ(sink.codes, std::vector<int>{RecognitionStatus::kNoOrientationMark});
 
     RecordingSink noCheck;
     const std::optional<FoundSheet> unchecked = FindSheet(edgeThenClosed, placed.picture, 50, finders, nullptr, noCheck);

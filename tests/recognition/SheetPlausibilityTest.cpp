@@ -2,6 +2,7 @@
 #include "SheetPlausibility.h"
 
 #include "CardCatalog.h"
+#include "RecognitionStatus.h"
 #include "SheetRenderer.h"
 #include "SheetWarp.h"
 
@@ -62,15 +63,15 @@ TEST(SheetPlausibility, OnlyTheBorderCornersTheRightWayUpPass)
             cv::Mat sheet = NormalizeOrientation(WarpSheet(scene.picture, corners));
             if (upsideDown)
                 cv::rotate(sheet, sheet, cv::ROTATE_180);
-            return qmk::IsPlausibleSheet(scene.picture, corners, sheet, *scene.card, kDarkOffset);
+            return qmk::SheetRefusal(scene.picture, corners, sheet, *scene.card, kDarkOffset);
         };
         SCOPED_TRACE(layout);
-        EXPECT_TRUE(check(scene.corners, false));
+        EXPECT_EQ(check(scene.corners, false), std::nullopt);
         // A finder's orientation step fooled: every mark would be read from the wrong cell.
-        EXPECT_FALSE(check(scene.corners, true));
+        EXPECT_EQ(check(scene.corners, true), RecognitionStatus::kNoOrientationMark);
         // Corners out on the paper short of its edge, and a little inside the border.
-        EXPECT_FALSE(check(Scaled(scene.corners, 0.09), false));
-        EXPECT_FALSE(check(Scaled(scene.corners, -0.06), false));
+        EXPECT_EQ(check(Scaled(scene.corners, 0.09), false), RecognitionStatus::kNoPrintedBorder);
+        EXPECT_EQ(check(Scaled(scene.corners, -0.06), false), RecognitionStatus::kNoPrintedBorder);
     }
 }
 
@@ -80,11 +81,12 @@ TEST(SheetPlausibility, SheetsTooSmallToReadOrNotGreyAreRefused)
     const cv::Mat sheet = NormalizeOrientation(WarpSheet(scene.picture, scene.corners));
     cv::Mat tiny;
     cv::resize(sheet, tiny, cv::Size(scene.card->getxnum() * 3, scene.card->getynum() * 3));
-    EXPECT_FALSE(qmk::IsPlausibleSheet(scene.picture, scene.corners, tiny, *scene.card, kDarkOffset));
+    const std::optional<int> unreadable = RecognitionStatus::kSheetImplausible;
+    EXPECT_EQ(qmk::SheetRefusal(scene.picture, scene.corners, tiny, *scene.card, kDarkOffset), unreadable);
     cv::Mat colour;
     cv::merge(std::vector<cv::Mat>(3, sheet), colour);
-    EXPECT_FALSE(qmk::IsPlausibleSheet(scene.picture, scene.corners, colour, *scene.card, kDarkOffset));
-    EXPECT_FALSE(qmk::IsPlausibleSheet(scene.picture, scene.corners, cv::Mat(), *scene.card, kDarkOffset));
+    EXPECT_EQ(qmk::SheetRefusal(scene.picture, scene.corners, colour, *scene.card, kDarkOffset), unreadable);
+    EXPECT_EQ(qmk::SheetRefusal(scene.picture, scene.corners, cv::Mat(), *scene.card, kDarkOffset), unreadable);
 }
 
 } // namespace
