@@ -1,41 +1,11 @@
-// Login check and the answers to exam-information and result requests.
+// Connections, their logins and the login check.
 #include "CollabServerCore.h"
 
-#include "Gbk.h"
 #include "StoredPassword.h"
-#include "TextFile.h"
 
 #include <algorithm>
-#include <system_error>
 
 namespace qmk {
-
-namespace {
-
-std::string Unreadable(const std::filesystem::path& path)
-{
-    return "结果文件【" + path.string() + "】无法读取，未发送";
-}
-
-std::string TooLarge(const std::filesystem::path& path, std::uintmax_t size)
-{
-    return "结果文件【" + path.string() + "】有" + std::to_string(size) + "字节，超过一次可发送的"
-        + std::to_string(kMaxResultPayload) + "字节，未发送";
-}
-
-// The file's size without reading it, so that a huge file is never loaded just to be refused.
-std::optional<std::uintmax_t> RegularFileSize(const std::filesystem::path& path)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return std::nullopt;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error)
-        return std::nullopt;
-    return size;
-}
-
-} // namespace
 
 void CollabServerCore::SetAccounts(const std::vector<Account>& accounts)
 {
@@ -87,10 +57,13 @@ std::optional<ServerStep> CollabServerCore::Next(ConnectionId id)
         return std::nullopt;
     if (const auto* login = std::get_if<LoginRequest>(&*message))
         return Login(connection, *login);
+    // Requests other than a login are answered only once one was accepted here.
+    if (!connection.user)
+        return ServerStep{};
     if (std::holds_alternative<InfoRequest>(*message))
-        return Info(connection);
+        return InfoStep(m_exam());
     if (std::holds_alternative<ResultRequest>(*message))
-        return Result(connection);
+        return ResultStep(m_exam().resultFile);
     return ServerStep{};
 }
 
@@ -119,38 +92,6 @@ ServerStep CollabServerCore::Login(Connection& connection, const LoginRequest& r
         step.loggedInChanged = true;
     }
     return step;
-}
-
-ServerStep CollabServerCore::Info(const Connection& connection) const
-{
-    if (!connection.user)
-        return {};
-    const ServedExam exam = m_exam();
-    ServerStep step;
-    step.reply = Encode(InfoReply{ToGbk(exam.grade), ToGbk(exam.subject)});
-    if (!step.reply)
-        step.logLine = "年级或科目名称超过" + std::to_string(kMaxTextField) + "字节，考试信息未发送";
-    return step;
-}
-
-ServerStep CollabServerCore::Result(const Connection& connection) const
-{
-    if (!connection.user)
-        return {};
-    const std::filesystem::path file = m_exam().resultFile;
-    if (file.empty())
-        return {std::nullopt, "当前年级没有结果文件，未发送"};
-    const std::optional<std::uintmax_t> size = RegularFileSize(file);
-    if (!size)
-        return {std::nullopt, Unreadable(file)};
-    if (*size > kMaxResultPayload)
-        return {std::nullopt, TooLarge(file, *size)};
-    const std::optional<std::string> bytes = ReadFileBytes(file);
-    if (!bytes)
-        return {std::nullopt, Unreadable(file)};
-    if (bytes->size() > kMaxResultPayload)
-        return {std::nullopt, TooLarge(file, bytes->size())};
-    return {Encode(ResultReply{*bytes}), std::nullopt};
 }
 
 bool CollabServerCore::LogOut(Connection& connection)

@@ -3,9 +3,9 @@
 
 #include "AccountFile.h"
 #include "CollabFramer.h"
+#include "ServerSteps.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -14,22 +14,6 @@
 #include <vector>
 
 namespace qmk {
-
-// What the server answers with, asked for when a request comes: the essay window's grade and subject
-// (UTF-8) and its grade's result file (empty when the grade has none).
-struct ServedExam {
-    std::string grade;
-    std::string subject;
-    std::filesystem::path resultFile;
-};
-
-// What handling one request gives: the bytes to write back in one write, a line for the collaboration
-// log, and whether the list of logged-in accounts changed.
-struct ServerStep {
-    std::optional<std::string> reply;
-    std::optional<std::string> logLine; // UTF-8
-    bool loggedInChanged = false;
-};
 
 using ConnectionId = std::uint64_t;
 
@@ -71,8 +55,6 @@ private:
     };
 
     ServerStep Login(Connection& connection, const LoginRequest& request);
-    ServerStep Info(const Connection& connection) const;
-    ServerStep Result(const Connection& connection) const;
     bool LogOut(Connection& connection);
 
     std::function<ServedExam()> m_exam;
