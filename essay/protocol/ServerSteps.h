@@ -16,11 +16,13 @@ struct ServedExam {
 };
 
 // What handling one request gives: the bytes to write back in one write, a line for the collaboration
-// log, and whether the list of logged-in accounts changed.
+// log, whether the list of logged-in accounts changed, and whether the connection is to be closed once
+// the reply is written.
 struct ServerStep {
     std::optional<std::string> reply;
     std::optional<std::string> logLine; // UTF-8
     bool loggedInChanged = false;
+    bool close = false;
 };
 
 // The exam-information reply, or a log line when a name does not fit its length field.

@@ -10,14 +10,25 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
 
+// The longest single turn of the event loop the waits below have run; a test may reset it.
+inline std::chrono::milliseconds& LongestTurn()
+{
+    static std::chrono::milliseconds longest{0};
+    return longest;
+}
+
 inline void ProcessEvents()
 {
+    const auto start = std::chrono::steady_clock::now();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const auto turn = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    LongestTurn() = std::max(LongestTurn(), turn);
 }
 
 // Runs the event loop until the condition holds or the time is up; returns the condition.
