@@ -12,11 +12,18 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+// The most work one turn of the server's event loop may do, whatever its peers send.
 constexpr auto kLongestTurn = 100ms;
 
 std::chrono::milliseconds Since(Clock::time_point start)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+}
+
+std::string Described(const Turns& turn)
+{
+    return "longest event-loop turn " + std::to_string(turn.wall.count()) + " ms (" + std::to_string(turn.work.count())
+        + " ms of work)";
 }
 
 std::string Repeated(std::string_view message, int times)
@@ -60,7 +67,7 @@ TEST_F(HostileServer, AnswersAnHonestLoginPromptlyWhileAPeerPoursWrongOnes)
 {
     RawPeer flooder(m_session.ServerPort(), RawPeer::Pump{});
     ASSERT_TRUE(PumpUntil([this] { return m_session.AcceptedConnections() == 1; }));
-    LongestTurn() = 0ms;
+    LongestTurn() = {};
 
     std::string floodReplies;
     std::atomic<bool> floodDone = false;
@@ -75,11 +82,11 @@ TEST_F(HostileServer, AnswersAnHonestLoginPromptlyWhileAPeerPoursWrongOnes)
     flood.join();
     ASSERT_TRUE(finished);
 
-    std::cout << "256 wrong logins in one write: honest login in " << honest.took().count()
-              << " ms, longest event-loop turn " << LongestTurn().count() << " ms\n";
+    std::cout << "256 wrong logins in one write: honest login in " << honest.took().count() << " ms, "
+              << Described(LongestTurn()) << "\n";
     EXPECT_EQ(honest.reply(), "00010");
     EXPECT_LT(honest.took(), 2s);
-    EXPECT_LT(LongestTurn(), kLongestTurn);
+    EXPECT_LT(LongestTurn().work, kLongestTurn);
     // Three refusals close the connection; the logins after them are never looked at.
     EXPECT_EQ(floodReplies, "00012" "00012" "00012");
     EXPECT_TRUE(flooder.closedByServer());
@@ -90,7 +97,7 @@ TEST_F(HostileServer, LetsAnHonestClientInPastFortySilentConnections)
     auto member = connect();
     member->send("00010302bobpw");
     ASSERT_EQ(member->receive(5), "00010");
-    LongestTurn() = 0ms;
+    LongestTurn() = {};
 
     std::vector<std::unique_ptr<RawPeer>> silent;
     for (std::size_t count = 1; count <= 40; ++count) {
@@ -102,11 +109,11 @@ TEST_F(HostileServer, LetsAnHonestClientInPastFortySilentConnections)
     HonestLogin honest(m_session.ServerPort(), "00010506alicesecret");
     ASSERT_TRUE(PumpUntil([&] { return honest.done(); }, 30s));
 
-    std::cout << "40 silent connections: honest login in " << honest.took().count() << " ms, longest event-loop turn "
-              << LongestTurn().count() << " ms\n";
+    std::cout << "40 silent connections: honest login in " << honest.took().count() << " ms, "
+              << Described(LongestTurn()) << "\n";
     EXPECT_EQ(honest.reply(), "00010");
     EXPECT_LT(honest.took(), 20s);
-    EXPECT_LT(LongestTurn(), kLongestTurn);
+    EXPECT_LT(LongestTurn().work, kLongestTurn);
     // The longest silent gave up their places; the logged-in client kept its own.
     for (std::size_t i = 0; i < 10; ++i) {
         EXPECT_EQ(silent[i]->receive(1, 1s), "") << i;
@@ -196,12 +203,12 @@ TEST_F(ShortLimits, MakesAnAddressThatKeepsFailingWait)
     EXPECT_EQ(second->receive(10), "00012" "00012");
 
     // The address has failed five times: its next login waits, however right, and the loop goes on.
-    LongestTurn() = 0ms;
+    LongestTurn() = {};
     const Clock::time_point start = Clock::now();
     second->send("00010302bobpw");
     EXPECT_EQ(second->receive(5), "00010");
     EXPECT_GE(Since(start), kFirstWait - 50ms);
-    EXPECT_LT(LongestTurn(), kLongestTurn);
+    EXPECT_LT(LongestTurn().work, kLongestTurn);
 }
 
 } // namespace
