@@ -2,15 +2,20 @@
 // scripts/fuzz.sh runs it with the dictionary fuzz_collab.dict beside this file.
 //
 // An input is a run of records: a selector byte, a length byte and that many bytes. The selector's low
-// two bits pick one of four connections, the next two what happens on it: bytes received (0 and 1), the
-// connection closed and opened again (2), or every connection dropped as by the stop command (3).
-// Besides the sanitizers, the target checks what must hold whatever arrives: every reply is one whole
-// message a client can read, nobody is logged in twice or without a connection, and what a framer
+// two bits pick one of four connections (two from each of two addresses), the next two what happens on
+// it: bytes received (0 and 1), the connection closed and opened again (2), or every connection dropped
+// as by the stop command (3); its high four bits are the seconds that pass before it. Password checks
+// are run as soon as the server asks for them. Besides the sanitizers, the target checks what must hold
+// whatever arrives: every reply is one whole message a client can read, nobody is logged in twice or
+// without a connection, the server and the peers agree on which connections are open, and what a framer
 // keeps buffered stays within one message.
 #include "CollabFramer.h"
 #include "CollabServerCore.h"
+#include "StoredPassword.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -56,12 +61,53 @@ struct Peer {
     qmk::CollabFramer asClient{qmk::CollabReader::Client};
 };
 
-void Drain(qmk::CollabServerCore& server, Peer& peer)
+using Peers = std::array<Peer, kConnections>;
+
+const std::string& AddressOf(std::size_t peer)
 {
-    while (const auto step = server.Next(*peer.id)) {
-        if (step->reply)
-            CheckReply(*step->reply);
+    static const std::string kAddresses[] = {"10.0.0.1", "10.0.0.2"};
+    return kAddresses[peer / 2];
+}
+
+void CheckOpen(const qmk::CollabServerCore& server, const Peers& peers)
+{
+    const auto open = std::count_if(peers.begin(), peers.end(), [](const Peer& peer) { return peer.id.has_value(); });
+    Check(server.OpenConnections() == static_cast<std::size_t>(open),
+          "the server and its peers disagree on connections");
+}
+
+void Close(qmk::CollabServerCore& server, Peer& peer)
+{
+    if (peer.id)
+        server.Close(*peer.id);
+    peer = Peer{};
+}
+
+// Runs the checks the server asks for on the spot and takes every step each connection has ready.
+void Settle(qmk::CollabServerCore& server, Peers& peers, qmk::CollabTime now)
+{
+    for (bool moved = true; moved;) {
+        const qmk::LoginWork work = server.Advance(now);
+        for (const qmk::PasswordCheck& check : work.checks)
+            server.Answer({check.ticket, qmk::PasswordMatches(check.stored, check.candidate)}, now);
+        moved = !work.checks.empty();
+        for (Peer& peer : peers) {
+            while (peer.id) {
+                const std::optional<qmk::ServerStep> step = server.Next(*peer.id, now);
+                if (!step)
+                    break;
+                moved = true;
+                if (step->reply)
+                    CheckReply(*step->reply);
+                if (step->close)
+                    Close(server, peer);
+            }
+        }
     }
+}
+
+void CheckFramers(Peer& peer)
+{
     while (peer.asServer.Next()) {
     }
     Check(peer.asServer.Buffered() < kLongestRequest, "a server framer keeping more than a request");
@@ -85,7 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qmk::CollabServerCore server([] { return qmk::ServedExam{"高一", "数学", g_resultFile}; });
     // Plain passwords as older files hold them, and a hashed-looking one the library cannot take.
     server.SetAccounts({{"alice", "secret"}, {"bob", "pw"}, {"carol", "$y$notavalidsettingatall"}});
-    std::array<Peer, kConnections> peers;
+    Peers peers;
+    qmk::CollabTime now{};
 
     std::size_t at = 0;
     while (at + 2 <= size) {
@@ -94,27 +141,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view bytes(reinterpret_cast<const char*>(data + at + 2), length);
         at += 2 + length;
 
-        Peer& peer = peers[selector % kConnections];
+        now += std::chrono::seconds(selector >> 4);
+        for (const qmk::ConnectionId id : server.Silent(now)) {
+            const auto silent =
+                std::find_if(peers.begin(), peers.end(), [&](const Peer& peer) { return peer.id == id; });
+            Check(silent != peers.end(), "a silent connection nobody opened");
+            Close(server, *silent);
+        }
+        const std::size_t index = selector % kConnections;
+        Peer& peer = peers[index];
         switch ((selector >> 2) % 4) {
         case 2:
-            if (peer.id)
-                server.Close(*peer.id);
-            peer = Peer{};
+            Close(server, peer);
             break;
         case 3:
             server.CloseAll();
             peers = {};
             break;
         default:
-            if (!peer.id)
-                peer.id = server.Open();
-            Check(peer.id.has_value(), "a connection refused below the limit");
+            if (!peer.id) {
+                const std::optional<qmk::Admission> admission = server.Open(AddressOf(index), now);
+                Check(admission && !admission->displaced, "a connection refused or displacing below the limit");
+                peer.id = admission->id;
+            }
             server.Receive(*peer.id, bytes);
             peer.asServer.Append(bytes);
             peer.asClient.Append(bytes);
-            Drain(server, peer);
+            CheckFramers(peer);
             break;
         }
+        Settle(server, peers, now);
+        CheckOpen(server, peers);
         CheckLogins(server);
     }
     return 0;

@@ -1,41 +1,9 @@
-// Login check and the answers to exam-information and result requests.
+// Places of connections, and logins taken in the order of their addresses' turns.
 #include "CollabServerCore.h"
 
-#include "Gbk.h"
-#include "StoredPassword.h"
-#include "TextFile.h"
-
 #include <algorithm>
-#include <system_error>
 
 namespace qmk {
-
-namespace {
-
-std::string Unreadable(const std::filesystem::path& path)
-{
-    return "结果文件【" + path.string() + "】无法读取，未发送";
-}
-
-std::string TooLarge(const std::filesystem::path& path, std::uintmax_t size)
-{
-    return "结果文件【" + path.string() + "】有" + std::to_string(size) + "字节，超过一次可发送的"
-        + std::to_string(kMaxResultPayload) + "字节，未发送";
-}
-
-// The file's size without reading it, so that a huge file is never loaded just to be refused.
-std::optional<std::uintmax_t> RegularFileSize(const std::filesystem::path& path)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return std::nullopt;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error)
-        return std::nullopt;
-    return size;
-}
-
-} // namespace
 
 void CollabServerCore::SetAccounts(const std::vector<Account>& accounts)
 {
@@ -44,13 +12,24 @@ void CollabServerCore::SetAccounts(const std::vector<Account>& accounts)
         m_accounts.emplace(account.user, account.stored);
 }
 
-std::optional<ConnectionId> CollabServerCore::Open()
+std::optional<Admission> CollabServerCore::Open(const std::string& address, CollabTime now)
 {
-    if (m_connections.size() >= kMaxConnections)
-        return std::nullopt;
+    std::optional<ConnectionId> displaced;
+    if (m_connections.size() >= kMaxConnections) {
+        for (const auto& [id, connection] : m_connections) {
+            if (!connection.user
+                && (!displaced || connection.lastActivity < m_connections.at(*displaced).lastActivity))
+                displaced = id;
+        }
+        if (!displaced)
+            return std::nullopt;
+        Close(*displaced);
+    }
     const ConnectionId id = m_nextId++;
-    m_connections.emplace(id, Connection{});
-    return id;
+    Connection& connection = m_connections[id];
+    connection.address = address;
+    connection.lastActivity = now;
+    return Admission{id, displaced};
 }
 
 bool CollabServerCore::Close(ConnectionId id)
@@ -67,6 +46,7 @@ void CollabServerCore::CloseAll()
 {
     m_connections.clear();
     m_loggedIn.clear();
+    m_throttle.ForgetChecks();
 }
 
 void CollabServerCore::Receive(ConnectionId id, std::string_view bytes)
@@ -76,81 +56,163 @@ void CollabServerCore::Receive(ConnectionId id, std::string_view bytes)
         found->second.framer.Append(bytes);
 }
 
-std::optional<ServerStep> CollabServerCore::Next(ConnectionId id)
+std::optional<ServerStep> CollabServerCore::Next(ConnectionId id, CollabTime now)
 {
     const auto found = m_connections.find(id);
     if (found == m_connections.end())
         return std::nullopt;
     Connection& connection = found->second;
+    if (connection.login) {
+        if (!connection.login->answer)
+            return std::nullopt;
+        ServerStep step = std::move(*connection.login->answer);
+        connection.login.reset();
+        connection.lastActivity = now;
+        return step;
+    }
     const std::optional<CollabMessage> message = connection.framer.Next();
     if (!message)
         return std::nullopt;
-    if (const auto* login = std::get_if<LoginRequest>(&*message))
-        return Login(connection, *login);
+    connection.lastActivity = now;
+    if (const auto* login = std::get_if<LoginRequest>(&*message)) {
+        connection.login.emplace(*login, m_nextOrder++);
+        return ServerStep{};
+    }
+    // Requests other than a login are answered only once one was accepted here.
+    if (!connection.user)
+        return ServerStep{};
     if (std::holds_alternative<InfoRequest>(*message))
-        return Info(connection);
+        return InfoStep(m_exam());
     if (std::holds_alternative<ResultRequest>(*message))
-        return Result(connection);
+        return ResultStep(m_exam().resultFile);
     return ServerStep{};
 }
 
-LoginResult CollabServerCore::CheckLogin(const std::string& user, const std::string& password)
+bool CollabServerCore::AwaitingLogin(ConnectionId id) const
 {
-    const auto account = m_accounts.find(user);
-    if (account == m_accounts.end())
-        return LoginResult::NoSuchAccount;
-    if (std::find(m_loggedIn.begin(), m_loggedIn.end(), user) != m_loggedIn.end())
-        return LoginResult::AlreadyLoggedIn;
-    if (!PasswordMatches(account->second, password))
-        return LoginResult::WrongPassword;
-    m_loggedIn.push_back(user);
-    return LoginResult::Accepted;
+    const auto found = m_connections.find(id);
+    return found != m_connections.end() && found->second.login;
 }
 
-ServerStep CollabServerCore::Login(Connection& connection, const LoginRequest& request)
+LoginWork CollabServerCore::Advance(CollabTime now)
 {
-    const LoginResult result = CheckLogin(request.user, request.password);
+    LoginWork work;
+    for (auto next = NextWaitingLogin(now); next != m_connections.end(); next = NextWaitingLogin(now)) {
+        Connection& connection = next->second;
+        PendingLogin& login = *connection.login;
+        const auto account = m_accounts.find(login.request.user);
+        if (account == m_accounts.end()) {
+            Decide(connection, LoginResult::NoSuchAccount, now);
+        } else if (IsLoggedIn(login.request.user)) {
+            Decide(connection, LoginResult::AlreadyLoggedIn, now);
+        } else {
+            login.ticket = m_nextTicket++;
+            login.stored = account->second;
+            m_throttle.CheckStarted(connection.address, *login.ticket);
+            work.checks.push_back({*login.ticket, login.stored, login.request.password});
+            continue;
+        }
+        work.answered.push_back(next->first);
+    }
+    return work;
+}
+
+std::optional<ConnectionId> CollabServerCore::Answer(const PasswordVerdict& verdict, CollabTime now)
+{
+    const std::optional<std::string> address = m_throttle.CheckEnded(verdict.ticket);
+    if (!address)
+        return std::nullopt;
+    const auto found = std::ranges::find_if(m_connections, [&](const auto& entry) {
+        return entry.second.login && entry.second.login->ticket == verdict.ticket;
+    });
+    if (found == m_connections.end()) {
+        // The connection went while its password was checked: a wrong guess still counts for its address.
+        if (!verdict.matches)
+            m_throttle.Failed(*address, now);
+        return std::nullopt;
+    }
+    Connection& connection = found->second;
+    PendingLogin& login = *connection.login;
+    const auto account = m_accounts.find(login.request.user);
+    if (account == m_accounts.end() || account->second != login.stored) {
+        // The server was started again with other accounts meanwhile: the login is decided on those.
+        login.ticket.reset();
+        return std::nullopt;
+    }
+    // Another connection may have logged in with the account while this one's password was checked.
+    if (IsLoggedIn(login.request.user))
+        Decide(connection, LoginResult::AlreadyLoggedIn, now);
+    else
+        Decide(connection, verdict.matches ? LoginResult::Accepted : LoginResult::WrongPassword, now);
+    return found->first;
+}
+
+std::vector<ConnectionId> CollabServerCore::Silent(CollabTime now) const
+{
+    std::vector<ConnectionId> silent;
+    for (const auto& [id, connection] : m_connections) {
+        if (Idle(connection) && now - connection.lastActivity >= m_limits.silence)
+            silent.push_back(id);
+    }
+    return silent;
+}
+
+std::optional<CollabTime> CollabServerCore::NextDeadline() const
+{
+    std::optional<CollabTime> deadline;
+    auto consider = [&](CollabTime time) { deadline = deadline ? std::min(*deadline, time) : time; };
+    for (const auto& [id, connection] : m_connections) {
+        if (Idle(connection))
+            consider(connection.lastActivity + m_limits.silence);
+        else if (connection.login && !connection.login->ticket && !connection.login->answer
+                 && !m_throttle.Checking(connection.address)) {
+            if (const std::optional<CollabTime> end = m_throttle.WaitEnd(connection.address))
+                consider(*end);
+        }
+    }
+    return deadline;
+}
+
+bool CollabServerCore::IsLoggedIn(const std::string& user) const
+{
+    return std::ranges::find(m_loggedIn, user) != m_loggedIn.end();
+}
+
+bool CollabServerCore::Idle(const Connection& connection) const
+{
+    return !connection.user && !connection.login;
+}
+
+std::map<ConnectionId, CollabServerCore::Connection>::iterator CollabServerCore::NextWaitingLogin(CollabTime now)
+{
+    auto next = m_connections.end();
+    for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
+        const std::optional<PendingLogin>& login = it->second.login;
+        if (login && !login->ticket && !login->answer && m_throttle.MayCheck(it->second.address, now)
+            && (next == m_connections.end() || login->order < next->second.login->order))
+            next = it;
+    }
+    return next;
+}
+
+void CollabServerCore::Decide(Connection& connection, LoginResult result, CollabTime now)
+{
+    PendingLogin& login = *connection.login;
     ServerStep step;
     step.reply = Encode(LoginReply{result});
     if (result == LoginResult::Accepted) {
         // A second login on one connection replaces the account it was logged in with.
         LogOut(connection);
-        connection.user = request.user;
+        connection.user = login.request.user;
+        m_loggedIn.push_back(login.request.user);
+        m_throttle.Succeeded(connection.address);
         step.loggedInChanged = true;
+    } else if (result != LoginResult::AlreadyLoggedIn) {
+        m_throttle.Failed(connection.address, now);
+        step.close = ++connection.failures >= m_limits.logins.failuresPerConnection;
     }
-    return step;
-}
-
-ServerStep CollabServerCore::Info(const Connection& connection) const
-{
-    if (!connection.user)
-        return {};
-    const ServedExam exam = m_exam();
-    ServerStep step;
-    step.reply = Encode(InfoReply{ToGbk(exam.grade), ToGbk(exam.subject)});
-    if (!step.reply)
-        step.logLine = "年级或科目名称超过" + std::to_string(kMaxTextField) + "字节，考试信息未发送";
-    return step;
-}
-
-ServerStep CollabServerCore::Result(const Connection& connection) const
-{
-    if (!connection.user)
-        return {};
-    const std::filesystem::path file = m_exam().resultFile;
-    if (file.empty())
-        return {std::nullopt, "当前年级没有结果文件，未发送"};
-    const std::optional<std::uintmax_t> size = RegularFileSize(file);
-    if (!size)
-        return {std::nullopt, Unreadable(file)};
-    if (*size > kMaxResultPayload)
-        return {std::nullopt, TooLarge(file, *size)};
-    const std::optional<std::string> bytes = ReadFileBytes(file);
-    if (!bytes)
-        return {std::nullopt, Unreadable(file)};
-    if (bytes->size() > kMaxResultPayload)
-        return {std::nullopt, TooLarge(file, bytes->size())};
-    return {Encode(ResultReply{*bytes}), std::nullopt};
+    login.ticket.reset();
+    login.answer = std::move(step);
 }
 
 bool CollabServerCore::LogOut(Connection& connection)

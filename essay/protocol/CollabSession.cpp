@@ -51,18 +51,24 @@ void Drop(QTcpSocket* socket, QObject* receiver)
 
 } // namespace
 
-CollabSession::CollabSession(std::function<ServedExam()> exam, QObject* parent)
-    : QObject(parent), m_server(std::move(exam))
+CollabSession::CollabSession(std::function<ServedExam()> exam, const CollabServerLimits& limits, QObject* parent)
+    : QObject(parent),
+      m_server(std::move(exam), limits),
+      // Runs on the checking thread: the queued connection below carries it over to this session's thread.
+      m_checker([this] { emit verdictsReady(QPrivateSignal{}); })
 {
+    connect(this, &CollabSession::verdictsReady, this, &CollabSession::OnVerdicts, Qt::QueuedConnection);
     m_listener.setListenBacklogSize(kListenBacklog);
     connect(&m_listener, &QTcpServer::newConnection, this, &CollabSession::OnListenAccept);
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, &CollabSession::OnDeadline);
 }
 
 CollabSession::~CollabSession()
 {
     // Sockets closing during destruction must not reach handlers of a session that is half gone.
     m_listener.disconnect(this);
-    for (const auto& [socket, id] : m_accepted)
+    for (const auto& [id, socket] : m_accepted)
         socket->disconnect(this);
     if (m_client)
         m_client->disconnect(this);
@@ -89,44 +95,55 @@ std::vector<std::string> CollabSession::LoggedInAccounts() const
 void CollabSession::OnListenAccept()
 {
     while (QTcpSocket* socket = m_listener.nextPendingConnection()) {
-        const std::optional<ConnectionId> id = m_server.Open();
-        if (!id) {
+        const std::optional<Admission> admission =
+            m_server.Open(socket->peerAddress().toString().toStdString(), CollabClock::now());
+        if (!admission) {
             Drop(socket, this);
             continue;
         }
+        if (admission->displaced)
+            DropAccepted(*admission->displaced);
+        const ConnectionId id = admission->id;
         socket->setParent(this);
         socket->setReadBufferSize(kReadChunk);
-        m_accepted.emplace(socket, *id);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnServerReceive(socket); });
-        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { OnServerReceive(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { DropAccepted(socket); });
+        m_accepted.emplace(id, socket);
+        connect(socket, &QTcpSocket::readyRead, this, [this, id] { Serve(id); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, id] { Serve(id); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, id] { DropAccepted(id); });
         // A connection that ends in an error without reporting its disconnection must not keep its place.
-        connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] {
+        connect(socket, &QTcpSocket::errorOccurred, this, [this, id, socket] {
             if (socket->state() == QAbstractSocket::UnconnectedState)
-                DropAccepted(socket);
+                DropAccepted(id);
         });
     }
+    ScheduleDeadline();
 }
 
-void CollabSession::OnServerReceive(QTcpSocket* socket)
+void CollabSession::Serve(ConnectionId id)
 {
-    const auto found = m_accepted.find(socket);
+    const auto found = m_accepted.find(id);
     if (found == m_accepted.end())
         return;
-    const ConnectionId id = found->second;
+    QTcpSocket* socket = found->second;
+    const CollabTime now = CollabClock::now();
     while (socket->bytesToWrite() < kMaxPendingReplies) {
-        if (const std::optional<ServerStep> step = m_server.Next(id)) {
-            Apply(socket, *step);
+        if (const std::optional<ServerStep> step = m_server.Next(id, now)) {
+            if (!Apply(id, socket, *step))
+                break;
             continue;
         }
+        // Bytes after a login stay with the socket until the login is answered.
+        if (m_server.AwaitingLogin(id))
+            break;
         const QByteArray bytes = socket->read(kReadChunk);
         if (bytes.isEmpty())
-            return;
+            break;
         m_server.Receive(id, View(bytes));
     }
+    AdvanceLogins();
 }
 
-void CollabSession::Apply(QTcpSocket* socket, const ServerStep& step)
+bool CollabSession::Apply(ConnectionId id, QTcpSocket* socket, const ServerStep& step)
 {
     if (step.reply)
         socket->write(Bytes(*step.reply));
@@ -134,18 +151,65 @@ void CollabSession::Apply(QTcpSocket* socket, const ServerStep& step)
         AddLog(QString::fromStdString(*step.logLine));
     if (step.loggedInChanged)
         emit loggedInChanged();
+    if (!step.close)
+        return true;
+    // The reply goes to the system before the socket is closed; anything the peer sent further is dropped.
+    socket->flush();
+    DropAccepted(id);
+    return false;
 }
 
-void CollabSession::DropAccepted(QTcpSocket* socket)
+void CollabSession::AdvanceLogins()
 {
-    const auto found = m_accepted.find(socket);
+    const LoginWork work = m_server.Advance(CollabClock::now());
+    for (const PasswordCheck& check : work.checks)
+        m_checker.Submit(check);
+    // Served from the event loop, not from here: a handler serving connections does not nest another.
+    for (const ConnectionId id : work.answered)
+        QMetaObject::invokeMethod(this, [this, id] { Serve(id); }, Qt::QueuedConnection);
+    ScheduleDeadline();
+}
+
+void CollabSession::OnVerdicts()
+{
+    for (const PasswordVerdict& verdict : m_checker.TakeVerdicts()) {
+        if (const std::optional<ConnectionId> id = m_server.Answer(verdict, CollabClock::now()))
+            Serve(*id);
+    }
+    // A check that ended frees its address for the next login, even when its connection is gone.
+    AdvanceLogins();
+}
+
+void CollabSession::OnDeadline()
+{
+    for (const ConnectionId id : m_server.Silent(CollabClock::now()))
+        DropAccepted(id);
+    AdvanceLogins();
+}
+
+void CollabSession::ScheduleDeadline()
+{
+    const std::optional<CollabTime> deadline = m_server.NextDeadline();
+    if (!deadline) {
+        m_deadline.stop();
+        return;
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*deadline - CollabClock::now());
+    m_deadline.start(std::max(wait, std::chrono::milliseconds(0)));
+}
+
+void CollabSession::DropAccepted(ConnectionId id)
+{
+    const auto found = m_accepted.find(id);
     if (found == m_accepted.end())
         return;
-    const bool loggedOut = m_server.Close(found->second);
+    const bool loggedOut = m_server.Close(id);
+    QTcpSocket* socket = found->second;
     m_accepted.erase(found);
     Drop(socket, this);
     if (loggedOut)
         emit loggedInChanged();
+    ScheduleDeadline();
 }
 
 CollabSession::ConnectResult CollabSession::ConnectToServer(const QHostAddress& address, quint16 port)
@@ -215,10 +279,12 @@ void CollabSession::Stop()
 {
     CloseClient();
     m_listener.close();
-    for (const auto& [socket, id] : m_accepted)
+    for (const auto& [id, socket] : m_accepted)
         Drop(socket, this);
     m_accepted.clear();
+    m_checker.DropWaiting();
     m_server.CloseAll();
+    m_deadline.stop();
     emit loggedInChanged();
 }
 

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -23,6 +24,10 @@ namespace qmk {
 // the server's and the client's rules and the collaboration log. The essay grading window keeps one
 // for its whole run, so the server and the client go on working while no collaboration window is open;
 // the collaboration window works on it while it is open.
+//
+// Everything but the password checks runs on the thread of the event loop; the checks run on the
+// checker's thread, which touches no socket, and their verdicts come back through that event loop. A
+// verdict that arrives after its connection closed, or after Stop, is dropped.
 class CollabSession : public QObject {
     Q_OBJECT
 public:
@@ -30,8 +35,9 @@ public:
     enum class ConnectResult { Connected, SocketFailed, ConnectFailed };
 
     // `exam` gives the grade, subject and result file the server answers with, when a request comes.
-    explicit CollabSession(std::function<ServedExam()> exam, QObject* parent = nullptr);
-    // Closes every socket without reporting anything.
+    explicit CollabSession(std::function<ServedExam()> exam, const CollabServerLimits& limits = {},
+                           QObject* parent = nullptr);
+    // Closes every socket without reporting anything; waits for a password check under way.
     ~CollabSession() override;
 
     // Closes a listener left from an earlier start, takes the accounts (top of the list first) as the
@@ -71,21 +77,32 @@ signals:
     // A message for the teacher, emitted once the receive handler has returned, so that a message box
     // shown for it cannot run inside the handler.
     void messageForTeacher(const QString& text);
+    // Emitted on the checking thread when verdicts wait to be taken; only this session listens.
+    void verdictsReady(QPrivateSignal);
 
 private:
     void OnListenAccept();
-    void OnServerReceive(QTcpSocket* socket);
+    // Takes the connection's messages and answers them until it has no complete one, waits for the
+    // answer to a login, or has enough replies waiting to go out.
+    void Serve(ConnectionId id);
+    void OnVerdicts();
+    void OnDeadline();
+    void AdvanceLogins();
+    void ScheduleDeadline();
     void OnClientReceive();
-    void DropAccepted(QTcpSocket* socket);
+    void DropAccepted(ConnectionId id);
     void CloseClient();
-    void Apply(QTcpSocket* socket, const ServerStep& step);
+    // False when the step closed the connection.
+    bool Apply(ConnectionId id, QTcpSocket* socket, const ServerStep& step);
 
     CollabServerCore m_server;
     CollabClientCore m_clientCore;
     QTcpServer m_listener;
-    std::map<QTcpSocket*, ConnectionId> m_accepted;
+    std::map<ConnectionId, QTcpSocket*> m_accepted;
     QTcpSocket* m_client = nullptr; // a child of this session
     QStringList m_log;
+    QTimer m_deadline; // the next silent connection to close or address wait to end
+    PasswordChecker m_checker; // last: its thread is stopped before anything it reports to goes
 };
 
 } // namespace qmk

@@ -1,5 +1,6 @@
 // The server under load over 127.0.0.1: clients on threads of their own log in and fetch while one
-// connection pours malformed and truncated messages in, and one more connection is refused.
+// connection pours malformed and truncated messages in; once every place is logged in, one more
+// connection is refused.
 #include "LoopbackServer.h"
 
 #include <QElapsedTimer>
@@ -77,9 +78,6 @@ TEST_F(CollabServerLoad, ServesEveryClientExactlyWhileFloodedAndRefusesOneTooMan
         peers.push_back(std::make_unique<RawPeer>(port, RawPeer::Pump{}));
         ASSERT_TRUE(PumpUntil([&] { return m_session.AcceptedConnections() == peers.size(); }));
     }
-    RawPeer oneTooMany(port);
-    EXPECT_EQ(oneTooMany.receive(1, 5s), "");
-    EXPECT_TRUE(oneTooMany.closedByServer());
 
     std::atomic<int> finished = 0;
     std::vector<std::string> received(kGoodClients);
@@ -112,15 +110,24 @@ TEST_F(CollabServerLoad, ServesEveryClientExactlyWhileFloodedAndRefusesOneTooMan
     ASSERT_TRUE(allFinished);
     for (int client = 0; client < kGoodClients; ++client)
         EXPECT_EQ(received[static_cast<std::size_t>(client)], "00010" + resultReply() + infoReply()) << client;
-    // The flooding connection goes once the server has read it to its end; the others when they close.
+    // The flooding connection goes once its logins were refused three times, or the server read it to its end.
     EXPECT_TRUE(PumpUntil([&] { return m_session.AcceptedConnections() == kGoodClients; }));
-    std::cout << "served " << kGoodClients << " clients and read " << kFloodMessages << " flood messages in "
-              << elapsed.elapsed() << " ms\n";
+    std::cout << "served " << kGoodClients << " clients beside a flooding connection in " << elapsed.elapsed()
+              << " ms\n";
+
+    // With the last place logged in as well, a further connection finds none.
+    RawPeer last(port);
+    last.send("00010302bobpw");
+    ASSERT_EQ(last.receive(5), "00010");
+    RawPeer oneTooMany(port);
+    EXPECT_EQ(oneTooMany.receive(1, 5s), "");
+    EXPECT_TRUE(oneTooMany.closedByServer());
+
     peers.clear();
-    EXPECT_TRUE(PumpUntil([&] { return m_session.AcceptedConnections() == 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return m_session.AcceptedConnections() == 1; }));
     EXPECT_TRUE(m_session.IsListening());
     RawPeer after(port);
-    after.send("00010302bobpw");
+    after.send(*qmk::Encode(qmk::LoginRequest{UserName(0), "pw0"}));
     EXPECT_EQ(after.receive(5), "00010");
     EXPECT_EQ(Snapshot(m_dir.path()), before);
 }

@@ -1,58 +1,92 @@
-// The server's rules without sockets: the login order, logins per connection, the connection limit and
-// the result files it refuses to send.
+// The server's rules without sockets or threads: the login order, logins per connection, the places of
+// connections, the slowing of failed logins and the result files it refuses to send.
 #include "CollabServerCore.h"
+#include "Gbk.h"
 #include "ScopedWorkDir.h"
+#include "StoredPassword.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using namespace std::chrono_literals;
+
+const std::string kHere = "192.168.1.20";
+const std::string kElsewhere = "192.168.1.30";
+
 class ServerCore : public ::testing::Test {
 protected:
-    ServerCore()
-    {
-        m_server.SetAccounts({{"alice", "secret"}, {"bob", "pw"}, {"alice", "shadowed"}});
-    }
+    ServerCore() { m_server.SetAccounts({{"alice", "secret"}, {"bob", "pw"}, {"alice", "shadowed"}}); }
 
-    // Sends the bytes on the connection and returns what the server did about the one message in them.
-    qmk::ServerStep Send(qmk::ConnectionId id, std::string_view bytes)
+    qmk::ConnectionId Open(const std::string& address = kHere) { return m_server.Open(address, m_now).value().id; }
+
+    // Runs the password checks the server asks for on the spot, as the checking thread would.
+    void Settle()
+    {
+        for (;;) {
+            const qmk::LoginWork work = m_server.Advance(m_now);
+            if (work.checks.empty())
+                return;
+            for (const qmk::PasswordCheck& check : work.checks)
+                m_server.Answer({check.ticket, qmk::PasswordMatches(check.stored, check.candidate)}, m_now);
+        }
+    }
+    // Sends the bytes on the connection and returns what the server did about the messages in them
+    // that called for anything.
+    std::vector<qmk::ServerStep> Send(qmk::ConnectionId id, std::string_view bytes)
     {
         m_server.Receive(id, bytes);
-        auto step = m_server.Next(id);
-        EXPECT_TRUE(step) << bytes;
-        EXPECT_FALSE(m_server.Next(id)) << bytes;
-        return step.value_or(qmk::ServerStep{});
+        std::vector<qmk::ServerStep> steps;
+        for (;;) {
+            Settle();
+            const std::optional<qmk::ServerStep> step = m_server.Next(id, m_now);
+            if (!step)
+                return steps;
+            if (step->reply || step->logLine || step->close)
+                steps.push_back(*step);
+        }
     }
-    std::optional<std::string> Login(qmk::ConnectionId id, const std::string& user, const std::string& password)
+    std::string Replies(qmk::ConnectionId id, std::string_view bytes)
     {
-        return Send(id, *qmk::Encode(qmk::LoginRequest{user, password})).reply;
+        std::string replies;
+        for (const qmk::ServerStep& step : Send(id, bytes))
+            replies += step.reply.value_or("");
+        return replies;
+    }
+    std::string Login(qmk::ConnectionId id, const std::string& user, const std::string& password)
+    {
+        return Replies(id, *qmk::Encode(qmk::LoginRequest{user, password}));
     }
 
     ScopedWorkDir m_dir;
     std::filesystem::path m_resultFile = "result.csv";
+    qmk::CollabTime m_now = qmk::CollabClock::now();
     qmk::CollabServerCore m_server{[this] { return qmk::ServedExam{"高一", "数学", m_resultFile}; }};
 };
 
 TEST_F(ServerCore, ChecksTheAccountThenTheLoginsThenThePassword)
 {
-    EXPECT_EQ(m_server.CheckLogin("carol", "secret"), qmk::LoginResult::NoSuchAccount);
-    EXPECT_EQ(m_server.CheckLogin("alice", "shadowed"), qmk::LoginResult::WrongPassword);
-    EXPECT_EQ(m_server.CheckLogin("alice", "secret"), qmk::LoginResult::Accepted);
-    EXPECT_EQ(m_server.CheckLogin("alice", "wrong"), qmk::LoginResult::AlreadyLoggedIn);
+    const auto first = Open();
+    const auto second = Open();
+    EXPECT_EQ(Login(first, "carol", "secret"), "00011");
+    EXPECT_EQ(Login(first, "alice", "shadowed"), "00012");
+    EXPECT_EQ(Login(first, "alice", "secret"), "00010");
+    EXPECT_EQ(Login(second, "alice", "wrong"), "00013");
     EXPECT_EQ(m_server.LoggedIn(), std::vector<std::string>{"alice"});
 }
 
 TEST_F(ServerCore, ALoginLastsAsLongAsItsConnection)
 {
-    const auto first = *m_server.Open();
-    const auto second = *m_server.Open();
+    const auto first = Open();
+    const auto second = Open();
     EXPECT_EQ(Login(first, "alice", "secret"), "00010");
     EXPECT_EQ(Login(second, "alice", "secret"), "00013");
 
     // A new login on a connection replaces the account it was logged in with.
-    const qmk::ServerStep step = Send(first, "00010302bobpw");
-    EXPECT_EQ(step.reply, "00010");
-    EXPECT_TRUE(step.loggedInChanged);
+    const std::vector<qmk::ServerStep> steps = Send(first, "00010302bobpw");
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].reply, "00010");
+    EXPECT_TRUE(steps[0].loggedInChanged);
     EXPECT_EQ(m_server.LoggedIn(), std::vector<std::string>{"bob"});
 
     EXPECT_TRUE(m_server.Close(first));
@@ -61,53 +95,195 @@ TEST_F(ServerCore, ALoginLastsAsLongAsItsConnection)
     EXPECT_FALSE(m_server.Close(first));
 }
 
-TEST_F(ServerCore, OpensAtMostThirtyTwoConnections)
+TEST_F(ServerCore, TakesNothingMoreFromAConnectionUntilItsLoginIsAnswered)
+{
+    const auto id = Open();
+    m_server.Receive(id, "00010505alicewrong00010506alicesecret0002");
+    EXPECT_EQ(m_server.Next(id, m_now)->reply, std::nullopt); // the first login, now waiting
+    EXPECT_TRUE(m_server.AwaitingLogin(id));
+    EXPECT_FALSE(m_server.Next(id, m_now));
+    EXPECT_EQ(Replies(id, ""), "00012" "00010" "00030404" + qmk::ToGbk("高一数学"));
+    EXPECT_FALSE(m_server.AwaitingLogin(id));
+}
+
+TEST_F(ServerCore, ClosesAConnectionAfterThreeRefusedLogins)
+{
+    const auto id = Open();
+    const std::vector<qmk::ServerStep> steps = Send(id, "00010505alicewrong00010505carolwrong00010302bobxx0002");
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[1].reply, "00011");
+    EXPECT_FALSE(steps[1].close);
+    EXPECT_EQ(steps[2].reply, "00012");
+    EXPECT_TRUE(steps[2].close);
+}
+
+TEST_F(ServerCore, AnAddressThatKeepsFailingWaitsLongerEachTime)
+{
+    // Five failures over two connections cost nothing; from then on each login waits after the last
+    // failure, twice as long each time, while another address goes on at once.
+    Login(Open(), "alice", "wrong1");
+    Login(Open(), "alice", "wrong2");
+    const auto guesser = Open();
+    for (const char* guess : {"wrong3", "wrong4", "wrong5"})
+        EXPECT_EQ(Login(guesser, "alice", guess), "00012");
+
+    for (const auto wait : {1s, 2s, 4s}) {
+        const auto id = Open();
+        m_server.Receive(id, "00010505alicewrong");
+        m_server.Next(id, m_now);
+        EXPECT_TRUE(m_server.Advance(m_now + wait - 1ms).checks.empty()) << wait.count();
+        EXPECT_EQ(m_server.NextDeadline(), m_now + wait);
+        EXPECT_EQ(Login(Open(kElsewhere), "carol", "x"), "00011");
+        m_now += wait;
+        EXPECT_EQ(Replies(id, ""), "00012");
+    }
+    // A login accepted from the address clears its failures.
+    m_now += 8s;
+    EXPECT_EQ(Login(Open(), "alice", "secret"), "00010");
+    EXPECT_EQ(Login(Open(), "carol", "x"), "00011");
+}
+
+TEST(AddressThrottle, CapsTheWaitAndForgetsAQuietAddress)
+{
+    qmk::AddressThrottle throttle(qmk::LoginLimits{});
+    const qmk::CollabTime start = qmk::CollabClock::now();
+    for (int failure = 0; failure < 20; ++failure)
+        throttle.Failed(kHere, start);
+    EXPECT_EQ(throttle.WaitEnd(kHere), start + 30s);
+    EXPECT_FALSE(throttle.MayCheck(kHere, start + 29s));
+    EXPECT_TRUE(throttle.MayCheck(kElsewhere, start));
+
+    // Ten minutes after its last failure the address starts afresh.
+    throttle.Failed(kElsewhere, start + 10min);
+    EXPECT_EQ(throttle.WaitEnd(kHere), std::nullopt);
+}
+
+TEST_F(ServerCore, ChecksOnePasswordOfAnAddressAtATime)
+{
+    const auto first = Open();
+    const auto second = Open();
+    const auto other = Open(kElsewhere);
+    for (const auto id : {first, second, other}) {
+        m_server.Receive(id, "00010506alicesecret");
+        m_server.Next(id, m_now);
+    }
+    const qmk::LoginWork work = m_server.Advance(m_now);
+    ASSERT_EQ(work.checks.size(), 2u);
+    EXPECT_TRUE(m_server.Advance(m_now).checks.empty());
+
+    // The first verdict answers its connection; the other address's connection, also right, is then
+    // told the account is logged in, and the second connection of the first address gets its turn.
+    EXPECT_EQ(m_server.Answer({work.checks[0].ticket, true}, m_now), first);
+    EXPECT_EQ(m_server.Answer({work.checks[1].ticket, true}, m_now), other);
+    EXPECT_EQ(m_server.Advance(m_now).answered, std::vector<qmk::ConnectionId>{second});
+    EXPECT_EQ(Replies(other, ""), "00013");
+    EXPECT_EQ(Replies(second, ""), "00013");
+}
+
+TEST_F(ServerCore, DropsVerdictsOfConnectionsGoneAndDecidesAgainOnNewAccounts)
+{
+    const auto closing = Open();
+    m_server.Receive(closing, "00010505alicewrong");
+    m_server.Next(closing, m_now);
+    qmk::CheckTicket ticket = m_server.Advance(m_now).checks.at(0).ticket;
+    m_server.Close(closing);
+    EXPECT_EQ(m_server.Answer({ticket, false}, m_now), std::nullopt);
+
+    const auto stopped = Open();
+    m_server.Receive(stopped, "00010506alicesecret");
+    m_server.Next(stopped, m_now);
+    ticket = m_server.Advance(m_now).checks.at(0).ticket;
+    m_server.CloseAll();
+    EXPECT_EQ(m_server.Answer({ticket, true}, m_now), std::nullopt);
+    EXPECT_TRUE(m_server.LoggedIn().empty());
+
+    // After a stop the address is free again, and a check made against accounts since replaced counts
+    // for nothing: the login is decided on the new table.
+    const auto id = Open();
+    m_server.Receive(id, "00010506alicesecret");
+    m_server.Next(id, m_now);
+    ticket = m_server.Advance(m_now).checks.at(0).ticket;
+    m_server.SetAccounts({{"bob", "pw"}});
+    EXPECT_EQ(m_server.Answer({ticket, true}, m_now), std::nullopt);
+    EXPECT_EQ(Replies(id, ""), "00011");
+}
+
+TEST_F(ServerCore, ANewConnectionDisplacesTheLongestSilentOneNotLoggedIn)
 {
     std::vector<qmk::ConnectionId> open;
+    for (std::size_t i = 0; i < qmk::CollabServerCore::kMaxConnections; ++i) {
+        open.push_back(Open());
+        m_now += 1s;
+    }
+    Login(open[0], "bob", "pw");
+    m_server.Receive(open[1], "0002"); // a whole message, though unanswered, is a sign of life
+    Replies(open[1], "");
+
+    EXPECT_EQ(m_server.Open(kElsewhere, m_now)->displaced, open[2]);
+    EXPECT_EQ(m_server.Open(kElsewhere, m_now)->displaced, open[3]);
+    EXPECT_EQ(m_server.OpenConnections(), qmk::CollabServerCore::kMaxConnections);
+    EXPECT_EQ(m_server.LoggedIn(), std::vector<std::string>{"bob"});
+}
+
+TEST_F(ServerCore, RefusesANewConnectionWhenEveryPlaceIsLoggedIn)
+{
+    std::vector<qmk::Account> accounts;
     for (std::size_t i = 0; i < qmk::CollabServerCore::kMaxConnections; ++i)
-        open.push_back(m_server.Open().value());
-    EXPECT_FALSE(m_server.Open());
-    m_server.Close(open.back());
-    EXPECT_TRUE(m_server.Open());
+        accounts.push_back({"user" + std::to_string(i), "pw"});
+    m_server.SetAccounts(accounts);
+    for (const qmk::Account& account : accounts)
+        ASSERT_EQ(Login(Open(), account.user, "pw"), "00010");
+    EXPECT_FALSE(m_server.Open(kHere, m_now));
     m_server.CloseAll();
     EXPECT_EQ(m_server.OpenConnections(), 0u);
 }
 
+TEST_F(ServerCore, ClosesConnectionsSilentTooLongUnlessLoggedInOrWaiting)
+{
+    const auto silent = Open();
+    const auto partial = Open();
+    const auto loggedIn = Open();
+    const auto waiting = Open();
+    m_server.Receive(partial, "00010506al");
+    Login(loggedIn, "bob", "pw");
+    m_server.Receive(waiting, "00010506alicesecret");
+    m_server.Next(waiting, m_now);
+    m_server.Advance(m_now);
+
+    EXPECT_EQ(m_server.NextDeadline(), m_now + qmk::kSilenceLimit);
+    EXPECT_TRUE(m_server.Silent(m_now + qmk::kSilenceLimit - 1ms).empty());
+    EXPECT_EQ(m_server.Silent(m_now + qmk::kSilenceLimit), (std::vector<qmk::ConnectionId>{silent, partial}));
+}
+
 TEST_F(ServerCore, RefusesResultFilesItCannotSendWithALogLine)
 {
-    const auto id = *m_server.Open();
+    const auto id = Open();
     Login(id, "bob", "pw");
+    auto logOf = [&] { return Send(id, "0004").at(0).logLine; };
 
-    qmk::ServerStep step = Send(id, "0004");
-    EXPECT_FALSE(step.reply);
-    EXPECT_EQ(step.logLine, "结果文件【result.csv】无法读取，未发送");
+    EXPECT_EQ(logOf(), "结果文件【result.csv】无法读取，未发送");
 
     m_dir.write(m_resultFile, std::string(qmk::kMaxResultPayload + 1, 'r'));
-    step = Send(id, "0004");
-    EXPECT_FALSE(step.reply);
-    EXPECT_EQ(step.logLine, "结果文件【result.csv】有65526字节，超过一次可发送的65525字节，未发送");
+    EXPECT_EQ(logOf(), "结果文件【result.csv】有65526字节，超过一次可发送的65525字节，未发送");
 
     m_dir.write(m_resultFile, std::string(qmk::kMaxResultPayload, 'r'));
-    step = Send(id, "0004");
-    EXPECT_EQ(step.reply->size(), qmk::kMaxCollabMessage);
-    EXPECT_FALSE(step.logLine);
+    const std::vector<qmk::ServerStep> steps = Send(id, "0004");
+    EXPECT_EQ(steps.at(0).reply->size(), qmk::kMaxCollabMessage);
+    EXPECT_FALSE(steps.at(0).logLine);
 
     std::filesystem::create_directory("folder");
     m_resultFile = "folder";
-    EXPECT_EQ(Send(id, "0004").logLine, "结果文件【folder】无法读取，未发送");
+    EXPECT_EQ(logOf(), "结果文件【folder】无法读取，未发送");
     m_resultFile.clear();
-    EXPECT_EQ(Send(id, "0004").logLine, "当前年级没有结果文件，未发送");
+    EXPECT_EQ(logOf(), "当前年级没有结果文件，未发送");
 }
 
 TEST_F(ServerCore, AnswersNothingButALoginBeforeOne)
 {
-    const auto id = *m_server.Open();
+    const auto id = Open();
     m_dir.write(m_resultFile, "title\r\n");
-    for (const char* request : {"0002", "0004"}) {
-        const qmk::ServerStep step = Send(id, request);
-        EXPECT_FALSE(step.reply) << request;
-        EXPECT_FALSE(step.logLine) << request;
-    }
+    for (const char* request : {"0002", "0004"})
+        EXPECT_TRUE(Send(id, request).empty()) << request;
 }
 
 } // namespace

@@ -16,9 +16,15 @@ class LoopbackServer : public ::testing::Test {
 protected:
     static inline const std::filesystem::path kResultFile = "data/高一/result.csv";
 
-    LoopbackServer()
+    explicit LoopbackServer(const qmk::CollabServerLimits& limits = {})
+        : m_session([] { return qmk::ServedExam{"高一", "数学", kResultFile}; }, limits)
     {
         m_dir.write(kResultFile, resultBytes());
+        start();
+    }
+
+    void start()
+    {
         EXPECT_EQ(m_session.StartServer({{"alice", qmk::HashPassword("secret").value()}, {"bob", "pw"}}, 0,
                                         QHostAddress(QHostAddress::LocalHost)),
                   qmk::CollabSession::StartResult::Listening);
@@ -34,5 +40,5 @@ protected:
     std::unique_ptr<RawPeer> connect() { return std::make_unique<RawPeer>(m_session.ServerPort()); }
 
     ScopedWorkDir m_dir;
-    qmk::CollabSession m_session{[] { return qmk::ServedExam{"高一", "数学", kResultFile}; }};
+    qmk::CollabSession m_session;
 };

@@ -1,0 +1,65 @@
+// The exam-information and result replies, and the log lines of the result files that cannot be sent.
+#include "ServerSteps.h"
+
+#include "CollabCodec.h"
+#include "Gbk.h"
+#include "TextFile.h"
+
+#include <system_error>
+
+namespace qmk {
+
+namespace {
+
+std::string Unreadable(const std::filesystem::path& path)
+{
+    return "结果文件【" + path.string() + "】无法读取，未发送";
+}
+
+std::string TooLarge(const std::filesystem::path& path, std::uintmax_t size)
+{
+    return "结果文件【" + path.string() + "】有" + std::to_string(size) + "字节，超过一次可发送的"
+        + std::to_string(kMaxResultPayload) + "字节，未发送";
+}
+
+// The file's size without reading it, so that a huge file is never loaded just to be refused.
+std::optional<std::uintmax_t> RegularFileSize(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error)
+        return std::nullopt;
+    return size;
+}
+
+} // namespace
+
+ServerStep InfoStep(const ServedExam& exam)
+{
+    ServerStep step;
+    step.reply = Encode(InfoReply{ToGbk(exam.grade), ToGbk(exam.subject)});
+    if (!step.reply)
+        step.logLine = "年级或科目名称超过" + std::to_string(kMaxTextField) + "字节，考试信息未发送";
+    return step;
+}
+
+ServerStep ResultStep(const std::filesystem::path& file)
+{
+    if (file.empty())
+        return {std::nullopt, "当前年级没有结果文件，未发送"};
+    const std::optional<std::uintmax_t> size = RegularFileSize(file);
+    if (!size)
+        return {std::nullopt, Unreadable(file)};
+    if (*size > kMaxResultPayload)
+        return {std::nullopt, TooLarge(file, *size)};
+    const std::optional<std::string> bytes = ReadFileBytes(file);
+    if (!bytes)
+        return {std::nullopt, Unreadable(file)};
+    if (bytes->size() > kMaxResultPayload)
+        return {std::nullopt, TooLarge(file, bytes->size())};
+    return {Encode(ResultReply{*bytes}), std::nullopt};
+}
+
+} // namespace qmk

@@ -1,0 +1,34 @@
+// What the server does about one request, and its answers to a logged-in client's requests.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace qmk {
+
+// What the server answers with, asked for when a request comes: the essay window's grade and subject
+// (UTF-8) and its grade's result file (empty when the grade has none).
+struct ServedExam {
+    std::string grade;
+    std::string subject;
+    std::filesystem::path resultFile;
+};
+
+// What handling one request gives: the bytes to write back in one write, a line for the collaboration
+// log, whether the list of logged-in accounts changed, and whether the connection is to be closed once
+// the reply is written.
+struct ServerStep {
+    std::optional<std::string> reply;
+    std::optional<std::string> logLine; // UTF-8
+    bool loggedInChanged = false;
+    bool close = false;
+};
+
+// The exam-information reply, or a log line when a name does not fit its length field.
+ServerStep InfoStep(const ServedExam& exam);
+// The result reply with the file's bytes, or a log line when there is no file, it cannot be read, or it
+// does not fit one message.
+ServerStep ResultStep(const std::filesystem::path& file);
+
+} // namespace qmk
