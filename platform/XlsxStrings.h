@@ -19,9 +19,9 @@ QString DecodeEscapes(const QString& text);
 // longer than a cell can hold.
 std::optional<std::string> ReadRichText(XlsxPart& part);
 
-// The shared strings part. Nothing when it is refused or holds more strings than kMaxSharedStrings: a
-// few kilobytes of archive can hold millions of empty ones.
-inline constexpr std::size_t kMaxSharedStrings = 1'000'000;
+// The shared strings part. Nothing when it is refused or holds more strings than kMaxSharedStrings, three
+// for each of the 100,000 rows of a student list: a few kilobytes of archive can hold millions of them.
+inline constexpr std::size_t kMaxSharedStrings = 300'000;
 std::optional<std::vector<std::string>> ReadSharedStrings(XlsxPart& part);
 
 } // namespace qmk

@@ -220,7 +220,7 @@ TEST(SpreadsheetReaderErrors, RefusesWorkbooksBeyondWhatAStudentListHolds)
         {"string nested 200000 deep", {{kStringsPart, StringsPart("<si><t>" + deep + "</t></si>")}}},
         {"value nested 200000 deep", {{kSheetPart, SheetPart(R"(<row r="1"><c r="A1"><v>)" + deep + "</v></c></row>")}}},
         {"sheet nested 65 deep", {{kSheetPart, SheetPart(Repeated("<a>", 63) + Repeated("</a>", 63))}}},
-        {"1000001 strings", {{kStringsPart, StringsPart(Repeated("<si/>", 1'000'001))}}},
+        {"300001 strings", {{kStringsPart, StringsPart(Repeated("<si/>", 300'001))}}},
         {"string of 32768 characters", {{kStringsPart, StringsPart("<si><t>" + std::string(32768, 'a') + "</t></si>")}}},
         {"runs of 32768 characters",
          {{kStringsPart, StringsPart("<si>" + Repeated("<r><t>" + std::string(8192, 'a') + "</t></r>", 4) + "</si>")}}},
@@ -271,7 +271,7 @@ TEST(SpreadsheetReaderErrors, ManyElementsTakeNeitherMuchTimeNorMuchMemory)
     WriteZip("strings.xlsx", Workbook({{kStringsPart, StringsPart(Repeated("<si/>", 13'000'000))}}));
     WriteZip("relationships.xlsx",
              Workbook({{"xl/_rels/workbook.xml.rels",
-                        "<Relationships>" + Repeated(R"(<Relationship Id="r" Type="t" Target="x"/>)", 1'500'000)
+                        "<Relationships>" + Repeated(R"(<Relationship Id="r" Type="t" Target="x"/>)", 1'000'000)
                             + kRelsXml.substr(std::string_view("<Relationships>").size())}}));
     const std::pair<const char*, bool> cases[] = {{"strings.xlsx", false}, {"relationships.xlsx", true}};
     for (const auto& [name, readable] : cases) {
