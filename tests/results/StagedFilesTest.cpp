@@ -12,7 +12,8 @@ TEST(StagedFiles, EveryReplacedFileKeepsItsPermissions)
     ScopedWorkDir dir;
     const ScopedUmask umask(022);
     dir.write("result.csv", "old");
-    std::filesystem::permissions("result.csv", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions("result.csv", std::filesystem::perms::owner_read
+                                                   | std::filesystem::perms::owner_write);
     {
         StagedFiles files;
         ASSERT_TRUE(files.stage("result.csv", "new result"));

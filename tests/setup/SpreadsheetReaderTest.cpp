@@ -139,7 +139,8 @@ Parts Workbook(const Parts& changed)
                 {"xl/_rels/workbook.xml.rels", kRelsXml},
                 {kStringsPart, "<sst><si><t>only</t></si></sst>"},
                 {kStylesPart, "<styleSheet/>"},
-                {kSheetPart, R"(<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c></row></sheetData></worksheet>)"}};
+                {kSheetPart,
+                 R"(<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c></row></sheetData></worksheet>)"}};
     for (const auto& [name, content] : changed)
         parts[name] = content;
     return parts;
@@ -218,10 +219,12 @@ TEST(SpreadsheetReaderErrors, RefusesWorkbooksBeyondWhatAStudentListHolds)
     const std::u16string utf16 = u"<sst><si><t>only</t></si></sst>";
     const std::pair<const char*, Parts> cases[] = {
         {"string nested 200000 deep", {{kStringsPart, StringsPart("<si><t>" + deep + "</t></si>")}}},
-        {"value nested 200000 deep", {{kSheetPart, SheetPart(R"(<row r="1"><c r="A1"><v>)" + deep + "</v></c></row>")}}},
+        {"value nested 200000 deep",
+         {{kSheetPart, SheetPart(R"(<row r="1"><c r="A1"><v>)" + deep + "</v></c></row>")}}},
         {"sheet nested 65 deep", {{kSheetPart, SheetPart(Repeated("<a>", 63) + Repeated("</a>", 63))}}},
         {"300001 strings", {{kStringsPart, StringsPart(Repeated("<si/>", 300'001))}}},
-        {"string of 32768 characters", {{kStringsPart, StringsPart("<si><t>" + std::string(32768, 'a') + "</t></si>")}}},
+        {"string of 32768 characters",
+         {{kStringsPart, StringsPart("<si><t>" + std::string(32768, 'a') + "</t></si>")}}},
         {"runs of 32768 characters",
          {{kStringsPart, StringsPart("<si>" + Repeated("<r><t>" + std::string(8192, 'a') + "</t></r>", 4) + "</si>")}}},
         {"a string in 1200 cells, 39 MB",
