@@ -1,12 +1,10 @@
 // Saving an in-memory worksheet through libxlsxwriter, which takes the file name first and a format per cell.
 #include "SpreadsheetXlsx.h"
 
+#include "ReplacementFile.h"
 #include "Spreadsheet.h"
 
 #include <xlsxwriter.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <map>
 #include <tuple>
@@ -75,35 +73,21 @@ bool WriteSheet(lxw_workbook* book, const Spreadsheet& sheet)
     return written;
 }
 
-bool SyncToDisk(const std::filesystem::path& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && synced;
-}
-
 } // namespace
 
 bool SaveAsXlsx(const Spreadsheet& sheet, const std::filesystem::path& target)
 {
     std::filesystem::path temporary = target;
     temporary += ".tmp";
-    lxw_workbook* book = workbook_new(temporary.c_str());
+    // The library writes the workbook by name into the file created here, which keeps its permissions.
+    ReplacementFile file(temporary, target, NewFileAccess::Ordinary);
+    lxw_workbook* book = file.isOpen() ? workbook_new(temporary.c_str()) : nullptr;
     if (!book)
         return false;
     const bool written = WriteSheet(book, sheet);
     // Closing writes the file and frees the workbook, also after a failed step.
     const bool closed = workbook_close(book) == LXW_NO_ERROR;
-    std::error_code error;
-    if (written && closed && SyncToDisk(temporary)) {
-        std::filesystem::rename(temporary, target, error);
-        if (!error)
-            return true;
-    }
-    std::filesystem::remove(temporary, error);
-    return false;
+    return written && closed && file.replaceTarget();
 }
 
 } // namespace qmk

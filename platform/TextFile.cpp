@@ -4,11 +4,9 @@
 #include "Gbk.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace qmk {
 
@@ -66,30 +64,12 @@ std::optional<std::vector<std::string>> ReadGbkLines(const std::filesystem::path
     return SplitLines(FromGbk(*bytes));
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes)
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, NewFileAccess access)
 {
     std::filesystem::path temp = path;
     temp += ".tmp";
-    {
-        std::FILE* file = std::fopen(temp.c_str(), "wb");
-        if (!file)
-            return false;
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        const bool flushed = std::fflush(file) == 0 && ::fsync(fileno(file)) == 0;
-        const bool closed = std::fclose(file) == 0;
-        if (!(written && flushed && closed)) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temp, path, error);
-    if (error) {
-        std::filesystem::remove(temp, error);
-        return false;
-    }
-    return true;
+    ReplacementFile file(temp, path, access);
+    return file.write(bytes) && file.replaceTarget();
 }
 
 std::string JoinGbkLines(const std::vector<std::string>& lines, std::string_view lineEnd)

@@ -1,6 +1,8 @@
 // Whole-file reads and writes of the program's text files (GBK on disk, CR LF line ends).
 #pragma once
 
+#include "ReplacementFile.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,8 +25,10 @@ std::vector<std::string> SplitLines(std::string_view text);
 std::vector<std::string> SplitFields(std::string_view line, char separator);
 
 // Writes bytes to a temporary file beside the target and renames it over the target, so the target
-// is either the old file or the whole new one. Returns false when any step fails.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// is either the old file or the whole new one, with the permissions the old one had. Returns false when
+// any step fails.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         NewFileAccess access = NewFileAccess::Ordinary);
 
 // UTF-8 lines as GBK text, each line followed by `lineEnd`.
 std::string JoinGbkLines(const std::vector<std::string>& lines, std::string_view lineEnd = "\r\n");

@@ -1,20 +1,21 @@
 // The cell styles of an .xlsx workbook, as far as reading cell texts needs them: leading zeros.
 #pragma once
 
-#include <QByteArray>
-
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace qmk {
 
+class XlsxPart;
+
 // A number in a cell formatted "0000" is stored as 153 but shown as "0153"; exam numbers are often
 // kept that way. Other formats leave the number in its general form.
 class XlsxCellStyles {
 public:
-    // From the workbook's styles part; nothing when the part is not well-formed.
-    static std::optional<XlsxCellStyles> Parse(const QByteArray& part);
+    // From the workbook's styles part; nothing when the part is refused or holds more formats than a
+    // workbook can.
+    static std::optional<XlsxCellStyles> Parse(XlsxPart& part);
 
     // The number as a cell of style `style` (its "s" attribute) shows it when the style's format pads
     // whole numbers with zeros and the number is whole and not negative, else SpreadsheetNumberText.

@@ -2,159 +2,78 @@
 #include "XlsxFirstSheet.h"
 
 #include "XlsxCellStyles.h"
+#include "XlsxPart.h"
+#include "XlsxStrings.h"
 
-#include <QByteArray>
 #include <QString>
-#include <QXmlStreamReader>
 
 #include <zip.h>
 
 #include <charconv>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 namespace qmk {
 namespace {
 
-// A workbook part larger than this is not a student list but a damaged or hostile archive.
-constexpr zip_uint64_t kMaxPartBytes = 64u << 20;
-constexpr int kMaxRow = 1048576;     // the sheet size of the format
+constexpr int kMaxRow = 1048576; // the sheet size of the format
 constexpr int kMaxColumns = 16384;
+
+// What a student list can hold, with room to spare. A sheet that would have the reader keep more is
+// refused as damaged rather than read into memory: it can refer to one long string from every cell.
+constexpr int kMaxKeptRow = 100'000;
+constexpr std::size_t kMaxKeptTextBytes = 32u << 20;
 
 struct ArchiveCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
 };
 using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 
-struct EntryCloser {
-    void operator()(zip_file_t* entry) const { zip_fclose(entry); }
-};
-
-// The bytes of one part, or nothing when it is missing, too large or cannot be inflated.
-std::optional<QByteArray> ReadPart(zip_t* archive, const std::string& name)
-{
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat(archive, name.c_str(), ZIP_FL_NOCASE, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)
-        || stat.size > kMaxPartBytes)
-        return std::nullopt;
-    std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen(archive, name.c_str(), ZIP_FL_NOCASE));
-    if (!entry)
-        return std::nullopt;
-    QByteArray bytes(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
-    zip_uint64_t done = 0;
-    while (done < stat.size) {
-        const zip_int64_t got = zip_fread(entry.get(), bytes.data() + done, stat.size - done);
-        if (got <= 0)
-            return std::nullopt;
-        done += static_cast<zip_uint64_t>(got);
-    }
-    return bytes;
-}
-
-std::string ToStd(QStringView text) { return text.toString().toStdString(); }
-
-// Strings of the format escape characters XML cannot carry as "_xHHHH_" ("_x005F_" is "_").
-QString DecodeEscapes(const QString& text)
-{
-    if (!text.contains(QLatin1String("_x")))
-        return text;
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_') {
-            bool ok = false;
-            const uint code = text.mid(i + 2, 4).toUInt(&ok, 16);
-            if (ok) {
-                out += QChar(static_cast<char16_t>(code));
-                i += 6;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
-
-// The text of an <si> or <is> element the reader stands on: its <t> runs, without phonetic hints.
-QString RichText(QXmlStreamReader& xml)
-{
-    QString text;
-    const QString element = xml.name().toString();
-    int phoneticDepth = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            if (xml.name() == u"rPh")
-                ++phoneticDepth;
-            else if (xml.name() == u"t" && phoneticDepth == 0)
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        } else if (xml.isEndElement()) {
-            if (xml.name() == u"rPh")
-                --phoneticDepth;
-            else if (xml.name() == element)
-                break;
-        }
-    }
-    return DecodeEscapes(text);
-}
-
-std::optional<std::vector<QString>> SharedStrings(const QByteArray& part)
-{
-    std::vector<QString> strings;
-    QXmlStreamReader xml(part);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"si")
-            strings.push_back(RichText(xml));
-    }
-    if (xml.hasError())
-        return std::nullopt;
-    return strings;
-}
-
-// The relationship target with the given id, or of the given type (the end of its type URI).
-struct Relationships {
-    std::vector<std::pair<QString, QString>> byId;   // id, target
-    std::vector<std::pair<QString, QString>> byType; // type, target
-};
-
-std::optional<Relationships> ReadRelationships(const QByteArray& part)
-{
-    Relationships rels;
-    QXmlStreamReader xml(part);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"Relationship") {
-            const auto attributes = xml.attributes();
-            const QString target = attributes.value(QLatin1String("Target")).toString();
-            rels.byId.emplace_back(attributes.value(QLatin1String("Id")).toString(), target);
-            rels.byType.emplace_back(attributes.value(QLatin1String("Type")).toString(), target);
-        }
-    }
-    if (xml.hasError())
-        return std::nullopt;
-    return rels;
-}
-
 // A target is relative to the workbook's folder "xl/" unless it starts at the archive root.
-std::string PartName(const QString& target)
+std::string PartName(QStringView target)
 {
     if (target.startsWith(u'/'))
-        return target.mid(1).toStdString();
-    return "xl/" + target.toStdString();
+        return target.mid(1).toString().toStdString();
+    return "xl/" + target.toString().toStdString();
+}
+
+// The parts of the workbook the reader needs, as its relationships name them.
+struct WorkbookParts {
+    std::optional<std::string> sheet;
+    std::optional<std::string> sharedStrings;
+    std::optional<std::string> styles;
+};
+
+// The relationship with the sheet's id gives the sheet; those whose type (its URI) ends in the part's
+// name give the shared strings and the styles. Where several match, the last one counts.
+std::optional<WorkbookParts> ReadRelationships(XlsxPart& part, const std::optional<QString>& sheetId)
+{
+    WorkbookParts parts;
+    while (part.readNext()) {
+        if (!part.isStartElement() || part.name() != u"Relationship")
+            continue;
+        const auto attributes = part.attributes();
+        const auto target = attributes.value(QLatin1String("Target"));
+        const auto type = attributes.value(QLatin1String("Type"));
+        if (sheetId && attributes.value(QLatin1String("Id")) == *sheetId)
+            parts.sheet = PartName(target);
+        if (type.endsWith(u"/sharedStrings"))
+            parts.sharedStrings = PartName(target);
+        else if (type.endsWith(u"/styles"))
+            parts.styles = PartName(target);
+    }
+    if (!part.completed())
+        return std::nullopt;
+    return parts;
 }
 
 // The relationship id of the first <sheet> of the workbook part.
-std::optional<QString> FirstSheetId(const QByteArray& part)
+std::optional<QString> FirstSheetId(XlsxPart& part)
 {
-    QXmlStreamReader xml(part);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"sheet") {
-            for (const auto& attribute : xml.attributes()) {
+    while (part.readNext()) {
+        if (part.isStartElement() && part.name() == u"sheet") {
+            for (const auto& attribute : part.attributes()) {
                 if (attribute.name() == u"id" && !attribute.namespaceUri().isEmpty())
                     return attribute.value().toString();
             }
@@ -192,72 +111,96 @@ std::string NumberText(QStringView value, const XlsxCellStyles& styles, int styl
     return styles.numberText(number, style);
 }
 
+// What a cell's "t" attribute says its value is; numbers when it says nothing the reader knows.
+enum class CellType { Number, SharedString, InlineString, FormulaString, Boolean, Verbatim };
+
+CellType CellTypeOf(QStringView type)
+{
+    if (type == u"s")
+        return CellType::SharedString;
+    if (type == u"inlineStr")
+        return CellType::InlineString;
+    if (type == u"str")
+        return CellType::FormulaString;
+    if (type == u"b")
+        return CellType::Boolean;
+    if (type == u"e" || type == u"d") // errors and ISO dates read as written
+        return CellType::Verbatim;
+    return CellType::Number;
+}
+
 // One <c> element: its type, its style, its value and, for inline strings, the text.
 struct RawCell {
-    QString type;
+    CellType type = CellType::Number;
     int style = 0;
     QString value;
-    std::optional<QString> inlineText;
+    std::optional<std::string> inlineText;
 };
 
-RawCell ReadCell(QXmlStreamReader& xml)
+// Reads the <c> element the reader stands on, to its end.
+RawCell ReadCell(XlsxPart& part)
 {
-    const auto attributes = xml.attributes();
-    RawCell cell{attributes.value(QLatin1String("t")).toString(), attributes.value(QLatin1String("s")).toInt(), {},
+    const auto attributes = part.attributes();
+    RawCell cell{CellTypeOf(attributes.value(QLatin1String("t"))), attributes.value(QLatin1String("s")).toInt(), {},
                  std::nullopt};
-    while (xml.readNextStartElement()) {
-        if (xml.name() == u"v")
-            cell.value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        else if (xml.name() == u"is")
-            cell.inlineText = RichText(xml);
+    while (part.readNext() && !part.isEndElement()) {
+        if (!part.isStartElement())
+            continue;
+        if (part.name() == u"v")
+            cell.value = part.readElementText();
+        else if (part.name() == u"is")
+            cell.inlineText = ReadRichText(part);
         else
-            xml.skipCurrentElement();
+            part.skipCurrentElement();
     }
     return cell;
 }
 
 // The text the spreadsheet program gives for a cell; nothing when the cell refers to a missing string.
-std::optional<std::string> CellText(const RawCell& cell, const std::vector<QString>& shared,
+std::optional<std::string> CellText(const RawCell& cell, const std::vector<std::string>& shared,
                                     const XlsxCellStyles& styles)
 {
-    if (cell.type == u"s") {
+    switch (cell.type) {
+    case CellType::SharedString: {
         bool ok = false;
         const qulonglong index = cell.value.trimmed().toULongLong(&ok);
         if (!ok || index >= shared.size())
             return std::nullopt;
-        return shared[index].toStdString();
+        return shared[index];
     }
-    if (cell.type == u"inlineStr")
-        return cell.inlineText ? cell.inlineText->toStdString() : std::string();
-    if (cell.type == u"str")
+    case CellType::InlineString:
+        return cell.inlineText.value_or(std::string());
+    case CellType::FormulaString:
         return DecodeEscapes(cell.value).toStdString();
-    if (cell.type == u"b")
+    case CellType::Boolean:
         return std::string(cell.value.trimmed() == u"1" ? "TRUE" : "FALSE");
-    if (cell.type == u"e" || cell.type == u"d")
-        return ToStd(cell.value);
+    case CellType::Verbatim:
+        return cell.value.toStdString();
+    case CellType::Number:
+        break;
+    }
     return cell.value.isEmpty() ? std::string() : NumberText(cell.value, styles, cell.style);
 }
 
-std::optional<SheetCells> ReadSheet(const QByteArray& part, const std::vector<QString>& shared,
+std::optional<SheetCells> ReadSheet(XlsxPart& part, const std::vector<std::string>& shared,
                                     const XlsxCellStyles& styles, int columns)
 {
     SheetCells cells;
-    QXmlStreamReader xml(part);
+    std::size_t keptBytes = 0;
     int row = 0;
     int column = -1;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
+    while (part.readNext()) {
+        if (!part.isStartElement())
             continue;
-        if (xml.name() == u"row") {
-            const auto r = xml.attributes().value(QLatin1String("r"));
+        if (part.name() == u"row") {
+            const auto r = part.attributes().value(QLatin1String("r"));
             bool ok = true;
             row = r.isEmpty() ? row + 1 : r.toInt(&ok);
             if (!ok || row < 1 || row > kMaxRow)
                 return std::nullopt;
             column = -1;
-        } else if (xml.name() == u"c") {
-            const auto reference = xml.attributes().value(QLatin1String("r"));
+        } else if (part.name() == u"c") {
+            const auto reference = part.attributes().value(QLatin1String("r"));
             if (reference.isEmpty()) {
                 ++column;
             } else {
@@ -270,17 +213,21 @@ std::optional<SheetCells> ReadSheet(const QByteArray& part, const std::vector<QS
             }
             if (row == 0 || column >= kMaxColumns)
                 return std::nullopt;
-            const RawCell raw = ReadCell(xml);
+            const RawCell raw = ReadCell(part);
             if (column >= columns)
                 continue;
             auto text = CellText(raw, shared, styles);
             if (!text)
                 return std::nullopt;
-            if (!text->empty())
-                cells[{row, column}] = std::move(*text);
+            if (text->empty())
+                continue;
+            keptBytes += text->size();
+            if (row > kMaxKeptRow || keptBytes > kMaxKeptTextBytes)
+                return std::nullopt;
+            cells[{row, column}] = std::move(*text);
         }
     }
-    if (xml.hasError())
+    if (!part.completed())
         return std::nullopt;
     return cells;
 }
@@ -297,15 +244,15 @@ FirstSheet ReadXlsxFirstSheet(const std::filesystem::path& path, int columns)
         sheet.error = zipError == ZIP_ER_OPEN || zipError == ZIP_ER_READ ? err::kCannotOpen : err::kDamaged;
         return sheet;
     }
-    const auto workbook = ReadPart(archive.get(), "xl/workbook.xml");
-    if (!workbook) {
+    XlsxPart workbook(archive.get(), "xl/workbook.xml");
+    if (!workbook.exists()) {
         sheet.error = err::kNotWorkbook;
         return sheet;
     }
-    const auto relsPart = ReadPart(archive.get(), "xl/_rels/workbook.xml.rels");
-    const auto rels = relsPart ? ReadRelationships(*relsPart) : std::nullopt;
-    const auto sheetId = FirstSheetId(*workbook);
-    if (!rels) {
+    const auto sheetId = FirstSheetId(workbook);
+    XlsxPart relationships(archive.get(), "xl/_rels/workbook.xml.rels");
+    const auto parts = ReadRelationships(relationships, sheetId);
+    if (!parts || workbook.refused()) {
         sheet.error = err::kDamaged;
         return sheet;
     }
@@ -313,23 +260,10 @@ FirstSheet ReadXlsxFirstSheet(const std::filesystem::path& path, int columns)
         sheet.error = err::kNoSheet;
         return sheet;
     }
-    std::optional<std::string> sheetName;
-    std::optional<std::string> stringsName;
-    std::optional<std::string> stylesName;
-    for (const auto& [id, target] : rels->byId) {
-        if (id == *sheetId)
-            sheetName = PartName(target);
-    }
-    for (const auto& [type, target] : rels->byType) {
-        if (type.endsWith(u"/sharedStrings"))
-            stringsName = PartName(target);
-        else if (type.endsWith(u"/styles"))
-            stylesName = PartName(target);
-    }
-    std::vector<QString> shared;
-    if (stringsName) {
-        const auto part = ReadPart(archive.get(), *stringsName);
-        auto strings = part ? SharedStrings(*part) : std::nullopt;
+    std::vector<std::string> shared;
+    if (parts->sharedStrings) {
+        XlsxPart part(archive.get(), *parts->sharedStrings);
+        auto strings = ReadSharedStrings(part);
         if (!strings) {
             sheet.error = err::kDamaged;
             return sheet;
@@ -337,10 +271,16 @@ FirstSheet ReadXlsxFirstSheet(const std::filesystem::path& path, int columns)
         shared = std::move(*strings);
     }
     // Styles only change how numbers show: without readable ones every number reads in general form.
-    const auto stylesPart = stylesName ? ReadPart(archive.get(), *stylesName) : std::nullopt;
-    const XlsxCellStyles styles = (stylesPart ? XlsxCellStyles::Parse(*stylesPart) : std::nullopt).value_or(XlsxCellStyles{});
-    const auto sheetPart = sheetName ? ReadPart(archive.get(), *sheetName) : std::nullopt;
-    auto cells = sheetPart ? ReadSheet(*sheetPart, shared, styles, columns) : std::nullopt;
+    std::optional<XlsxCellStyles> styles;
+    if (parts->styles) {
+        XlsxPart part(archive.get(), *parts->styles);
+        styles = XlsxCellStyles::Parse(part);
+    }
+    std::optional<SheetCells> cells;
+    if (parts->sheet) {
+        XlsxPart part(archive.get(), *parts->sheet);
+        cells = ReadSheet(part, shared, styles.value_or(XlsxCellStyles{}), columns);
+    }
     if (!cells) {
         sheet.error = err::kDamaged;
         return sheet;

@@ -1,6 +1,7 @@
 // The collaboration window: accounts, starting and stopping this copy's server, joining another's.
 #include "CollabGradingDlg.h"
 
+#include "AccountFile.h"
 #include "AddAccountDlg.h"
 #include "CNumbers.h"
 #include "CollabSession.h"
@@ -14,7 +15,6 @@
 #include "ReportList.h"
 #include "Settings.h"
 #include "StoredPassword.h"
-#include "TextFile.h"
 #include "WidgetIds.h"
 
 #include <QGridLayout>
@@ -264,7 +264,7 @@ void CCollabGradingDlg::OnSaveAccounts()
         return;
     }
     const std::filesystem::path path(qmk::kAccountFileName);
-    if (!qmk::WriteFileAtomically(path, qmk::AccountFileBytes(m_accounts)))
+    if (!qmk::WriteAccountFile(path, m_accounts))
         qmk::MessageBox(this, qmk::Q(FileFailure{path}.Text()), qmk::kAppCaption, qmk::MsgButtons::Ok,
                         qmk::MsgIcon::Stop);
 }

@@ -70,4 +70,9 @@ std::string AccountFileBytes(const std::vector<Account>& accounts)
     return bytes;
 }
 
+bool WriteAccountFile(const std::filesystem::path& path, const std::vector<Account>& accounts)
+{
+    return WriteFileAtomically(path, AccountFileBytes(accounts), NewFileAccess::OwnerOnly);
+}
+
 } // namespace qmk

@@ -33,5 +33,8 @@ bool HashPlainPasswords(std::vector<Account>& accounts);
 
 // "user,stored" and CR LF per account, from the top of the list down.
 std::string AccountFileBytes(const std::vector<Account>& accounts);
+// Replaces the file with the accounts, whole or not at all. The file keeps its permissions; a new one
+// is readable by its owner alone, since it holds the password hashes. False when the write fails.
+bool WriteAccountFile(const std::filesystem::path& path, const std::vector<Account>& accounts);
 
 } // namespace qmk

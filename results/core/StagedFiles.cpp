@@ -1,7 +1,7 @@
 // All-or-nothing replacement of a set of files in the working directory.
 #include "StagedFiles.h"
 
-#include "TextFile.h"
+#include "ReplacementFile.h"
 
 StagedFiles::~StagedFiles()
 {
@@ -17,7 +17,8 @@ bool StagedFiles::stage(const std::filesystem::path& target, std::string_view by
     std::error_code error;
     // A folder in the target's place would make the final rename fail after other files were replaced.
     const bool targetIsFolder = std::filesystem::is_directory(target, error);
-    if (targetIsFolder || !qmk::WriteFileAtomically(staged, bytes)) {
+    qmk::ReplacementFile file(staged, target, qmk::NewFileAccess::Ordinary);
+    if (targetIsFolder || !file.write(bytes) || !file.finish()) {
         m_failure = FileFailure{target};
         return false;
     }

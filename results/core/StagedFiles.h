@@ -10,7 +10,8 @@
 
 // Readers must never see files of two different saves side by side. Staging writes every new file
 // completely under a temporary name; only when all of them are on disk does commit() rename them over
-// their targets, so a failure while writing leaves every target as it was.
+// their targets, so a failure while writing leaves every target as it was. Each file replaced keeps its
+// permissions.
 class StagedFiles {
 public:
     StagedFiles() = default;

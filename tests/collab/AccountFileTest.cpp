@@ -1,7 +1,11 @@
-// account.qmk and the stored passwords: order, skipped lines, hashing of plain lines, user-name rules.
+// account.qmk and the stored passwords: order, skipped lines, hashing, user-name rules, file permissions.
 #include "AccountFile.h"
 #include "Gbk.h"
 #include "StoredPassword.h"
+#include "TextFile.h"
+
+#include "FileMode.h"
+#include "ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +55,23 @@ TEST(AccountFile, SavingHashesPlainPasswordsThatStillVerify)
     EXPECT_TRUE(qmk::IsHashedPassword(accounts[0].stored));
     EXPECT_TRUE(qmk::PasswordMatches(accounts[0].stored, "pw"));
     EXPECT_EQ(accounts[1].stored, *hashed);
+}
+
+// The file holds the password hashes: a new one is the owner's alone, and a save keeps what the
+// teacher allowed.
+TEST(AccountFile, ANewFileIsTheOwnersAloneAndASavedOneKeepsItsPermissions)
+{
+    ScopedWorkDir dir;
+    const ScopedUmask umask(022);
+    const std::vector<qmk::Account> accounts{{"alice", "hash"}};
+    ASSERT_TRUE(qmk::WriteAccountFile("account.qmk", accounts));
+    EXPECT_EQ(PermissionsOf("account.qmk"), 0600);
+    EXPECT_EQ(qmk::ReadFileBytes("account.qmk"), "alice,hash\r\n");
+
+    std::filesystem::permissions("account.qmk", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
+                                                    | std::filesystem::perms::group_read);
+    ASSERT_TRUE(qmk::WriteAccountFile("account.qmk", accounts));
+    EXPECT_EQ(PermissionsOf("account.qmk"), 0640);
 }
 
 TEST(StoredPassword, HashIsSaltedAndCannotBeMistakenForAPassword)

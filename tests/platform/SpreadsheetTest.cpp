@@ -1,6 +1,7 @@
 // The worksheet model as the report writers fill it, and the .xlsx workbook it is saved as.
 #include "Spreadsheet.h"
 #include "SpreadsheetXlsx.h"
+#include "FileMode.h"
 #include "ScopedWorkDir.h"
 #include "TextFile.h"
 #include "XlsxContents.h"
@@ -165,4 +166,17 @@ TEST(SpreadsheetXlsx, AFailedSaveLeavesNoFileAndTheOldOneWhole)
     // A successful save replaces the old file whole.
     ASSERT_TRUE(qmk::SaveAsXlsx(SampleSheet(), "old.xlsx"));
     EXPECT_EQ(xlsx::Read("old.xlsx")->name, "成绩报表");
+}
+
+TEST(SpreadsheetXlsx, ASavedOverWorkbookKeepsItsPermissions)
+{
+    ScopedWorkDir dir;
+    const ScopedUmask umask(022);
+    dir.write("kept.xlsx", "old");
+    std::filesystem::permissions("kept.xlsx", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(qmk::SaveAsXlsx(SampleSheet(), "kept.xlsx"));
+    ASSERT_TRUE(qmk::SaveAsXlsx(SampleSheet(), "new.xlsx"));
+    EXPECT_EQ(PermissionsOf("kept.xlsx"), 0600);
+    EXPECT_EQ(PermissionsOf("new.xlsx"), 0644);
+    EXPECT_EQ(xlsx::Read("kept.xlsx")->name, "成绩报表");
 }

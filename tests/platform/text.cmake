@@ -1,1 +1,3 @@
-qmk_add_test(test_platform_text SOURCES GbkTest.cpp ProfileFileTest.cpp CNumbersTest.cpp LIBS qmk_platform)
+qmk_add_test(test_platform_text
+  SOURCES GbkTest.cpp ProfileFileTest.cpp CNumbersTest.cpp TextFileTest.cpp
+  LIBS qmk_platform)

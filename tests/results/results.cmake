@@ -1,5 +1,5 @@
-# The result table, the scoring rule, the three result files, the running backup, the save, and the
-# mark file with the re-scoring of a sheet from its marks.
+# The result table, the scoring rule, the three result files, the running backup, the save, the
+# mark file with the re-scoring of a sheet from its marks, and the files replaced together.
 qmk_add_test(test_results_files
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ResultTableTest.cpp
@@ -9,6 +9,7 @@ qmk_add_test(test_results_files
     ${CMAKE_CURRENT_LIST_DIR}/BackupFileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MarkFileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MarkScoringTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StagedFilesTest.cpp
   LIBS qmk_results_core)
 
 # The correction window's core: list, filter, save, key load, the sheet shown and the run order.

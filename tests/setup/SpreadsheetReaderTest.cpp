@@ -2,6 +2,8 @@
 #include "SpreadsheetFixtures.h"
 #include "SpreadsheetReader.h"
 
+#include "PeakMemory.h"
+#include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +11,9 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <chrono>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -101,8 +105,10 @@ TEST(SpreadsheetNumberText, ConvertsLikeTheSpreadsheetProgram)
         EXPECT_EQ(qmk::SpreadsheetNumberText(value), text) << value;
 }
 
-// A zip archive with the given parts, for workbooks no writer would produce.
-void WriteZip(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& parts)
+// The parts of an archive by name, for workbooks no writer would produce.
+using Parts = std::map<std::string, std::string>;
+
+void WriteZip(const std::filesystem::path& path, const Parts& parts)
 {
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -119,7 +125,35 @@ const std::string kWorkbookXml =
     R"(<sheets><sheet name="a" sheetId="1" r:id="rId1"/></sheets></workbook>)";
 const std::string kRelsXml =
     R"(<Relationships><Relationship Id="rId1" Type="http://x/worksheet" Target="worksheets/sheet1.xml"/>)"
-    R"(<Relationship Id="rId2" Type="http://x/sharedStrings" Target="sharedStrings.xml"/></Relationships>)";
+    R"(<Relationship Id="rId2" Type="http://x/sharedStrings" Target="sharedStrings.xml"/>)"
+    R"(<Relationship Id="rId3" Type="http://x/styles" Target="styles.xml"/></Relationships>)";
+const std::string kSheetPart = "xl/worksheets/sheet1.xml";
+const std::string kStringsPart = "xl/sharedStrings.xml";
+const std::string kStylesPart = "xl/styles.xml";
+
+// A workbook whose first sheet has the shared string "only" in A1, with the parts given in place of
+// its own.
+Parts Workbook(const Parts& changed)
+{
+    Parts parts{{"xl/workbook.xml", kWorkbookXml},
+                {"xl/_rels/workbook.xml.rels", kRelsXml},
+                {kStringsPart, "<sst><si><t>only</t></si></sst>"},
+                {kStylesPart, "<styleSheet/>"},
+                {kSheetPart,
+                 R"(<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c></row></sheetData></worksheet>)"}};
+    for (const auto& [name, content] : changed)
+        parts[name] = content;
+    return parts;
+}
+
+std::string Repeated(std::string_view text, std::size_t times)
+{
+    std::string repeated;
+    repeated.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
 
 TEST(SpreadsheetReaderErrors, RefusesWhatIsNoReadableWorkbook)
 {
@@ -131,11 +165,7 @@ TEST(SpreadsheetReaderErrors, RefusesWhatIsNoReadableWorkbook)
     dir.write("text.xls", "考号,姓名,班级\r\n0101,张三,1\r\n");
     dir.write("empty.xlsx", "");
     WriteZip(dir.path() / "noworkbook.xlsx", {{"content.xml", "<a/>"}});
-    const auto sheet = [](const std::string& xml) {
-        return std::vector<std::pair<std::string, std::string>>{
-            {"xl/workbook.xml", kWorkbookXml}, {"xl/_rels/workbook.xml.rels", kRelsXml},
-            {"xl/sharedStrings.xml", "<sst><si><t>only</t></si></sst>"}, {"xl/worksheets/sheet1.xml", xml}};
-    };
+    const auto sheet = [](const std::string& xml) { return Workbook({{kSheetPart, xml}}); };
     WriteZip(dir.path() / "badxml.xlsx", sheet("<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></row>"));
     WriteZip(dir.path() / "badindex.xlsx", sheet(R"(<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>7</v></c></row></sheetData></worksheet>)"));
     WriteZip(dir.path() / "badref.xlsx", sheet(R"(<worksheet><sheetData><row r="1"><c r="1A"><v>1</v></c></row></sheetData></worksheet>)"));
@@ -155,6 +185,135 @@ TEST(SpreadsheetReaderErrors, RefusesWhatIsNoReadableWorkbook)
         EXPECT_FALSE(reader.open(dir.path() / name, 3)) << name;
         EXPECT_EQ(reader.error(), error) << name;
         EXPECT_EQ(reader.text(1, 0), "") << name;
+    }
+}
+
+std::string StringsPart(const std::string& items) { return "<sst>" + items + "</sst>"; }
+std::string SheetPart(const std::string& rows) { return "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"; }
+
+// ` name0="value" name1="value" ...`
+std::string Attributes(const std::string& name, int count, const std::string& value)
+{
+    std::string attributes;
+    for (int i = 0; i < count; ++i)
+        attributes += " " + name + std::to_string(i) + "=\"" + value + "\"";
+    return attributes;
+}
+
+// Rows from `first` on, each of `cells` cells that refer to shared string 0.
+std::string SharedRows(int first, int rows, int cells)
+{
+    std::string xml;
+    for (int row = first; row < first + rows; ++row)
+        xml += "<row r=\"" + std::to_string(row) + "\">" + Repeated(R"(<c t="s"><v>0</v></c>)", cells) + "</row>";
+    return xml;
+}
+
+// Small archives whose parts would take the reader's stack, memory or time without end: nesting, many
+// or long strings, a sheet referring to a long string from every cell, expanding entities, tags no
+// program writes. Each is refused as damaged.
+TEST(SpreadsheetReaderErrors, RefusesWorkbooksBeyondWhatAStudentListHolds)
+{
+    ScopedWorkDir dir;
+    const std::string deep = Repeated("<a>", 200'000) + Repeated("</a>", 200'000);
+    const std::u16string utf16 = u"<sst><si><t>only</t></si></sst>";
+    const std::pair<const char*, Parts> cases[] = {
+        {"string nested 200000 deep", {{kStringsPart, StringsPart("<si><t>" + deep + "</t></si>")}}},
+        {"value nested 200000 deep",
+         {{kSheetPart, SheetPart(R"(<row r="1"><c r="A1"><v>)" + deep + "</v></c></row>")}}},
+        {"sheet nested 65 deep", {{kSheetPart, SheetPart(Repeated("<a>", 63) + Repeated("</a>", 63))}}},
+        {"300001 strings", {{kStringsPart, StringsPart(Repeated("<si/>", 300'001))}}},
+        {"string of 32768 characters",
+         {{kStringsPart, StringsPart("<si><t>" + std::string(32768, 'a') + "</t></si>")}}},
+        {"runs of 32768 characters",
+         {{kStringsPart, StringsPart("<si>" + Repeated("<r><t>" + std::string(8192, 'a') + "</t></r>", 4) + "</si>")}}},
+        {"a string in 1200 cells, 39 MB",
+         {{kStringsPart, StringsPart("<si><t>" + std::string(32767, 'a') + "</t></si>")},
+          {kSheetPart, SheetPart(SharedRows(1, 400, 3))}}},
+        {"cell in row 100001", {{kSheetPart, SheetPart(SharedRows(100'001, 1, 1))}}},
+        {"65 attributes", {{kStringsPart, "<sst><si" + Attributes("a", 65, ">") + "><t>only</t></si></sst>"}}},
+        {"65 namespaces in scope",
+         {{kStringsPart, "<sst" + Attributes("xmlns:a", 33, "x") + "><si" + Attributes("xmlns:b", 32, "x")
+                             + "><t>only</t></si></sst>"}}},
+        {"entities of a DTD",
+         {{kStringsPart, R"(<!DOCTYPE sst [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;">]>)"
+                         "<sst><si><t>&b;</t></si></sst>"}}},
+        {"UTF-16", {{kStringsPart, std::string(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2)}}},
+        {"Latin-1", {{kStringsPart, R"(<?xml version="1.0" encoding="ISO-8859-1"?><sst><si><t>only</t></si></sst>)"}}},
+    };
+    for (const auto& [name, parts] : cases) {
+        WriteZip("hostile.xlsx", Workbook(parts));
+        SpreadsheetReader reader;
+        EXPECT_FALSE(reader.open("hostile.xlsx", 3)) << name;
+        EXPECT_EQ(reader.error(), err::kDamaged) << name;
+    }
+}
+
+// Just within every bound a workbook reads as usual.
+TEST(SpreadsheetReaderXlsx, ReadsWorkbooksAtTheBounds)
+{
+    ScopedWorkDir dir;
+    const std::string longest(32767, 'a');
+    WriteZip("bounds.xlsx",
+             Workbook({{kStringsPart, "<sst" + Attributes("xmlns:a", 32, "x") + "><si><t>" + longest + "</t></si><si"
+                                          + Attributes("xmlns:b", 32, "x") + "><t" + Attributes("c", 64, ">")
+                                          + ">last</t></si></sst>"},
+                       {kSheetPart, SheetPart(SharedRows(1, 1, 1) + Repeated("<a>", 62) + Repeated("</a>", 62)
+                                              + R"(<row r="100000"><c t="s"><v>1</v></c></row>)")}}));
+    SpreadsheetReader reader;
+    ASSERT_TRUE(reader.open("bounds.xlsx", 3)) << reader.error();
+    EXPECT_EQ(reader.text(1, 0), longest);
+    EXPECT_EQ(reader.text(100'000, 0), "last");
+}
+
+// The workbook of the report that held the window for most of a minute and took 700 MB: 13 million empty
+// strings in 93 KB. Relationships are kept no more than strings are.
+TEST(SpreadsheetReaderErrors, ManyElementsTakeNeitherMuchTimeNorMuchMemory)
+{
+    ScopedWorkDir dir;
+    WriteZip("strings.xlsx", Workbook({{kStringsPart, StringsPart(Repeated("<si/>", 13'000'000))}}));
+    WriteZip("relationships.xlsx",
+             Workbook({{"xl/_rels/workbook.xml.rels",
+                        "<Relationships>" + Repeated(R"(<Relationship Id="r" Type="t" Target="x"/>)", 1'000'000)
+                            + kRelsXml.substr(std::string_view("<Relationships>").size())}}));
+    const std::pair<const char*, bool> cases[] = {{"strings.xlsx", false}, {"relationships.xlsx", true}};
+    for (const auto& [name, readable] : cases) {
+        const PeakMemoryGrowth memory;
+        const auto started = std::chrono::steady_clock::now();
+        SpreadsheetReader reader;
+        EXPECT_EQ(reader.open(name, 3), readable) << name;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5) * kSanitizerSlowdown) << name;
+        EXPECT_LT(memory.bytes(), 200 << 20) << name;
+        EXPECT_EQ(reader.text(1, 0), readable ? "only" : "") << name;
+    }
+}
+
+// A format code longer than the spreadsheet program takes, or more cell formats than it keeps, are not
+// its own: the numbers read in general form, rather than padded to a million digits.
+TEST(SpreadsheetReaderXlsx, FormatsBeyondTheProgramsLimitsLeaveNumbersInGeneralForm)
+{
+    ScopedWorkDir dir;
+    const auto styles = [](const std::string& code, int cellFormats) {
+        return "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"" + code + "\"/></numFmts><cellXfs>"
+               + Repeated("<xf numFmtId=\"164\"/>", static_cast<std::size_t>(cellFormats)) + "</cellXfs></styleSheet>";
+    };
+    const struct {
+        std::string code;
+        int cellFormats;
+        std::string text;
+    } cases[] = {
+        {"0000", 65536, "0153"},
+        {std::string(255, '0'), 1, std::string(252, '0') + "153"},
+        {std::string(256, '0'), 1, "153"},
+        {std::string(1'000'000, '0'), 1, "153"},
+        {"0000", 65537, "153"},
+    };
+    for (const auto& c : cases) {
+        WriteZip("formats.xlsx", Workbook({{kStylesPart, styles(c.code, c.cellFormats)},
+                                           {kSheetPart, SheetPart(R"(<row r="1"><c s="0"><v>153</v></c></row>)")}}));
+        SpreadsheetReader reader;
+        ASSERT_TRUE(reader.open("formats.xlsx", 1)) << reader.error();
+        EXPECT_EQ(reader.text(1, 0), c.text) << c.code.size() << " " << c.cellFormats;
     }
 }
 

@@ -1,0 +1,164 @@
+// One XML part of an .xlsx archive, read as it inflates, within bounds no spreadsheet program comes near.
+#include "XlsxPart.h"
+
+#include <QIODevice>
+
+#include <string_view>
+
+namespace qmk {
+namespace {
+
+// Follows the tags through the raw bytes, to count the attributes of each before the XML reader sees
+// it: the reader's check for repeated attributes takes time growing with the square of their number.
+// Every '<' starts markup (none can stand inside a tag), a quote in a tag opens an attribute value up to
+// the same quote, '>' outside a value ends the tag, and every attribute has its '=' outside the value.
+class AttributeCount {
+public:
+    // False once a tag has more than XlsxPart::kMaxAttributes attributes.
+    bool scan(std::string_view bytes)
+    {
+        for (const char c : bytes) {
+            if (c == '<') {
+                m_place = Place::Tag;
+                m_attributes = 0;
+            } else if (m_place == Place::Value) {
+                if (c == m_quote)
+                    m_place = Place::Tag;
+            } else if (m_place == Place::Tag) {
+                if (c == '"' || c == '\'') {
+                    m_place = Place::Value;
+                    m_quote = c;
+                } else if (c == '>') {
+                    m_place = Place::Text;
+                } else if (c == '=' && ++m_attributes > XlsxPart::kMaxAttributes) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+private:
+    enum class Place { Text, Tag, Value };
+    Place m_place = Place::Text;
+    char m_quote = 0;
+    int m_attributes = 0;
+};
+
+} // namespace
+
+// The inflated bytes of one archive entry, as the XML reader asks for them. It ends with a fault at an
+// unreadable entry, beyond kMaxPartBytes, at a NUL byte (never in UTF-8 XML, always in UTF-16 or
+// UTF-32) and at a tag with too many attributes, handing the reader none of the bytes at fault.
+class XlsxPartDevice final : public QIODevice {
+public:
+    explicit XlsxPartDevice(zip_file_t* entry) : m_entry(entry) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    ~XlsxPartDevice() override { zip_fclose(m_entry); }
+
+    bool isSequential() const override { return true; }
+    bool faulty() const { return m_faulty; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const zip_int64_t got = m_faulty ? -1 : zip_fread(m_entry, data, static_cast<zip_uint64_t>(maxSize));
+        const std::string_view bytes(data, got > 0 ? static_cast<std::size_t>(got) : 0);
+        m_inflated += bytes.size();
+        if (got < 0 || m_inflated > XlsxPart::kMaxPartBytes || bytes.find('\0') != std::string_view::npos
+            || !m_attributes.scan(bytes)) {
+            m_faulty = true;
+            return -1;
+        }
+        return got;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    zip_file_t* m_entry;
+    zip_uint64_t m_inflated = 0;
+    AttributeCount m_attributes;
+    bool m_faulty = false;
+};
+
+XlsxPart::XlsxPart(zip_t* archive, const std::string& name)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(archive, name.c_str(), ZIP_FL_NOCASE, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)
+        || stat.size > kMaxPartBytes)
+        return;
+    zip_file_t* entry = zip_fopen(archive, name.c_str(), ZIP_FL_NOCASE);
+    if (!entry)
+        return;
+    m_device = std::make_unique<XlsxPartDevice>(entry);
+    m_xml.setDevice(m_device.get());
+    m_state = State::Reading;
+}
+
+XlsxPart::~XlsxPart() = default;
+
+bool XlsxPart::readNext()
+{
+    if (m_state != State::Reading)
+        return false;
+    const QXmlStreamReader::TokenType token = m_xml.readNext();
+    if (m_device->faulty() || m_xml.hasError()) {
+        refuse();
+        return false;
+    }
+    switch (token) {
+    case QXmlStreamReader::StartDocument:
+        if (!m_xml.documentEncoding().isEmpty() && m_xml.documentEncoding().compare(u"UTF-8", Qt::CaseInsensitive) != 0)
+            refuse();
+        break;
+    case QXmlStreamReader::DTD:
+        refuse();
+        break;
+    case QXmlStreamReader::StartElement:
+        m_namespacesPerLevel.push_back(m_xml.namespaceDeclarations().size());
+        m_namespacesInScope += m_namespacesPerLevel.back();
+        if (m_namespacesPerLevel.size() > kMaxDepth || m_namespacesInScope > kMaxNamespaces)
+            refuse();
+        break;
+    case QXmlStreamReader::EndElement:
+        m_namespacesInScope -= m_namespacesPerLevel.back();
+        m_namespacesPerLevel.pop_back();
+        break;
+    case QXmlStreamReader::EndDocument:
+        m_state = State::Completed;
+        break;
+    default:
+        break;
+    }
+    return m_state == State::Reading;
+}
+
+void XlsxPart::readToElementEnd(QString* text)
+{
+    for (int depth = 1; depth > 0;) {
+        if (!readNext())
+            return;
+        if (m_xml.isStartElement()) {
+            ++depth;
+        } else if (m_xml.isEndElement()) {
+            --depth;
+        } else if (text && m_xml.isCharacters()) {
+            if (text->size() + m_xml.text().size() > kMaxTextLength) {
+                refuse();
+                return;
+            }
+            text->append(m_xml.text());
+        }
+    }
+}
+
+QString XlsxPart::readElementText()
+{
+    QString text;
+    readToElementEnd(&text);
+    return text;
+}
+
+void XlsxPart::skipCurrentElement() { readToElementEnd(nullptr); }
+
+} // namespace qmk

@@ -1,0 +1,70 @@
+// One XML part of an .xlsx archive, read as it inflates, within bounds no spreadsheet program comes near.
+#pragma once
+
+#include <QString>
+#include <QXmlStreamReader>
+
+#include <zip.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qmk {
+
+class XlsxPartDevice;
+
+// A pull reader over one part of a workbook. Its work and memory stay bounded whatever the part holds:
+// a part is refused when it is not well-formed, inflates beyond kMaxPartBytes, is not UTF-8, declares a
+// DTD (its entities could expand without end), nests elements deeper than kMaxDepth, gives an element
+// more than kMaxAttributes attributes or more than kMaxNamespaces namespace declarations in scope, or
+// holds an element text longer than kMaxTextLength.
+class XlsxPart {
+public:
+    static constexpr zip_uint64_t kMaxPartBytes = 64u << 20;
+    static constexpr int kMaxDepth = 64;
+    static constexpr int kMaxAttributes = 64;
+    static constexpr qsizetype kMaxNamespaces = 64;
+    static constexpr qsizetype kMaxTextLength = 32767; // what one cell can hold
+
+    // The part `name` of the archive, its letter case ignored.
+    XlsxPart(zip_t* archive, const std::string& name);
+    ~XlsxPart();
+    XlsxPart(const XlsxPart&) = delete;
+    XlsxPart& operator=(const XlsxPart&) = delete;
+
+    // False when the archive has no such part, or one larger than kMaxPartBytes.
+    bool exists() const { return m_device != nullptr; }
+
+    // Moves to the next token; false at the end of the part and once the part is refused.
+    bool readNext();
+    bool isStartElement() const { return m_xml.isStartElement(); }
+    bool isEndElement() const { return m_xml.isEndElement(); }
+    QStringView name() const { return m_xml.name(); }
+    QXmlStreamAttributes attributes() const { return m_xml.attributes(); }
+
+    // The text of the element just started, with the texts of the elements inside it; the reader then
+    // stands on the element's end.
+    QString readElementText();
+    // Passes over the element just started, to its end.
+    void skipCurrentElement();
+
+    // Refuses the part for content its reader does not take.
+    void refuse() { m_state = State::Refused; }
+    bool refused() const { return m_state == State::Refused; }
+    // True once the whole part was read and not refused.
+    bool completed() const { return m_state == State::Completed; }
+
+private:
+    enum class State { Reading, Completed, Refused };
+
+    void readToElementEnd(QString* text);
+
+    std::unique_ptr<XlsxPartDevice> m_device;
+    QXmlStreamReader m_xml;
+    std::vector<qsizetype> m_namespacesPerLevel; // of each open element, outermost first
+    qsizetype m_namespacesInScope = 0;
+    State m_state = State::Refused;
+};
+
+} // namespace qmk
