@@ -314,7 +314,10 @@ TEST_F(CameraEngineTest, CapturesWhileAWorkerRunsStartNoSecondWorker)
 {
     openCamera();
     finders.gateOpen = false;
-    for (int i = 0; i < 5; ++i) {
+    engine.requestCapture();
+    // However busy the machine, the further captures come while the first worker holds the gate.
+    ASSERT_TRUE(window.serveUntil([&] { return !engine.workerIdle(); }));
+    for (int i = 0; i < 4; ++i) {
         engine.requestCapture();
         window.serveFor(std::chrono::milliseconds(20));
     }
