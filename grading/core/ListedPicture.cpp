@@ -22,6 +22,6 @@ ListedPicture LoadListedPicture(const std::string& path, std::string_view region
 
 std::string ListedPictureSize(const std::string& path)
 {
-    const std::optional<qmk::PictureSize> size = qmk::ReadPictureHeaderSize(path);
-    return size ? std::to_string(size->width) + "*" + std::to_string(size->height) : std::string();
+    const std::optional<qmk::PictureHeader> header = qmk::ReadPictureHeader(path);
+    return header ? std::to_string(header->size.width) + "*" + std::to_string(header->size.height) : std::string();
 }
