@@ -2,6 +2,7 @@
 // statuses, counters, pictures, mark files and result files.
 #include "CalendarDate.h"
 #include "CardCatalog.h"
+#include "DetachedWork.h"
 #include "FileDialogs.h"
 #include "GradingExam.h"
 #include "ImageFolderGradingDlg.h"
@@ -687,4 +688,41 @@ TEST_F(FolderFixture, TheScoreReportIsWrittenFromTheGradedRows)
     EXPECT_EQ(sheet->text("A11"), "第5题的正答率为：50.0%。");
     EXPECT_EQ(sheet->merges.size(), 8u);
     EXPECT_EQ(sheet->rowHeights, (std::map<int, double>{{1, 25.0}, {5, 60.0}}));
+}
+
+namespace {
+
+// A picture the decoder takes but needs more than a second for: twelve million pixels in a
+// progressive JPEG of as many scans as a picture may have.
+const std::string& SlowPicture()
+{
+    static const std::string picture = hostile::ProgressiveJpeg(3000, 4000, 100);
+    return picture;
+}
+
+constexpr auto kTurn = std::chrono::milliseconds(100) * kSanitizerSlowdown;
+
+} // namespace
+
+// The decode goes on alone, its picture dropped; the picture stays unprocessed for the next run.
+TEST_F(FolderFixture, AStopAndACloseDuringADecodeReturnAtOnce)
+{
+    dir.write("pics/slow.jpg", SlowPicture());
+    {
+        CImageFolderGradingDlg dlg;
+        dlg.show();
+        dlg.SetWorkerCount(1);
+        dlg.m_strFolder = "pics";
+        dlg.OnFindImages();
+        dlg.OnStartGrading();
+        QTest::qWait(200); // the worker is in the decode
+        const auto stopped = std::chrono::steady_clock::now();
+        dlg.OnStartGrading();
+        dlg.findChild<QPushButton*>(QStringLiteral("1296"))->click();
+        EXPECT_LT(std::chrono::steady_clock::now() - stopped, kTurn * 5);
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_FALSE(dlg.IsGrading());
+        EXPECT_EQ(Statuses(dlg), std::vector<std::string>{""});
+    }
+    EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
 }
