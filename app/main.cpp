@@ -1,11 +1,13 @@
 // Entry point of QMK: the application object, then the main window, then the event loop.
 #include "AppInstance.h"
 #include "Commands.h"
+#include "DetachedWork.h"
 #include "MainFrame.h"
 #include "QMKApp.h"
 #include "QtTranslation.h"
 
 #include <QApplication>
+#include <chrono>
 #include <clocale>
 
 int main(int argc, char** argv)
@@ -18,5 +20,9 @@ int main(int argc, char** argv)
 
     CQMKApp app;
     auto mainFrame = qmk::InitInstance(qmk::ProgramCommands());
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    // A decode a closed window left running ends before the image library is torn down.
+    constexpr auto kLastDecode = std::chrono::seconds(30);
+    qmk::WaitForDetached(kLastDecode);
+    return exitCode;
 }

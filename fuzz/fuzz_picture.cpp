@@ -1,4 +1,4 @@
-// A picture from a folder or a stand-in camera: the size check, the decoder, the working image, both
+// A picture from a folder or a stand-in camera: the header check, the decoder, the working image, both
 // sheet finders and the grading step on whatever sheet they find.
 #include "FuzzInput.h"
 
@@ -64,9 +64,9 @@ CQMKApp& Exam()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::istringstream header(std::string(fuzz::Text(data, size)));
-    const std::optional<qmk::PictureSize> pictureSize = qmk::ReadPictureHeaderSize(header);
-    if (!pictureSize || qmk::RefusePictureSize(*pictureSize) || pictureSize->width * pictureSize->height > kMaxFuzzPixels)
+    std::istringstream file(std::string(fuzz::Text(data, size)));
+    const std::optional<qmk::PictureHeader> header = qmk::ReadPictureHeader(file);
+    if (!header || qmk::RefusePictureHeader(*header) || header->size.width * header->size.height > kMaxFuzzPixels)
         return 0;
     const cv::Mat grey = cv::imdecode(cv::Mat(1, static_cast<int>(size), CV_8UC1, const_cast<std::uint8_t*>(data)),
                                       cv::IMREAD_GRAYSCALE);

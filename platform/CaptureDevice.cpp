@@ -84,11 +84,11 @@ std::optional<std::filesystem::path> SequenceFile(const std::string& pattern, in
 bool StandInPicturesFit(const CaptureSource& source)
 {
     auto fits = [](const std::filesystem::path& file) {
-        const std::optional<PictureSize> size = ReadPictureHeaderSize(file);
-        return size && !RefusePictureSize(*size);
+        const std::optional<PictureHeader> header = ReadPictureHeader(file);
+        return header && !RefusePictureHeader(*header);
     };
     if (source.kind == CaptureSource::Kind::VideoFile)
-        return !ReadPictureHeaderSize(source.location) || fits(source.location);
+        return !ReadPictureHeader(source.location) || fits(source.location);
     if (source.kind != CaptureSource::Kind::ImageSequence)
         return true;
     std::error_code error;

@@ -17,12 +17,18 @@ constexpr const char* kNoPicture = "无法识别的图片文件：不是图片�
 constexpr const char* kUnsupported = "不支持的图片格式";
 constexpr const char* kDamaged = "图片文件已损坏，无法解码";
 constexpr const char* kNoMemory = "内存不足，图片无法解码";
+constexpr const char* kSizeRepeated = "图片文件头中的尺寸出现了两次，不予处理";
+
+std::string Sides(PictureSize size)
+{
+    return "（" + std::to_string(size.width) + "*" + std::to_string(size.height) + "）";
+}
 
 } // namespace
 
 std::optional<std::string> RefusePictureSize(PictureSize size, std::string_view subject)
 {
-    const std::string sides = "（" + std::to_string(size.width) + "*" + std::to_string(size.height) + "）";
+    const std::string sides = Sides(size);
     if (size.width <= 0 || size.height <= 0)
         return std::string(subject) + "是空的" + sides;
     if (size.width > kMaxPicturePixels / size.height)
@@ -32,16 +38,30 @@ std::optional<std::string> RefusePictureSize(PictureSize size, std::string_view 
     return std::nullopt;
 }
 
+std::optional<std::string> RefusePictureHeader(const PictureHeader& header)
+{
+    if (header.sizeRepeated)
+        return kSizeRepeated;
+    if (std::optional<std::string> refusal = RefusePictureSize(header.size))
+        return refusal;
+    if (header.tile.width > kMaxPicturePixels / std::max<std::int64_t>(1, header.tile.height))
+        return "图片的分块太大" + Sides(header.tile) + "，超过一亿像素，不予处理";
+    if (header.scans > kMaxPictureScans)
+        return "渐进式JPEG图片的扫描次数（" + std::to_string(header.scans) + "）超过" + std::to_string(kMaxPictureScans)
+               + "，不予处理";
+    return std::nullopt;
+}
+
 CheckedPicture LoadCheckedPicture(const std::filesystem::path& path, int flags)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return {cv::Mat(), kCannotOpen};
-    const std::optional<PictureSize> size = ReadPictureHeaderSize(file);
+    const std::optional<PictureHeader> header = ReadPictureHeader(file);
     file.close();
-    if (!size)
+    if (!header)
         return {cv::Mat(), kNoPicture};
-    if (std::optional<std::string> refusal = RefusePictureSize(*size))
+    if (std::optional<std::string> refusal = RefusePictureHeader(*header))
         return {cv::Mat(), std::move(*refusal)};
     CheckedPicture picture;
     try {

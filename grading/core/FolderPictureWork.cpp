@@ -23,7 +23,10 @@ private:
 void Work(FolderPictureResult& result, int row, const FolderJob& job, const SheetFinders& finders,
           const std::atomic<bool>& going)
 {
-    ListedPicture listed = LoadListedPicture(job.path, job.regionText);
+    std::optional<ListedPicture> loaded = LoadListedPictureWhile(job.path, job.regionText, going);
+    if (!loaded)
+        return;
+    ListedPicture& listed = *loaded;
     const cv::Mat& grey = listed.grey;
     const std::optional<WorkingPicture> picture = PrepareWorkingPicture(grey, job.regionText);
     if (!picture) {

@@ -18,6 +18,6 @@ struct FolderPictureResult {
 };
 
 // Decodes the picture of `job`, finds its sheet and reads it. Safe on any thread with finders of its
-// own; returns early, as a failure, once `going` turns false.
+// own; returns early, as a failure, once `going` turns false, also from the middle of a decode.
 FolderPictureResult WorkOnFolderPicture(int row, const FolderJob& job, const SheetFinders& finders,
                                         const std::atomic<bool>& going);

@@ -1,6 +1,7 @@
-// What the image-folder window's picture control shows for a clicked row or the threshold slider.
+// What the image-folder window shows of a listed picture: row clicks, the threshold slider, the region window.
 #include "FolderPreviews.h"
 
+#include "CheckedPicture.h"
 #include "FolderPicture.h"
 #include "ListedPicture.h"
 #include "ProcessingRegion.h"
@@ -8,6 +9,7 @@
 #include <exception>
 #include <functional>
 
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 namespace {
@@ -15,19 +17,26 @@ namespace {
 constexpr int kThresholdBlock = 201;
 constexpr const char* kCannotShow = "图片无法显示";
 
-// Loads the picture and builds the preview from it; an error of the image library or a failed
-// allocation becomes a refusal.
-FolderPreview Build(const std::string& path, std::string_view regionText,
-                    const std::function<cv::Mat(const cv::Mat& grey)>& build)
+// An error of the image library or a failed allocation while making a preview becomes a refusal.
+FolderPreview Guarded(const std::function<FolderPreview()>& make)
 {
     try {
-        ListedPicture listed = LoadListedPicture(path, regionText);
-        if (listed.grey.empty())
-            return {cv::Mat(), std::move(listed.refusal)};
-        return {build(listed.grey), {}};
+        return make();
     } catch (const std::exception&) {
         return {cv::Mat(), kCannotShow};
     }
+}
+
+// Loads the picture in grey and builds the preview from it.
+FolderPreview Build(const std::string& path, std::string_view regionText,
+                    const std::function<cv::Mat(const cv::Mat& grey)>& build)
+{
+    return Guarded([&] {
+        ListedPicture listed = LoadListedPicture(path, regionText);
+        if (listed.grey.empty())
+            return FolderPreview{cv::Mat(), std::move(listed.refusal)};
+        return FolderPreview{build(listed.grey), {}};
+    });
 }
 
 } // namespace
@@ -52,5 +61,13 @@ FolderPreview ThresholdPreview(const std::string& path, std::string_view regionT
         cv::erode(binary, binary, cv::Mat());
         cv::dilate(binary, binary, cv::Mat());
         return binary;
+    });
+}
+
+FolderPreview RegionPicture(const std::string& path)
+{
+    return Guarded([&] {
+        qmk::CheckedPicture checked = qmk::LoadCheckedPicture(path, cv::IMREAD_COLOR);
+        return FolderPreview{std::move(checked.image), std::move(checked.refusal)};
     });
 }

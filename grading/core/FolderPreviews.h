@@ -1,4 +1,4 @@
-// What the image-folder window's picture control shows for a clicked row or the threshold slider.
+// What the image-folder window shows of a listed picture: row clicks, the threshold slider, the region window.
 #pragma once
 
 #include <string>
@@ -12,8 +12,10 @@ struct FolderPreview {
 };
 
 // The picture (or its processing area) scaled to the working size as the worker sees it, turned by
-// the rotation item. The previews run on the window's thread: no exception leaves them.
+// the rotation item. No exception leaves the previews: they run on a thread of their own.
 FolderPreview WorkingPreview(const std::string& path, std::string_view regionText, std::string_view rotation);
 // The processing area thresholded at `sensitivity` the way the answers are read (block 201), then
 // eroded and dilated once.
 FolderPreview ThresholdPreview(const std::string& path, std::string_view regionText, int sensitivity);
+// The whole picture in colour, as the region window shows it for a drag.
+FolderPreview RegionPicture(const std::string& path);

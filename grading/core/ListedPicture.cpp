@@ -2,9 +2,30 @@
 #include "ListedPicture.h"
 
 #include "CheckedPicture.h"
+#include "DetachedWork.h"
 #include "ProcessingRegion.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+
 #include <opencv2/imgcodecs.hpp>
+
+namespace {
+
+// How often a wait for a decode looks whether it is still wanted.
+constexpr auto kStopCheck = std::chrono::milliseconds(10);
+
+// The decoded picture on its way from the decoding thread to whoever waits for it.
+struct Handover {
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::optional<ListedPicture> picture;
+};
+
+} // namespace
 
 ListedPicture LoadListedPicture(const std::string& path, std::string_view regionText)
 {
@@ -20,8 +41,33 @@ ListedPicture LoadListedPicture(const std::string& path, std::string_view region
     return {std::move(checked.image), {}};
 }
 
+std::optional<ListedPicture> LoadListedPictureWhile(const std::string& path, std::string_view regionText,
+                                                    const std::atomic<bool>& going)
+{
+    auto handover = std::make_shared<Handover>();
+    const bool started = qmk::StartDetached([handover, path, region = std::string(regionText)] {
+        ListedPicture picture;
+        try {
+            picture = LoadListedPicture(path, region);
+        } catch (const std::exception&) {
+            picture.refusal = "图片无法处理";
+        }
+        std::lock_guard lock(handover->mutex);
+        handover->picture = std::move(picture);
+        handover->ready.notify_one();
+    });
+    if (!started)
+        return LoadListedPicture(path, regionText);
+    std::unique_lock lock(handover->mutex);
+    while (!handover->ready.wait_for(lock, kStopCheck, [&] { return handover->picture.has_value(); })) {
+        if (!going)
+            return std::nullopt;
+    }
+    return std::move(handover->picture);
+}
+
 std::string ListedPictureSize(const std::string& path)
 {
-    const std::optional<qmk::PictureSize> size = qmk::ReadPictureHeaderSize(path);
-    return size ? std::to_string(size->width) + "*" + std::to_string(size->height) : std::string();
+    const std::optional<qmk::PictureHeader> header = qmk::ReadPictureHeader(path);
+    return header ? std::to_string(header->size.width) + "*" + std::to_string(header->size.height) : std::string();
 }

@@ -1,6 +1,8 @@
 // A listed picture read for the folder worker and the previews, checked before it is decoded.
 #pragma once
 
+#include <atomic>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,10 @@ struct ListedPicture {
 // The picture at `path` in grey, when its header declares a size a sheet picture can have and the
 // processing area of `regionText` lies in it with a sheet's proportions too.
 ListedPicture LoadListedPicture(const std::string& path, std::string_view regionText);
+// The same, decoded on a thread of its own and waited for while `going` holds; none once it turns
+// false first. The decoder cannot be stopped: it then finishes alone and its picture is dropped.
+std::optional<ListedPicture> LoadListedPictureWhile(const std::string& path, std::string_view regionText,
+                                                    const std::atomic<bool>& going);
 
 // The size column of a listed picture: "%d*%d" of the picture as it will be decoded (turned upright
 // as its orientation tag says), read from its header; empty when the header gives none.

@@ -51,6 +51,8 @@ CImageFolderGradingDlg::CImageFolderGradingDlg(QWidget* parent)
       m_worker(
           *this, [this](const std::function<void()>& call) { m_port.send(call); },
           [this](std::function<void()> call) { m_port.post(std::move(call)); }),
+      m_previews([this](std::function<void()> call) { m_port.post(std::move(call)); }),
+      m_regionPictures([this](std::function<void()> call) { m_port.post(std::move(call)); }),
       m_regionWindow(*this, [this](const std::string& region) { return takeRegion(region); },
                      [this](const std::string& text) { log(text); }),
       m_analysisWindow(kAnalysisWindow, *this, theApp(), m_results, [this](int row) { refreshResultRow(row); })
@@ -352,6 +354,9 @@ void CImageFolderGradingDlg::closeWindow(int result)
         return;
     m_bClosing = true;
     stopAndWait();
+    // Previews still on their way would draw into, or open a window over, a closing window.
+    m_previews.drop();
+    m_regionPictures.drop();
     if (offerToSaveOnClose()) {
         closePictureWindows();
         done(result);
@@ -369,8 +374,10 @@ bool CImageFolderGradingDlg::refuseWhileGrading()
 
 // ---- the worker's calls -------------------------------------------------------------------------
 
+// Previews refuse while a run is active, also those asked for before it started.
 void CImageFolderGradingDlg::runStarted()
 {
+    m_previews.drop();
     m_btnStart->setText(kRunningText);
 }
 
@@ -604,8 +611,7 @@ void CImageFolderGradingDlg::OnImageClick(int row)
     m_nImageRow = row;
     if (row < 0 || m_worker.active())
         return;
-    showPreview(WorkingPreview(m_images.cell(row, ImageListTable::kPath), m_images.cell(row, ImageListTable::kRegion),
-                               m_cmbRotation->currentText().toStdString()));
+    requestWorkingPreview(m_images.cell(row, ImageListTable::kPath), m_images.cell(row, ImageListTable::kRegion));
 }
 
 void CImageFolderGradingDlg::OnThresholdDraw()
@@ -617,7 +623,21 @@ void CImageFolderGradingDlg::OnThresholdDraw()
     const std::string& path = m_images.cell(m_nImageRow, ImageListTable::kPath);
     if (path.empty())
         return;
-    showPreview(ThresholdPreview(path, m_images.cell(m_nImageRow, ImageListTable::kRegion), m_nSensitivity));
+    requestPreview([path, region = m_images.cell(m_nImageRow, ImageListTable::kRegion), sensitivity = m_nSensitivity] {
+        return ThresholdPreview(path, region, sensitivity);
+    });
+}
+
+void CImageFolderGradingDlg::requestWorkingPreview(const std::string& path, const std::string& region)
+{
+    requestPreview([path, region, rotation = m_cmbRotation->currentText().toStdString()] {
+        return WorkingPreview(path, region, rotation);
+    });
+}
+
+void CImageFolderGradingDlg::requestPreview(PreviewBuilder::Build build)
+{
+    m_previews.request(std::move(build), [this](const FolderPreview& preview) { showPreview(preview); });
 }
 
 void CImageFolderGradingDlg::showPreview(const FolderPreview& preview)
@@ -638,9 +658,24 @@ void CImageFolderGradingDlg::OnRotationChanged()
 void CImageFolderGradingDlg::OnImageDblClk(int row)
 {
     m_nImageRow = row;
+    if (!m_images.contains(row))
+        return;
+    const std::string& path = m_images.cell(row, ImageListTable::kPath);
+    m_regionPictures.request([path] { return RegionPicture(path); },
+                             [this, row, path](const FolderPreview& picture) { openRegionWindow(row, path, picture); });
+}
+
+// The row may have gone or moved while its picture was decoded; nothing opens then.
+void CImageFolderGradingDlg::openRegionWindow(int row, const std::string& path, const FolderPreview& picture)
+{
+    if (!m_images.contains(row) || m_images.cell(row, ImageListTable::kPath) != path)
+        return;
+    if (!picture.refusal.empty())
+        log("◆" + picture.refusal + "\r\n");
+    if (picture.picture.empty())
+        return;
     m_nRegionRow = row;
-    if (m_images.contains(row))
-        m_regionWindow.Open(m_images.cell(row, ImageListTable::kPath), m_images.cell(row, ImageListTable::kRegion));
+    m_regionWindow.Open(picture.picture, m_images.cell(row, ImageListTable::kRegion));
 }
 
 // A run reads the regions picture by picture, so none changes under it. A region taken is previewed
@@ -650,8 +685,7 @@ bool CImageFolderGradingDlg::takeRegion(const std::string& region)
     if (refuseWhileGrading())
         return false;
     setImageCell(m_nRegionRow, ImageListTable::kRegion, region);
-    showPreview(WorkingPreview(m_images.cell(m_nRegionRow, ImageListTable::kPath), region,
-                               m_cmbRotation->currentText().toStdString()));
+    requestWorkingPreview(m_images.cell(m_nRegionRow, ImageListTable::kPath), region);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "FolderGradingWorker.h"
 #include "ImageListTable.h"
 #include "ImageWindow.h"
+#include "PreviewBuilder.h"
 #include "RegionSelectionWindow.h"
 #include "SheetFileWriter.h"
 #include "SheetAnalysisWindow.h"
@@ -63,6 +64,8 @@ public:
     bool IsGrading() const { return m_worker.active(); }
     // Workers of the next run (1 to 8; the number of cores, at most 8, unless set).
     void SetWorkerCount(int count) { m_worker.setWorkerCount(count); }
+    // A preview, or the region window's picture, is on its way from its decode.
+    bool IsPreviewing() const { return m_previews.pending() || m_regionPictures.pending(); }
     const ImageListTable& ImageList() const { return m_images; }
     const cv::Mat& WorkingImage() const { return m_working; }
 
@@ -107,8 +110,14 @@ private:
     // Every way of closing: the run ended, the save question, the picture windows closed.
     void closeWindow(int result);
     void closePictureWindows();
+    // Builds a preview off this thread; it is shown when no newer one was asked for meanwhile.
+    void requestPreview(PreviewBuilder::Build build);
+    // The picture's working image with `region`, as the worker will see it.
+    void requestWorkingPreview(const std::string& path, const std::string& region);
     // Logs why a preview cannot be shown, or shows it.
     void showPreview(const FolderPreview& preview);
+    // The region window on the decoded picture of `row`, while the row still lists `path`.
+    void openRegionWindow(int row, const std::string& path, const FolderPreview& picture);
     void updateCounters();
     void refreshImageRow(int row);
     void refreshImageList();
@@ -124,6 +133,8 @@ private:
     qmk::UiPort m_port;
     SheetFileWriter m_files;                  // the grading step's file writes, off this thread
     FolderGradingWorker m_worker;
+    PreviewBuilder m_previews;                // control 1045's previews
+    PreviewBuilder m_regionPictures;          // the pictures the region window opens on
     std::function<void()> m_onRunEnded;       // the close sequence's wait
     bool m_bClosing = false;                  // a close in progress ignores further closes
     cv::Mat m_working;                        // shown in control 1045

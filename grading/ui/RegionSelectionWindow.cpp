@@ -1,10 +1,8 @@
 // The picture window in which the teacher drags the processing region of one listed picture.
 #include "RegionSelectionWindow.h"
 
-#include "CheckedPicture.h"
 #include "ProcessingRegion.h"
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 namespace {
@@ -29,23 +27,16 @@ void RegionSelectionWindow::Close()
     qmk::ImageWindow::Destroy(kName);
 }
 
-bool RegionSelectionWindow::Open(const std::string& picturePath, const std::string& regionText)
+void RegionSelectionWindow::Open(const cv::Mat& picture, const std::string& regionText)
 {
     m_ptDragStart = cv::Point();
-    qmk::CheckedPicture checked = qmk::LoadCheckedPicture(picturePath, cv::IMREAD_COLOR);
-    m_picture = std::move(checked.image);
-    if (m_picture.empty()) {
-        if (!checked.refusal.empty())
-            m_log("◆" + checked.refusal + "\r\n");
-        return false;
-    }
+    m_picture = picture;
     showWithRegion(ParseRegionText(regionText).value_or(cv::Rect()));
     qmk::ImageWindow* window = qmk::ImageWindow::Find(kName);
     window->Activate();
     m_bDragging = true;
     m_bRegionPending = false;
     window->SetMouseCallback([this](qmk::ImageWindow::MouseEvent event, int x, int y) { Mouse(event, x, y); });
-    return true;
 }
 
 void RegionSelectionWindow::showWithRegion(const cv::Rect& region) const

@@ -25,8 +25,8 @@ public:
     RegionSelectionWindow(const RegionSelectionWindow&) = delete;
     RegionSelectionWindow& operator=(const RegionSelectionWindow&) = delete;
 
-    // Shows the picture at full size with its current region in red; false when it does not load.
-    bool Open(const std::string& picturePath, const std::string& regionText);
+    // Shows the picture, decoded by the owner, at full size with its current region in red.
+    void Open(const cv::Mat& picture, const std::string& regionText);
     void Mouse(qmk::ImageWindow::MouseEvent event, int x, int y);
     static void Close();
 

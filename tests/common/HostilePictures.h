@@ -27,22 +27,17 @@ inline void AppendChunk(std::string& png, const char* type, const std::string& d
                         crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
 }
 
-// A real, valid grey PNG of `width` x `height` black pixels, compressed row by row, so that
-// making it never needs the picture in memory.
-inline std::string BlankPng(std::uint32_t width, std::uint32_t height)
+// `rows` rows of `rowBytes` zero bytes, deflated in the zlib format a row at a time, so that making
+// them never needs them all in memory. PNG rows start with their filter byte, TIFF strips do not.
+inline std::string DeflatedZeroRows(std::size_t rowBytes, std::uint64_t rows)
 {
-    std::string header;
-    AppendBe32(header, width);
-    AppendBe32(header, height);
-    header += std::string("\x08\x00\x00\x00\x00", 5);  // 8-bit grey, no interlace
-
     z_stream stream{};
     deflateInit(&stream, Z_BEST_SPEED);
-    const std::vector<unsigned char> row(width + 1, 0);  // filter byte, then the pixels
+    const std::vector<unsigned char> row(rowBytes, 0);
     std::string data;
     std::vector<unsigned char> out(1 << 16);
-    for (std::uint32_t y = 0; y <= height; ++y) {
-        const bool last = y == height;
+    for (std::uint64_t y = 0; y <= rows; ++y) {
+        const bool last = y == rows;
         stream.next_in = const_cast<Bytef*>(row.data());
         stream.avail_in = last ? 0 : static_cast<uInt>(row.size());
         do {
@@ -53,12 +48,102 @@ inline std::string BlankPng(std::uint32_t width, std::uint32_t height)
         } while (stream.avail_out == 0);
     }
     deflateEnd(&stream);
+    return data;
+}
+
+// A real, valid grey PNG of `width` x `height` black pixels.
+inline std::string BlankPng(std::uint32_t width, std::uint32_t height)
+{
+    std::string header;
+    AppendBe32(header, width);
+    AppendBe32(header, height);
+    header += std::string("\x08\x00\x00\x00\x00", 5);  // 8-bit grey, no interlace
 
     std::string png("\x89PNG\r\n\x1A\n", 8);
     AppendChunk(png, "IHDR", header);
-    AppendChunk(png, "IDAT", data);
+    AppendChunk(png, "IDAT", DeflatedZeroRows(width + 1, height));
     AppendChunk(png, "IEND", "");
     return png;
+}
+
+inline std::string Le(std::uint32_t value, int bytes)
+{
+    std::string out;
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+    return out;
+}
+
+// A little-endian TIFF directory entry holding one SHORT (type 3) or LONG (type 4), or with `count`
+// LONGs, the offset of their array.
+inline std::string TiffEntry(std::uint32_t tag, std::uint32_t type, std::uint32_t value, std::uint32_t count = 1)
+{
+    return Le(tag, 2) + Le(type, 2) + Le(count, 4) + (type == 3 ? Le(value, 2) + Le(0, 2) : Le(value, 4));
+}
+
+// A little-endian TIFF of black 8-bit grey pixels in deflated strips or tiles: `sides` entries first
+// (width, length, tile width and length as the case needs), then the rest of the first directory.
+// Every strip or tile holds the same `rows` deflated rows of `rowBytes`.
+inline std::string BlackTiff(const std::vector<std::string>& sides, std::uint32_t pieces, std::size_t rowBytes,
+                             std::uint32_t rows, bool tiled)
+{
+    const std::string piece = DeflatedZeroRows(rowBytes, rows);
+    const auto pieceBytes = static_cast<std::uint32_t>(piece.size());
+    const auto entries = static_cast<std::uint32_t>(sides.size() + 6);
+    // One piece's offset and byte count stand in its entries; those of several are arrays.
+    const std::uint32_t arrays = 8 + 2 + entries * 12 + 4;
+    const std::uint32_t data = pieces == 1 ? arrays : arrays + 8 * pieces;
+    std::string directory = Le(entries, 2);
+    for (const std::string& side : sides)
+        directory += side;
+    directory += TiffEntry(258, 3, 8) + TiffEntry(259, 3, 8) + TiffEntry(262, 3, 1) + TiffEntry(277, 3, 1)
+                 + TiffEntry(tiled ? 324 : 273, 4, pieces == 1 ? data : arrays, pieces)
+                 + TiffEntry(tiled ? 325 : 279, 4, pieces == 1 ? pieceBytes : arrays + 4 * pieces, pieces) + Le(0, 4);
+    std::string offsetArray;
+    std::string countArray;
+    std::string pieceData;
+    for (std::uint32_t i = 0; i < pieces; ++i) {
+        offsetArray += Le(data + i * pieceBytes, 4);
+        countArray += Le(pieceBytes, 4);
+        pieceData += piece;
+    }
+    return "II" + Le(42, 2) + Le(8, 4) + directory + (pieces == 1 ? "" : offsetArray + countArray) + pieceData;
+}
+
+// A TIFF whose first directory names its sides twice: `decoded` x `decoded` first, the size the
+// decoder keeps, then `claimed` x `claimed`. Strips of 64 rows.
+inline std::string TiffNamingItsSizeTwice(std::uint32_t decoded, std::uint32_t claimed)
+{
+    constexpr std::uint32_t kRowsPerStrip = 64;
+    const std::vector<std::string> sides{TiffEntry(256, 4, decoded), TiffEntry(257, 4, decoded),
+                                         TiffEntry(256, 4, claimed), TiffEntry(257, 4, claimed),
+                                         TiffEntry(278, 4, kRowsPerStrip)};
+    return BlackTiff(sides, (decoded + kRowsPerStrip - 1) / kRowsPerStrip, decoded, kRowsPerStrip, false);
+}
+
+// A TIFF of `side` x `side` pixels in one tile of `tile` x `tile`, which the decoder allocates whole.
+inline std::string TiffInOneTile(std::uint32_t side, std::uint32_t tile)
+{
+    const std::vector<std::string> sides{TiffEntry(256, 4, side), TiffEntry(257, 4, side), TiffEntry(322, 4, tile),
+                                         TiffEntry(323, 4, tile)};
+    return BlackTiff(sides, 1, tile, tile, true);
+}
+
+// A grey progressive JPEG of `width` x `height` with `scans` scans in all: an encoder's six, then its
+// last (a refinement of every coefficient, a few bytes on a plain picture) again and again. The
+// decoder makes a pass over the whole picture for each.
+inline std::string ProgressiveJpeg(int width, int height, int scans)
+{
+    std::vector<unsigned char> encoded;
+    cv::imencode(".jpg", cv::Mat(height, width, CV_8UC1, cv::Scalar(128)), encoded, {cv::IMWRITE_JPEG_PROGRESSIVE, 1});
+    const std::string jpeg(encoded.begin(), encoded.end());
+    constexpr int kEncodedScans = 6;
+    const std::size_t lastScan = jpeg.rfind("\xFF\xDA");
+    const std::size_t end = jpeg.rfind("\xFF\xD9");
+    std::string out = jpeg.substr(0, end);
+    for (int i = kEncodedScans; i < scans; ++i)
+        out += jpeg.substr(lastScan, end - lastScan);
+    return out + "\xFF\xD9";
 }
 
 // A small JPEG whose frame header claims `width` x `height`.
@@ -78,13 +163,30 @@ inline std::string JpegClaiming(int width, int height)
     return std::string(jpeg.begin(), jpeg.end());
 }
 
+// A JPEG whose frame header claims `width` x `height`, led by a frame header of `shownWidth` x
+// `shownHeight` that the decoder never reads: it skips 0xFF 0x00 as stuffing, finds an application
+// segment that covers the decoy and then the real frame header. A reader that takes 0xFF 0x00 for
+// a segment's marker lands on the decoy instead.
+inline std::string JpegHidingItsFrame(int width, int height, int shownWidth, int shownHeight)
+{
+    const std::string claiming = JpegClaiming(width, height);
+    const auto byte = [](int value) { return static_cast<char>(value & 0xFF); };
+    const std::string decoy{'\xFF', '\xC0', 0, 11, 8, byte(shownHeight >> 8), byte(shownHeight), byte(shownWidth >> 8),
+                            byte(shownWidth), 1, 1, 0x11, 0};
+    // Stuffing with a "length" of 14 that reaches the decoy, then an application segment of 15 that
+    // reaches into it, past its 0xFF.
+    const std::string lead = std::string("\xFF\x00\x00\x0E\xFF\xE1\x00\x0F", 8) + std::string(8, '\0');
+    return claiming.substr(0, 2) + lead + decoy + claiming.substr(2);
+}
+
 struct Picture {
     std::string name;
     std::string bytes;
 };
 
-// The pictures that once cost gigabytes or ended the program: thin ones, a real one of 400 million
-// pixels and a few hundred bytes that claim 900 million.
+// The pictures that once cost gigabytes or minutes or ended the program: thin ones, a real one of 400
+// million pixels, a few hundred bytes that claim 900 million, headers whose decoder allocates for
+// another size than they seem to declare, and a progressive JPEG of 1,500 scans.
 inline const std::vector<Picture>& Pictures()
 {
     static const std::vector<Picture> pictures = [] {
@@ -97,7 +199,11 @@ inline const std::vector<Picture>& Pictures()
                                     {"thin-1x30000.png", encoded(1, 30000)},
                                     {"thin-8x30000.png", encoded(8, 30000)},
                                     {"huge-20000x20000.png", BlankPng(20000, 20000)},
-                                    {"claims-30000x30000.jpg", JpegClaiming(30000, 30000)}};
+                                    {"claims-30000x30000.jpg", JpegClaiming(30000, 30000)},
+                                    {"size-twice-30000-then-1000.tif", TiffNamingItsSizeTwice(30000, 1000)},
+                                    {"tile-10016-of-1000x1000.tif", TiffInOneTile(1000, 10016)},
+                                    {"hides-30000x30000.jpg", JpegHidingItsFrame(30000, 30000, 1000, 1000)},
+                                    {"scans-1500.jpg", ProgressiveJpeg(2000, 2000, 1500)}};
     }();
     return pictures;
 }

@@ -2,6 +2,7 @@
 // statuses, counters, pictures, mark files and result files.
 #include "CalendarDate.h"
 #include "CardCatalog.h"
+#include "DetachedWork.h"
 #include "FileDialogs.h"
 #include "GradingExam.h"
 #include "ImageFolderGradingDlg.h"
@@ -143,6 +144,12 @@ protected:
         std::vector<std::string> seen = GradeFolderUnsaved(dlg);
         dlg.OnSaveResults();
         return seen;
+    }
+
+    // Previews and the region window's picture are decoded off the window's thread.
+    static void WaitForPreviews(const CImageFolderGradingDlg& dlg)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsPreviewing(); }, 30000));
     }
 
     int countMessages(const QString& text) const { return static_cast<int>(messages.texts().count(text)); }
@@ -340,8 +347,9 @@ TEST_F(FolderFixture, TheRegionIsDraggedWithTheMouseWhileTheWindowRunsModally)
     dlg.OnFindImages();
     auto* images = dlg.findChild<QTableWidget*>(QStringLiteral("1257"));
     window_input::DoubleClick(*images->viewport(), images->visualItemRect(images->item(0, 1)).center());
+    // The window opens once its picture is decoded.
+    ASSERT_TRUE(QTest::qWaitFor([] { return qmk::ImageWindow::Exists(RegionSelectionWindow::kName); }));
     qmk::ImageWindow* window = qmk::ImageWindow::Find(RegionSelectionWindow::kName);
-    ASSERT_TRUE(window);
     window_input::Press(*window, AtPicturePixel(*window, 900, 1000));
     window_input::Move(*window, AtPicturePixel(*window, 500, 1500));
     window_input::Release(*window, AtPicturePixel(*window, 100, 1590));
@@ -381,9 +389,10 @@ TEST_F(FolderFixture, OneWorkerAtATimeAndEveryCloseWaitsForIt)
     EXPECT_EQ(Statuses(dlg)[3], ""); // no further sheet reached the grading step
 
     // A region dragged during a run is refused: the run reads the regions picture by picture.
+    dlg.OnImageDblClk(3);
+    WaitForPreviews(dlg);
     dlg.OnStartGrading();
     ASSERT_TRUE(dlg.IsGrading());
-    dlg.OnImageDblClk(3);
     dlg.RegionMouseCallback(qmk::ImageWindow::MouseEvent::LeftDown, 10, 10);
     dlg.RegionMouseCallback(qmk::ImageWindow::MouseEvent::LeftUp, 900, 900);
     dlg.RegionMouseCallback(qmk::ImageWindow::MouseEvent::Move, 5, 5);
@@ -512,21 +521,26 @@ TEST_F(FolderFixture, ListingPreviewsAndTheRegionDrag)
     EXPECT_EQ(messages.texts().back(), QStringLiteral("是否清列表中已经有的数据"));
 
     dlg.OnImageClick(0);
+    WaitForPreviews(dlg);
     EXPECT_EQ(dlg.WorkingImage().size(), cv::Size(600, 800));
     dlg.findChild<QComboBox*>(QStringLiteral("1281"))->setCurrentText(QStringLiteral("逆时针90度"));
     EXPECT_EQ(dlg.WorkingImage().size(), cv::Size(600, 800)); // the turn shows at the next click
     dlg.OnImageClick(0);
+    WaitForPreviews(dlg);
     EXPECT_EQ(dlg.WorkingImage().size(), cv::Size(799, 599));
 
     // A drag in the region window is stored at the first move after the release.
     using Event = qmk::ImageWindow::MouseEvent;
     dlg.OnImageDblClk(0);
+    WaitForPreviews(dlg);
     ASSERT_TRUE(qmk::ImageWindow::Exists(RegionSelectionWindow::kName));
     dlg.OnImageClick(1); // previewing another row does not move the drag to it
+    WaitForPreviews(dlg);
     dlg.RegionMouseCallback(Event::LeftDown, 900, 1000);
     dlg.RegionMouseCallback(Event::LeftUp, 100, 1900); // reversed, beyond the picture's bottom
     EXPECT_EQ(dlg.ImageList().cell(0, ImageListTable::kRegion), "");
     dlg.RegionMouseCallback(Event::Move, 5, 5);
+    WaitForPreviews(dlg);
     EXPECT_EQ(dlg.ImageList().cell(0, ImageListTable::kRegion), "100,1000,800,600");
     EXPECT_EQ(dlg.ImageList().cell(1, ImageListTable::kRegion), "");
     EXPECT_EQ(dlg.WorkingImage().size(), cv::Size(449, 599)); // the region as the worker will see it
@@ -539,6 +553,7 @@ TEST_F(FolderFixture, ListingPreviewsAndTheRegionDrag)
     EXPECT_EQ(dlg.LogText(), "选中区域面积太小...\r\n");
 
     dlg.OnImageClick(0); // the region's preview: 800 x 600 gives 600 x 450, turned
+    WaitForPreviews(dlg);
     EXPECT_EQ(dlg.WorkingImage().size(), cv::Size(449, 599));
 
     // The slider with no picture chosen only changes the sensitivity.
@@ -638,10 +653,13 @@ TEST_F(FolderFixture, APictureNoSheetFitsIsRefusedByEveryPreview)
     dlg.OnFindImages();
     const std::string told = "◆图片的长宽比超过8:1（1*3000），不是答题卡，不予处理\r\n";
     dlg.OnImageClick(0);
+    WaitForPreviews(dlg);
     EXPECT_EQ(dlg.LogText(), told);
     dlg.findChild<QSlider*>(QStringLiteral("1273"))->setValue(70);
+    WaitForPreviews(dlg);
     EXPECT_EQ(dlg.LogText(), told + told);
     dlg.OnImageDblClk(0);
+    WaitForPreviews(dlg);
     EXPECT_FALSE(qmk::ImageWindow::Exists(RegionSelectionWindow::kName));
     EXPECT_EQ(dlg.LogText(), told + told + told);
 }
@@ -655,6 +673,7 @@ TEST_F(FolderFixture, APhonePhotoIsListedAndShownUpright)
     dlg.OnFindImages();
     EXPECT_EQ(dlg.ImageList().cell(0, ImageListTable::kSize), "1200*1600");
     dlg.OnImageClick(0);
+    WaitForPreviews(dlg);
     EXPECT_EQ(dlg.WorkingImage().size(), cv::Size(600, 800));
 }
 
@@ -678,6 +697,7 @@ TEST_F(FolderFixture, TheSubjectiveAreaIsCutAtTheSheetsEdgeInThePicture)
     // Only the first picture's area is wanted: below its sheet, from a region that moves the working
     // image away from the picture's own geometry.
     dlg.OnImageDblClk(0);
+    WaitForPreviews(dlg);
     dlg.RegionMouseCallback(qmk::ImageWindow::MouseEvent::LeftDown, 20, 40);
     dlg.RegionMouseCallback(qmk::ImageWindow::MouseEvent::LeftUp, 1190, 1590);
     dlg.RegionMouseCallback(qmk::ImageWindow::MouseEvent::Move, 0, 0);
@@ -736,4 +756,99 @@ TEST_F(FolderFixture, TheScoreReportIsWrittenFromTheGradedRows)
     EXPECT_EQ(sheet->text("A11"), "第5题的正答率为：50.0%。");
     EXPECT_EQ(sheet->merges.size(), 8u);
     EXPECT_EQ(sheet->rowHeights, (std::map<int, double>{{1, 25.0}, {5, 60.0}}));
+}
+
+namespace {
+
+// A picture the decoder takes but needs more than a second for: twelve million pixels in a
+// progressive JPEG of as many scans as a picture may have.
+const std::string& SlowPicture()
+{
+    static const std::string picture = hostile::ProgressiveJpeg(3000, 4000, 100);
+    return picture;
+}
+
+// The longest the window's event loop went without a turn over `span`.
+std::chrono::steady_clock::duration LongestTurnOver(std::chrono::milliseconds span)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    Clock::duration longest{};
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const Clock::time_point now = Clock::now();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    tick.start(1);
+    QTest::qWait(static_cast<int>(span.count()));
+    return std::max(longest, Clock::now() - last);
+}
+
+constexpr auto kTurn = std::chrono::milliseconds(100) * kSanitizerSlowdown;
+
+} // namespace
+
+// Measured while the decode, over a second long, is surely under way; showing the picture once it
+// has arrived is not a decode.
+TEST_F(FolderFixture, TheWindowKeepsAnsweringWhileAPictureIsDecodedForIt)
+{
+    dir.write("pics/slow.jpg", SlowPicture());
+    CImageFolderGradingDlg dlg;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    dlg.m_strFolder = "pics";
+    dlg.OnFindImages();
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+        std::function<bool()> shown;
+    } cases[] = {
+        {"row click", [&] { dlg.OnImageClick(0); }, [&] { return dlg.WorkingImage().size() == cv::Size(600, 800); }},
+        {"double click", [&] { dlg.OnImageDblClk(0); }, [] { return qmk::ImageWindow::Exists(RegionSelectionWindow::kName); }},
+    };
+    for (const auto& c : cases) {
+        const auto asked = std::chrono::steady_clock::now();
+        c.ask();
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, kTurn) << c.what;
+        EXPECT_LT(LongestTurnOver(std::chrono::milliseconds(300)), kTurn) << c.what;
+        WaitForPreviews(dlg);
+        EXPECT_TRUE(c.shown()) << c.what;
+    }
+    dlg.close();
+}
+
+// The decode goes on alone, its picture dropped; the picture stays unprocessed for the next run.
+TEST_F(FolderFixture, AStopAndACloseDuringADecodeReturnAtOnce)
+{
+    dir.write("pics/slow.jpg", SlowPicture());
+    {
+        CImageFolderGradingDlg dlg;
+        dlg.show();
+        dlg.SetWorkerCount(1);
+        dlg.m_strFolder = "pics";
+        dlg.OnFindImages();
+        dlg.OnStartGrading();
+        QTest::qWait(200); // the worker is in the decode
+        const auto stopped = std::chrono::steady_clock::now();
+        dlg.OnStartGrading();
+        dlg.findChild<QPushButton*>(QStringLiteral("1296"))->click();
+        EXPECT_LT(std::chrono::steady_clock::now() - stopped, kTurn * 5);
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_FALSE(dlg.IsGrading());
+        EXPECT_EQ(Statuses(dlg), std::vector<std::string>{""});
+    }
+    {
+        // A preview that arrives after its window has gone is dropped, never drawn.
+        auto dlg = std::make_unique<CImageFolderGradingDlg>();
+        dlg->show();
+        dlg->m_strFolder = "pics";
+        dlg->OnFindImages();
+        dlg->OnImageClick(0);
+        const auto closing = std::chrono::steady_clock::now();
+        dlg->close();
+        dlg.reset();
+        EXPECT_LT(std::chrono::steady_clock::now() - closing, kTurn * 5);
+    }
+    EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
 }

@@ -17,10 +17,10 @@ namespace {
 
 using qmk::PictureSize;
 
-std::optional<PictureSize> SizeOf(const std::string& bytes)
+std::optional<qmk::PictureHeader> HeaderOf(const std::string& bytes)
 {
     std::istringstream in(bytes);
-    return qmk::ReadPictureHeaderSize(in);
+    return qmk::ReadPictureHeader(in);
 }
 
 std::string Encoded(const std::string& extension, const cv::Mat& picture, const std::vector<int>& params = {})
@@ -30,13 +30,8 @@ std::string Encoded(const std::string& extension, const cv::Mat& picture, const 
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::string Le(std::uint32_t value, int bytes)
-{
-    std::string out;
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
-    return out;
-}
+using hostile::Le;
+using hostile::TiffEntry;
 
 std::string PngChunk(const char* type, const std::string& data)
 {
@@ -48,15 +43,12 @@ std::string PngChunk(const char* type, const std::string& data)
 // An uncompressed 8-bit grey TIFF of 37 x 23 with the given orientation tag.
 std::string TiffWithOrientation(int orientation)
 {
-    const auto entry = [](int tag, int type, std::uint32_t value) {
-        return Le(static_cast<std::uint32_t>(tag), 2) + Le(static_cast<std::uint32_t>(type), 2) + Le(1, 4)
-               + (type == 3 ? Le(value, 2) + Le(0, 2) : Le(value, 4));
-    };
     constexpr int kEntries = 10;
     constexpr std::uint32_t kData = 8 + 2 + kEntries * 12 + 4;
-    return "II" + Le(42, 2) + Le(8, 4) + Le(kEntries, 2) + entry(256, 3, 37) + entry(257, 3, 23) + entry(258, 3, 8)
-           + entry(259, 3, 1) + entry(262, 3, 1) + entry(273, 4, kData) + entry(274, 3, static_cast<std::uint32_t>(orientation))
-           + entry(277, 3, 1) + entry(278, 3, 23) + entry(279, 4, 37 * 23) + Le(0, 4) + std::string(37 * 23, '\x64');
+    return "II" + Le(42, 2) + Le(8, 4) + Le(kEntries, 2) + TiffEntry(256, 3, 37) + TiffEntry(257, 3, 23)
+           + TiffEntry(258, 3, 8) + TiffEntry(259, 3, 1) + TiffEntry(262, 3, 1) + TiffEntry(273, 4, kData)
+           + TiffEntry(274, 3, static_cast<std::uint32_t>(orientation)) + TiffEntry(277, 3, 1) + TiffEntry(278, 3, 23)
+           + TiffEntry(279, 4, 37 * 23) + Le(0, 4) + std::string(37 * 23, '\x64');
 }
 
 } // namespace
@@ -107,12 +99,13 @@ TEST(PictureHeader, TheOrientationTagTurnsTheSizeWhereDecodingTurnsThePicture)
     };
     for (const auto& c : cases) {
         dir.write(c.name, c.bytes);
-        const std::optional<PictureSize> size = qmk::ReadPictureHeaderSize(std::filesystem::path(c.name));
-        ASSERT_TRUE(size) << c.name;
-        EXPECT_EQ(size->width, c.turned ? 23 : 37) << c.name;
-        EXPECT_EQ(size->height, c.turned ? 37 : 23) << c.name;
+        const std::optional<qmk::PictureHeader> header = qmk::ReadPictureHeader(std::filesystem::path(c.name));
+        ASSERT_TRUE(header) << c.name;
+        const PictureSize& size = header->size;
+        EXPECT_EQ(size.width, c.turned ? 23 : 37) << c.name;
+        EXPECT_EQ(size.height, c.turned ? 37 : 23) << c.name;
         const cv::Mat decoded = cv::imread(c.name, cv::IMREAD_GRAYSCALE);
-        EXPECT_EQ(cv::Size(static_cast<int>(size->width), static_cast<int>(size->height)), decoded.size()) << c.name;
+        EXPECT_EQ(cv::Size(static_cast<int>(size.width), static_cast<int>(size.height)), decoded.size()) << c.name;
     }
 }
 
@@ -145,10 +138,65 @@ TEST(PictureHeader, SizesOfEveryFormatTheDecoderReads)
         {"gif", "GIF89a" + Le(37, 2) + Le(23, 2) + std::string(20, '\0')},
     };
     for (const auto& c : cases) {
-        const std::optional<PictureSize> size = SizeOf(c.bytes);
-        ASSERT_TRUE(size) << c.what;
-        EXPECT_EQ(size->width, 37) << c.what;
-        EXPECT_EQ(size->height, 23) << c.what;
+        const std::optional<qmk::PictureHeader> header = HeaderOf(c.bytes);
+        ASSERT_TRUE(header) << c.what;
+        const PictureSize& size = header->size;
+        EXPECT_EQ(size.width, 37) << c.what;
+        EXPECT_EQ(size.height, 23) << c.what;
+    }
+}
+
+// Where a header could be read two ways, the reading is the decoder's: its size is the one decoded,
+// and a size named twice is told, whichever the decoder would use.
+TEST(PictureHeader, HeadersAreReadAsTheDecoderReadsThem)
+{
+    const cv::Mat grey(23, 37, CV_8UC1, cv::Scalar(100));
+    const std::string jpeg = Encoded(".jpg", grey);
+    const std::size_t frame = jpeg.find("\xFF\xC0");
+    const std::string frameHeader = jpeg.substr(frame, 2 + 11);
+    const std::string png = Encoded(".png", grey);
+    // A second directory, of 30000 x 30000, after the first.
+    std::string twoDirectories = TiffWithOrientation(1);
+    const auto next = static_cast<std::uint32_t>(twoDirectories.size());
+    twoDirectories.replace(8 + 2 + 10 * 12, 4, Le(next, 4));
+    twoDirectories += Le(2, 2) + TiffEntry(256, 4, 30000) + TiffEntry(257, 4, 30000) + Le(0, 4);
+    const std::string progressive = hostile::ProgressiveJpeg(37, 23, 6);
+    const std::size_t firstScan = progressive.find("\xFF\xDA");
+
+    const struct {
+        const char* what;
+        std::string bytes;
+        PictureSize size;
+        bool sizeRepeated = false;
+        std::int64_t scans = 1;
+        PictureSize tile{};
+    } cases[] = {
+        {"tiff naming its size twice", hostile::TiffNamingItsSizeTwice(40, 1000), {40, 40}, true},
+        {"tiff of two directories", twoDirectories, {37, 23}},
+        {"tiff in tiles", hostile::TiffInOneTile(40, 64), {40, 40}, false, 1, {64, 64}},
+        {"png with a second header chunk", png.substr(0, 33) + PngChunk("IHDR", png.substr(16, 13)) + png.substr(33), {37, 23}, true},
+        {"jpeg with a second frame header", jpeg.substr(0, frame) + frameHeader + jpeg.substr(frame), {37, 23}, true},
+        {"jpeg hiding its frame header behind stuffing", hostile::JpegHidingItsFrame(40, 30, 1000, 1000), {40, 30}},
+        {"progressive jpeg", progressive, {37, 23}, false, 6},
+        {"progressive jpeg of 150 scans", hostile::ProgressiveJpeg(37, 23, 150), {37, 23}, false, 150},
+        // A segment length below 2 is passed over alone, as the decoder does, and the count goes on.
+        {"progressive jpeg with an empty comment", progressive.substr(0, firstScan) + std::string("\xFF\xFE\x00\x00", 4)
+             + progressive.substr(firstScan), {37, 23}, false, 6},
+        {"baseline jpeg", jpeg, {37, 23}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<qmk::PictureHeader> header = HeaderOf(c.bytes);
+        ASSERT_TRUE(header) << c.what;
+        EXPECT_EQ(header->size.width, c.size.width) << c.what;
+        EXPECT_EQ(header->size.height, c.size.height) << c.what;
+        EXPECT_EQ(header->sizeRepeated, c.sizeRepeated) << c.what;
+        EXPECT_EQ(header->scans, c.scans) << c.what;
+        EXPECT_EQ(header->tile.width, c.tile.width) << c.what;
+        EXPECT_EQ(header->tile.height, c.tile.height) << c.what;
+        const cv::Mat decoded = cv::imdecode(std::vector<unsigned char>(c.bytes.begin(), c.bytes.end()), cv::IMREAD_GRAYSCALE);
+        if (!decoded.empty()) {
+            EXPECT_EQ(decoded.size(), cv::Size(static_cast<int>(c.size.width), static_cast<int>(c.size.height))) << c.what;
+        }
     }
 }
 
@@ -175,7 +223,7 @@ TEST(PictureHeader, NoSizeWithoutAHeaderThatStatesOne)
         {"sun raster", std::string("\x59\xA6\x6A\x95", 4) + std::string(28, '\0')},
     };
     for (const auto& c : cases)
-        EXPECT_FALSE(SizeOf(c.bytes)) << c.what;
+        EXPECT_FALSE(HeaderOf(c.bytes)) << c.what;
 }
 
 TEST(CheckedPicture, RefusesSizesNoSheetHas)
@@ -198,6 +246,32 @@ TEST(CheckedPicture, RefusesSizesNoSheetHas)
         EXPECT_EQ(qmk::RefusePictureSize(c.size).has_value(), c.refused) << c.size.width << "x" << c.size.height;
     EXPECT_EQ(*qmk::RefusePictureSize({1, 3000}), "图片的长宽比超过8:1（1*3000），不是答题卡，不予处理");
     EXPECT_EQ(*qmk::RefusePictureSize({30000, 30000}, "处理区域"), "处理区域太大（30000*30000），超过一亿像素，不予处理");
+}
+
+TEST(CheckedPicture, RefusesHeadersTheDecoderWouldSpendTooMuchOn)
+{
+    const auto header = [](PictureSize tile, std::int64_t scans, bool sizeRepeated) {
+        qmk::PictureHeader h;
+        h.size = {2480, 3508};
+        h.tile = tile;
+        h.scans = scans;
+        h.sizeRepeated = sizeRepeated;
+        return h;
+    };
+    const struct {
+        qmk::PictureHeader header;
+        std::optional<std::string> refusal;
+    } cases[] = {
+        {header({}, 1, false), std::nullopt},
+        {header({256, 256}, 1, false), std::nullopt},
+        {header({10000, 10000}, 1, false), std::nullopt},
+        {header({10016, 10016}, 1, false), "图片的分块太大（10016*10016），超过一亿像素，不予处理"},
+        {header({}, 100, false), std::nullopt},
+        {header({}, 101, false), "渐进式JPEG图片的扫描次数（101）超过100，不予处理"},
+        {header({}, 1, true), "图片文件头中的尺寸出现了两次，不予处理"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qmk::RefusePictureHeader(c.header), c.refusal) << c.header.tile.width << " " << c.header.scans;
 }
 
 TEST(CheckedPicture, HostilePicturesAreRefusedFastAndInLittleMemory)

@@ -161,8 +161,8 @@ TEST(WindowFit, PictureWindowsOpenInFrontOfTheirWindowAndInsideTheFreeArea)
         folder.m_strFolder = "pics";
         folder.OnFindImages();
         folder.OnImageDblClk(0);
+        ASSERT_TRUE(QTest::qWaitFor([] { return qmk::ImageWindow::Exists(RegionSelectionWindow::kName); }));
         const qmk::ImageWindow* region = qmk::ImageWindow::Find(RegionSelectionWindow::kName);
-        ASSERT_TRUE(region);
         ExpectInFrontOfItsOwnerAndInside(*region, folder);
     }
     for (const bool resizable : {true, false}) {
