@@ -102,6 +102,7 @@ std::optional<int> ImageWindow::WaitKey(const QString& name)
 void ImageWindow::Show(const cv::Mat& picture)
 {
     m_picture = picture.clone();
+    m_shown = QImage();
     if (!m_picture.empty())
         fitOnScreen({m_picture.cols, m_picture.rows});
     show();
@@ -142,13 +143,18 @@ void ImageWindow::Activate()
     setFocus(Qt::ActiveWindowFocusReason);
 }
 
-QImage ImageWindow::displayImage() const
+// Scaled before it is converted, so that a large picture costs the window's pixels, not its own.
+QImage ImageWindow::displayImage(QSize size) const
 {
+    cv::Mat scaled;
+    const bool shrinking = size.width() < m_picture.cols || size.height() < m_picture.rows;
+    cv::resize(m_picture, scaled, cv::Size(size.width(), size.height()), 0, 0,
+               shrinking ? cv::INTER_AREA : cv::INTER_NEAREST);
     cv::Mat rgb;
-    switch (m_picture.channels()) {
-    case 1: cv::cvtColor(m_picture, rgb, cv::COLOR_GRAY2RGB); break;
-    case 3: cv::cvtColor(m_picture, rgb, cv::COLOR_BGR2RGB); break;
-    case 4: cv::cvtColor(m_picture, rgb, cv::COLOR_BGRA2RGB); break;
+    switch (scaled.channels()) {
+    case 1: cv::cvtColor(scaled, rgb, cv::COLOR_GRAY2RGB); break;
+    case 3: cv::cvtColor(scaled, rgb, cv::COLOR_BGR2RGB); break;
+    case 4: cv::cvtColor(scaled, rgb, cv::COLOR_BGRA2RGB); break;
     default: return {};
     }
     return QImage(rgb.data, rgb.cols, rgb.rows, static_cast<qsizetype>(rgb.step), QImage::Format_RGB888).copy();
@@ -157,11 +163,13 @@ QImage ImageWindow::displayImage() const
 void ImageWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (m_picture.empty() || m_picture.depth() != CV_8U) {
+    if (m_picture.empty() || m_picture.depth() != CV_8U || width() <= 0 || height() <= 0) {
         painter.fillRect(rect(), Qt::gray);
         return;
     }
-    painter.drawImage(rect(), displayImage());
+    if (m_shown.size() != size())
+        m_shown = displayImage(size());
+    painter.drawImage(0, 0, m_shown);
 }
 
 void ImageWindow::deliver(MouseEvent event, const QPointF& position)

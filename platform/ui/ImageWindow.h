@@ -70,10 +70,11 @@ private:
     void fitOnScreen(QSize pictureSize);
 
     void deliver(MouseEvent event, const QPointF& position);
-    QImage displayImage() const;
+    QImage displayImage(QSize size) const;
 
     Sizing m_sizing;
     cv::Mat m_picture;
+    QImage m_shown;  // the picture as painted at the window's size, made at the first paint after a change
     MouseCallback m_callback;
     std::function<void(int key)> m_keyWaiter;  // set while WaitKey waits on this window
 };
