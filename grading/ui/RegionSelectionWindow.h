@@ -36,7 +36,7 @@ private:
     QWidget& m_owner;
     RegionChosen m_regionChosen;
     Log m_log;
-    cv::Mat m_picture;             // loaded once per opening, not at every move
+    cv::Mat m_picture;             // as the window was opened on, not decoded again at every move
     bool m_bDragging = false;      // moves are ignored while set
     bool m_bRegionTooSmall = false;
     bool m_bRegionPending = false; // an accepted drag waits for the next move

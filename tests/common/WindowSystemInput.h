@@ -38,6 +38,13 @@ inline void Click(QWidget& widget)
     Click(widget, widget.rect().center());
 }
 
+// A click on a check box's box: a check box takes clicks on its box and label only, not on the room
+// its layout gives it beyond them.
+inline void Tick(QWidget& checkBox)
+{
+    Click(checkBox, QPoint(checkBox.height() / 2, checkBox.height() / 2));
+}
+
 inline void DoubleClick(QWidget& widget, QPoint at)
 {
     QTest::mouseDClick(ExposedWindowOf(widget), Qt::LeftButton, {}, InWindow(widget, at));
@@ -62,6 +69,15 @@ inline void Move(QWidget& widget, QPoint at)
 inline void Key(QWidget& widget, Qt::Key key)
 {
     QTest::keyClick(ExposedWindowOf(widget), key);
+}
+
+// Text typed, a key per character (Latin letters and digits), into whatever has the keyboard in
+// `widget`'s window.
+inline void Type(QWidget& widget, const QString& text)
+{
+    QWindow* window = ExposedWindowOf(widget);
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
 }
 
 } // namespace window_input

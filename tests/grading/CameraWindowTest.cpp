@@ -19,6 +19,8 @@
 #include "SpreadsheetProbe.h"
 #include "TextFile.h"
 #include "XlsxContents.h"
+#include "PicturePoint.h"
+#include "WindowSystemInput.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <opencv2/imgcodecs.hpp>
@@ -223,9 +226,14 @@ TEST_F(CameraWindowTest, ManualModeGradesExactlyOneSheetPerStart)
     Hold(kSheetB, 400, 4);
 
     CCameraGradingDlg dlg(nullptr, m_timings);
+    dlg.setWindowModality(Qt::ApplicationModal); // as the main window runs it
     dlg.show();
     OpenCamera(dlg);
     SetMode(dlg, 1021);
+    window_input::Tick(*dlg.findChild<QCheckBox*>(QStringLiteral("1118"))); // the graded sheet shown
+    window_input::Tick(*dlg.findChild<QCheckBox*>(QStringLiteral("1121"))); // and corrected by clicks
+    ASSERT_TRUE(dlg.findChild<QCheckBox*>(QStringLiteral("1118"))->isChecked());
+    ASSERT_TRUE(dlg.findChild<QCheckBox*>(QStringLiteral("1121"))->isChecked());
     dlg.OnStartStop();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Results().rowCount() == 1; }, 20000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Engine().manualRunActive(); }, 5000));
@@ -235,6 +243,19 @@ TEST_F(CameraWindowTest, ManualModeGradesExactlyOneSheetPerStart)
     EXPECT_EQ(StartCaption(dlg), QStringLiteral("开始阅卷"));
     EXPECT_FALSE(dlg.IsGrading());
     EXPECT_TRUE(dlg.findChild<QPushButton*>(QStringLiteral("1093"))->isEnabled());  // the idle group is back
+
+    // With 1121 ticked, a click through the window system on the graded sheet's filled 1A clears it.
+    qmk::ImageWindow* analysis = qmk::ImageWindow::Find(CCameraGradingDlg::kSheetWindow);
+    ASSERT_TRUE(analysis);
+    EXPECT_EQ(analysis->parentWidget(), &dlg);
+    const auto cell = std::find_if(app.m_aMarkPoint.begin(), app.m_aMarkPoint.end(),
+                                   [](const MarkPoint& mark) { return mark.nCode == 11; });
+    ASSERT_NE(cell, app.m_aMarkPoint.end());
+    ASSERT_TRUE(cell->bFilled);
+    window_input::Click(*analysis, AtPicturePixel(*analysis, (cell->x1 + cell->x2) / 2, (cell->y1 + cell->y2) / 2));
+    EXPECT_EQ(dlg.Results().cell(0, ResultTable::kFirstQuestion), "【漏选】");
+    EXPECT_EQ(dlg.Results().cell(0, ResultTable::kScore), "3.0");
+    dlg.close();
 }
 
 TEST_F(CameraWindowTest, ClosingDuringGradingJoinsEveryThread)

@@ -76,7 +76,10 @@ private:
             window_input::Click(*dialog->findChild<QPushButton*>(QStringLiteral("2")));
         } else if (name == "IDD160") {
             seen.push_back(name);
-            dialog->findChild<QLineEdit*>(QStringLiteral("1073"))->setText(QString::fromStdString(m_corrected));
+            auto* number = dialog->findChild<QLineEdit*>(QStringLiteral("1073"));
+            window_input::Click(*number);
+            QTest::keyClick(number->window()->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+            window_input::Type(*number, QString::fromStdString(m_corrected));
             window_input::Click(*dialog->findChild<QPushButton*>(QStringLiteral("1072")));
         }
     }

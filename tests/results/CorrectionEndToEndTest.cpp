@@ -87,7 +87,7 @@ TEST(CorrectionEndToEnd, AClickInTheViewerReachesResultCsvAndTheSheetPicture)
     EXPECT_EQ(app.m_nQuestionCount, 5);
     auto* list = dlg.findChild<QTableWidget*>(QStringLiteral("1122"));
     window_input::Click(*list->viewport(), list->visualItemRect(list->item(0, 1)).center());
-    window_input::Click(*dlg.findChild<QCheckBox*>(QStringLiteral("1138")));
+    window_input::Tick(*dlg.findChild<QCheckBox*>(QStringLiteral("1138")));
     ASSERT_TRUE(dlg.findChild<QCheckBox*>(QStringLiteral("1138"))->isChecked());
 
     const qmk::CorrectionMark emptyB2 = MarkCell("1002", 22);  // 1002 answered A and C
