@@ -365,6 +365,7 @@ void CResultCorrectDlg::OnCorrectionClick()
     const int row = m_nCurrentRow - 1;
     m_list.placeScore(row, *score);
     showRow(row);
+    m_bSaved = false; // also after an earlier save in this run: this change is not on disk yet
 }
 
 // ---- closing ------------------------------------------------------------------------------------

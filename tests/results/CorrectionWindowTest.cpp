@@ -160,18 +160,20 @@ TEST_F(CorrectionWindowTest, ClosingAsksOnlyWhileARunsCorrectionsAreUnsaved)
         bool run;
         bool save;
         bool saveFails;
+        bool clickAfterSave;  // a cell turned over after the save, in the same run
         Close close;
         bool closeWhileShown;  // closed while the picture window shows a sheet
         bool asked;
     };
     const Case cases[] = {
-        {"opened, closed", false, false, false, Close::Button, false, false},
-        {"opened, Esc", false, false, false, Close::Escape, false, false},
-        {"run, closed", true, false, false, Close::Button, false, true},
-        {"run, saved, closed", true, true, false, Close::Button, false, false},
-        {"run, save failed, closed", true, true, true, Close::Button, false, true},
-        {"Esc during a run", true, false, false, Close::Escape, true, true},
-        {"close box during a run", true, false, false, Close::CloseBox, true, true},
+        {"opened, closed", false, false, false, false, Close::Button, false, false},
+        {"opened, Esc", false, false, false, false, Close::Escape, false, false},
+        {"run, closed", true, false, false, false, Close::Button, false, true},
+        {"run, saved, closed", true, true, false, false, Close::Button, false, false},
+        {"run, save failed, closed", true, true, true, false, Close::Button, false, true},
+        {"run, saved, a cell clicked, closed", true, true, false, true, Close::Button, false, true},
+        {"Esc during a run", true, false, false, false, Close::Escape, true, true},
+        {"close box during a run", true, false, false, false, Close::CloseBox, true, true},
     };
     for (const Case& c : cases) {
         qmk::ScopedMessageRecorder messages;  // the question's default answer is Cancel
@@ -194,6 +196,8 @@ TEST_F(CorrectionWindowTest, ClosingAsksOnlyWhileARunsCorrectionsAreUnsaved)
                     Button(dlg, "1124")->click();
                     std::filesystem::remove("data/初一/result.csv.tmp");
                 }
+                if (c.clickAfterSave)
+                    window_input::Click(window, AtPicturePixel(window, 35, 15)); // B, empty until now
                 if (c.closeWhileShown)
                     close();  // the close path takes the picture window away, which ends the run
                 else
