@@ -36,6 +36,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -96,6 +97,7 @@ CSubjectiveGradingDlg::CSubjectiveGradingDlg(QWidget* parent) : QDialog(parent)
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     buildControls();
     buildMenu();
+    resize(qmk::kSubjectiveClientSize + QSize(0, layout()->menuBar()->sizeHint().height()));
     connectHandlers();
     OnInitDialog();
 }
@@ -104,8 +106,7 @@ CSubjectiveGradingDlg::~CSubjectiveGradingDlg() = default;
 
 void CSubjectiveGradingDlg::buildControls()
 {
-    auto* client = new QWidget(this);
-    client->setMinimumSize(qmk::kSubjectiveClientSize);
+    auto* client = new QWidget;
     std::vector<ControlResizer::Control> resized;
     for (const qmk::SubjectiveControl& row : qmk::SubjectiveGradingControls()) {
         qmk::CreateControl(row, client);
@@ -152,9 +153,16 @@ void CSubjectiveGradingDlg::buildControls()
     m_lstStudents->setItemDelegate(new RowHighlightDelegate([this] { return m_model.CurrentRow(); }, m_lstStudents));
     m_lstQuestions->setItemDelegate(
         new RowHighlightDelegate([this] { return m_model.CurrentQuestion() - 1; }, m_lstQuestions));
+    // The table is laid out by hand for a client area of kSubjectiveClientSize. Where the screen has less
+    // room the window can be made smaller, down to the controls' own extent, and then scrolls.
+    client->setMinimumSize(client->childrenRect().bottomRight().x() + 1, client->childrenRect().bottomRight().y() + 1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(client);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(client);
+    layout->addWidget(scroll);
     m_resizer = new ControlResizer(this, std::move(resized));
 }
 

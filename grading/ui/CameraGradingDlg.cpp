@@ -341,6 +341,7 @@ void CCameraGradingDlg::buildControls()
     connect(&m_timedTimer, &QTimer::timeout, this, [this] { OnTimer(1); });
     connect(&m_marqueeTimer, &QTimer::timeout, this, [this] { OnTimer(2); });
     m_analysisWindow.SetClickGate([this] { return m_chkMouseCorrect->isChecked(); });
+    m_analysisWindow.KeepClear(m_lstResults);
 }
 
 void CCameraGradingDlg::openExam()
@@ -473,7 +474,7 @@ void CCameraGradingDlg::drawPreview(const cv::Mat& grey)
 void CCameraGradingDlg::OnRawWindow()
 {
     if (m_chkRawWindow->isChecked())
-        qmk::ImageWindow::Create(kRawWindow, qmk::ImageWindow::Sizing::FitPicture, this);
+        qmk::ImageWindow::Create(kRawWindow, qmk::ImageWindow::Sizing::FitPicture, this, m_lstResults);
     else
         qmk::ImageWindow::Destroy(kRawWindow);
 }

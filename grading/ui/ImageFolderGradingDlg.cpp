@@ -215,6 +215,8 @@ void CImageFolderGradingDlg::buildControls()
     connect(exportReport, &QPushButton::clicked, this, &CImageFolderGradingDlg::ChooseExportTarget);
     connect(logTitle, &QPushButton::clicked, this, &CImageFolderGradingDlg::OnClearLog);
     connect(close, &QPushButton::clicked, this, &CImageFolderGradingDlg::accept);
+    m_analysisWindow.KeepClear(m_lstResult);
+    m_regionWindow.KeepClear(m_lstImage);
 }
 
 void CImageFolderGradingDlg::openExam()
@@ -455,7 +457,8 @@ void CImageFolderGradingDlg::runEnded()
 
 void CImageFolderGradingDlg::showAnalysis(const cv::Mat& markedPicture, AnalysisView, int)
 {
-    qmk::ImageWindow* window = qmk::ImageWindow::Create(kSheetWindow, qmk::ImageWindow::Sizing::FitPicture, this);
+    qmk::ImageWindow* window =
+        qmk::ImageWindow::Create(kSheetWindow, qmk::ImageWindow::Sizing::FitPicture, this, m_lstResult);
     window->Show(markedPicture);
     window->Activate();
 }

@@ -44,7 +44,7 @@ void RegionSelectionWindow::showWithRegion(const cv::Rect& region) const
     cv::Mat shown = m_picture.clone();
     if (!region.empty())
         cv::rectangle(shown, region, kRed, kRegionLineWidth, cv::LINE_8);
-    qmk::ImageWindow::Create(kName, qmk::ImageWindow::Sizing::Resizable, &m_owner)->Show(shown);
+    qmk::ImageWindow::Create(kName, qmk::ImageWindow::Sizing::Resizable, &m_owner, m_keepClear)->Show(shown);
 }
 
 void RegionSelectionWindow::Mouse(qmk::ImageWindow::MouseEvent event, int x, int y)

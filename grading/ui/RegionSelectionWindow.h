@@ -29,11 +29,14 @@ public:
     void Open(const cv::Mat& picture, const std::string& regionText);
     void Mouse(qmk::ImageWindow::MouseEvent event, int x, int y);
     static void Close();
+    // The owner's list the teacher works in: the window opens where it leaves the list in sight.
+    void KeepClear(QWidget* list) { m_keepClear = list; }
 
 private:
     void showWithRegion(const cv::Rect& region) const;
 
     QWidget& m_owner;
+    QWidget* m_keepClear = nullptr;
     RegionChosen m_regionChosen;
     Log m_log;
     cv::Mat m_picture;             // as the window was opened on, not decoded again at every move

@@ -41,7 +41,8 @@ bool SheetAnalysisWindow::Open(int row)
     m_marks = marks ? std::move(*marks) : qmk::CorrectionMarks{};
     m_rowId = marks ? std::optional<int>(m_results.rowId(row)) : std::nullopt;
     m_canvas = picture.clone();
-    qmk::ImageWindow* window = qmk::ImageWindow::Create(m_name, qmk::ImageWindow::Sizing::Resizable, &m_owner);
+    qmk::ImageWindow* window =
+        qmk::ImageWindow::Create(m_name, qmk::ImageWindow::Sizing::Resizable, &m_owner, m_keepClear);
     window->Show(picture);
     window->Activate();
     listenToClicks(*window);
@@ -52,7 +53,8 @@ void SheetAnalysisWindow::ShowGraded(const cv::Mat& picture, std::span<const Mar
                                      int row, bool resizable, bool clickable)
 {
     qmk::ImageWindow* window = qmk::ImageWindow::Create(
-        m_name, resizable ? qmk::ImageWindow::Sizing::Resizable : qmk::ImageWindow::Sizing::FitPicture, &m_owner);
+        m_name, resizable ? qmk::ImageWindow::Sizing::Resizable : qmk::ImageWindow::Sizing::FitPicture, &m_owner,
+        m_keepClear);
     window->Show(picture);
     window->Activate();
     if (!clickable) {

@@ -41,6 +41,8 @@ public:
     void ShowGraded(const cv::Mat& picture, std::span<const MarkPoint, kMarkTableSize> markTable, int row,
                     bool resizable, bool clickable);
     void SetClickGate(std::function<bool()> clicksAllowed) { m_clicksAllowed = std::move(clicksAllowed); }
+    // The owner's list the teacher works in: the window opens where it leaves the list in sight.
+    void KeepClear(QWidget* list) { m_keepClear = list; }
     // A left click at (x, y) in picture pixels.
     void Click(int x, int y);
 
@@ -49,6 +51,7 @@ private:
 
     QString m_name;
     QWidget& m_owner;
+    QWidget* m_keepClear = nullptr;
     CQMKApp& m_app;
     ResultTable& m_results;
     RowChanged m_rowChanged;

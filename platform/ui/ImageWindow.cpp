@@ -27,12 +27,24 @@ std::map<QString, ImageWindow*>& Registry()
     return windows;
 }
 
+// A top-level window whose parent is the owner, so that the modal block lets input through to it as to
+// any part of the owner. With an owner it is of the dialog type: the X11 platform names the owner to
+// the window manager (WM_TRANSIENT_FOR) for dialog-like windows only, and only a window manager that
+// knows the owner keeps the window above it when the owner is clicked.
+Qt::WindowFlags FlagsFor(const QWidget* owner)
+{
+    return owner ? Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint : Qt::Window;
+}
+
+QRect GlobalRect(const QWidget& widget)
+{
+    return {widget.mapToGlobal(QPoint(0, 0)), widget.size()};
+}
+
 } // namespace
 
-// A window of its own (Qt::Window) whose parent is the owner: the window system keeps it in front of
-// the owner, and the modal block lets input through to it as to any part of the owner.
 ImageWindow::ImageWindow(const QString& name, Sizing sizing, QWidget* owner)
-    : QWidget(owner, Qt::Window), m_sizing(sizing)
+    : QWidget(owner, FlagsFor(owner)), m_sizing(sizing)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(name);
@@ -50,14 +62,15 @@ ImageWindow::~ImageWindow()
         windows.erase(found);
 }
 
-ImageWindow* ImageWindow::Create(const QString& name, Sizing sizing, QWidget* owner)
+ImageWindow* ImageWindow::Create(const QString& name, Sizing sizing, QWidget* owner, QWidget* keepClear)
 {
-    if (ImageWindow* existing = Find(name)) {
-        if (existing->parentWidget() != owner)
-            existing->setParent(owner, existing->windowFlags()); // hidden until shown over the new owner
-        return existing;
-    }
-    return new ImageWindow(name, sizing, owner);
+    ImageWindow* window = Find(name);
+    if (!window)
+        window = new ImageWindow(name, sizing, owner);
+    else if (window->parentWidget() != owner)
+        window->setParent(owner, FlagsFor(owner)); // hidden until shown with the new owner
+    window->m_keepClear = keepClear;
+    return window;
 }
 
 ImageWindow* ImageWindow::Find(const QString& name)
@@ -119,15 +132,27 @@ void ImageWindow::fitOnScreen(QSize pictureSize)
     const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     const QRect area = AvailableScreenArea(owner ? owner : this);
     const QMargins frame = FrameMargins(*this, owner);
+    if (opening && owner && m_keepClear) {
+        if (const auto beside = PlaceBeside(pictureSize, frame, owner->frameGeometry(), GlobalRect(*m_keepClear), area)) {
+            setContentSize(beside->content);
+            move(beside->frame.topLeft());
+            return;
+        }
+    }
     const QSize content = ShrinkToFit(pictureSize, area.size().shrunkBy(frame));
-    if (m_sizing == Sizing::FitPicture)
-        setFixedSize(content);
-    else
-        resize(content);
+    setContentSize(content);
     const QRect anchor = !opening ? QRect(frameGeometry().topLeft(), content.grownBy(frame))
                          : owner  ? owner->frameGeometry()
                                   : area;
     move(PlaceFrame(content.grownBy(frame), anchor, area).topLeft());
+}
+
+void ImageWindow::setContentSize(QSize size)
+{
+    if (m_sizing == Sizing::FitPicture)
+        setFixedSize(size);
+    else
+        resize(size);
 }
 
 void ImageWindow::SetMouseCallback(MouseCallback callback)

@@ -1,6 +1,7 @@
 // Named picture windows with mouse callbacks in picture pixels, looked up by their name.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -14,10 +15,11 @@ namespace qmk {
 // for the user-interface thread: a name names at most one window, and a window the user closes is
 // gone from the registry.
 //
-// A window belongs to the window that opens it (its owner): it stays in front of the owner, closes
-// with it, and takes the mouse and keys while the owner runs modally, when every window outside the
-// owner is blocked. It opens over its owner and whole inside the screen's free area: a picture larger
-// than that area is shown scaled down, mouse positions still arriving in picture pixels.
+// A window belongs to the window that opens it (its owner): the window manager keeps it in front of
+// the owner, it closes with it, and it takes the mouse and keys while the owner runs modally, when
+// every window outside the owner is blocked. It opens whole inside the screen's free area, over its
+// owner, or beside it when the owner names a part of itself to keep clear; a picture larger than the
+// room is shown scaled down, mouse positions still arriving in picture pixels.
 class ImageWindow : public QWidget {
     Q_OBJECT
 
@@ -32,8 +34,11 @@ public:
     using MouseCallback = std::function<void(MouseEvent event, int x, int y)>;
 
     // The window of that name, created (hidden until a picture is shown) when there is none yet; an
-    // existing one moves to `owner`. Without an owner the window stands alone.
-    static ImageWindow* Create(const QString& name, Sizing sizing, QWidget* owner);
+    // existing one moves to `owner`. Without an owner the window stands alone. A window the teacher must
+    // use to go on opens centred over its owner; one the teacher only looks at names `keepClear`, the
+    // part of the owner the teacher works in (a result list), and opens beside the owner where the
+    // screen has room, else beside that part, never over it.
+    static ImageWindow* Create(const QString& name, Sizing sizing, QWidget* owner, QWidget* keepClear = nullptr);
     static ImageWindow* Find(const QString& name);
     static bool Exists(const QString& name);
     // Closes and forgets the window; nothing happens for an unknown name.
@@ -68,11 +73,13 @@ private:
 
     // Sizes the window for a picture of `pictureSize` and places it inside the screen's free area.
     void fitOnScreen(QSize pictureSize);
+    void setContentSize(QSize size);
 
     void deliver(MouseEvent event, const QPointF& position);
     QImage displayImage(QSize size) const;
 
     Sizing m_sizing;
+    QPointer<QWidget> m_keepClear;
     cv::Mat m_picture;
     QImage m_shown;  // the picture as painted at the window's size, made at the first paint after a change
     MouseCallback m_callback;

@@ -6,6 +6,7 @@
 #include "EnterKeyFilter.h"
 #include "MainFrame.h"
 #include "MenuTable.h"
+#include "WindowsInsideFreeArea.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -22,6 +23,7 @@ std::unique_ptr<CMainFrame> InitInstance(CommandTable commands)
         dialog.exec();
     };
     qApp->installEventFilter(new EnterKeyFilter(qApp));
+    KeepWindowsInsideFreeArea();
     // Every window, the About box included, shows the program's icon when the installation has it.
     const QPixmap icon(QString::fromUtf8(delivered::kProgramIcon.data(), delivered::kProgramIcon.size()));
     if (!icon.isNull())
