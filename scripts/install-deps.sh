@@ -11,6 +11,7 @@ packages=(
   libcrypt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth
+  openbox libxcb1-dev libxcb-xtest0-dev
 )
 if [ "${1:-}" = sanitizers ]; then
   packages+=(clang libclang-rt-dev)

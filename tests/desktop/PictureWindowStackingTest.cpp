@@ -1,0 +1,159 @@
+// The picture windows on a real desktop: each names its owner to the window manager, which keeps it
+// above the owner when the teacher clicks the owner; each lies inside the work area; the ones the
+// teacher only looks at leave the list the teacher works in visible.
+#include "WindowChecks.h"
+
+#include "CameraGradingDlg.h"
+#include "CardCatalog.h"
+#include "Gbk.h"
+#include "GradingExam.h"
+#include "ImageFolderGradingDlg.h"
+#include "ImageWindow.h"
+#include "MessageBox.h"
+#include "ProfileFile.h"
+#include "QMKApp.h"
+#include "RegionSelectionWindow.h"
+#include "ResultCorrectDlg.h"
+#include "ScopedWorkDir.h"
+#include "SheetRenderer.h"
+#include "SheetScene.h"
+#include "Speech.h"
+#include "Sound.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <opencv2/imgcodecs.hpp>
+
+using desktop_checks::ExpectInsideTheWorkArea;
+using desktop_checks::ExpectOwnedAndAboveItsOwner;
+using qmk::ImageWindow;
+
+namespace {
+
+// Sheet 1001 of the grading exam, filled in, as a camera or a phone sees it.
+cv::Mat HeldSheet(const CQMKApp& app, cv::Size pictureSize)
+{
+    const auto card = CreateCard(app.m_strLayoutClass);
+    SheetMarks marks;
+    marks.examNumber = "1001";
+    marks.answers = {{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}, {5, "AB"}};
+    SceneOptions scene;
+    scene.pictureSize = pictureSize;
+    scene.sheetShare = 0.85;
+    scene.paperMargin = 0.05;
+    scene.rotationDegrees = 1.0;
+    return PlaceInScene(RenderSheet(*card, marks, RenderOptions{}).image, scene).picture;
+}
+
+class PictureWindowStacking : public DesktopTest {
+protected:
+    void SetUp() override
+    {
+        DesktopTest::SetUp();
+        if (!IsSkipped())
+            SetUpGradingExam(app, "card20h");
+    }
+
+    ScopedWorkDir dir;
+    CQMKApp app;
+    qmk::ScopedMessageRecorder messages;
+    qmk::ScopedSpeechRecorder speech;
+    qmk::ScopedSoundRecorder sounds;
+};
+
+} // namespace
+
+TEST_F(PictureWindowStacking, TheCorrectionPictureStaysAboveTheCorrectionWindow)
+{
+    dir.write("data/初一/result.csv", qmk::ToGbk("考号,姓名,班级,总分,第1题,\r\n1001,张三,1,2.0,A,\r\n"));
+    dir.write("data/初一/LastExamKeys.csv", qmk::ToGbk("2024年-3月-8号,初一,数学\r\n1,A,单选,2.0\r\n"));
+    dir.write("data/初一/bmps/1001.qmk", "11,1,10,10,20,20,1\r\r\n");
+    cv::imwrite("data/初一/bmps/1001.bmp", cv::Mat(1754, 1240, CV_8UC3, cv::Scalar::all(255))); // an A4 scan
+    qmk::ProfileFile("qmk.ini").write("LastTime", "grade", "初一");
+
+    CResultCorrectDlg correction;
+    correction.setWindowModality(Qt::ApplicationModal); // as the main window runs it
+    correction.show();
+    ExpectInsideTheWorkArea(Desktop(), correction); // settled where it stays before its pictures open
+    bool checked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        ImageWindow* viewer = ImageWindow::Find(CResultCorrectDlg::kViewerWindow);
+        if (checked || !viewer || !viewer->isVisible())
+            return;
+        checked = true;
+        ExpectOwnedAndAboveItsOwner(Desktop(), *viewer, correction);
+        ImageWindow::Destroy(CResultCorrectDlg::kViewerWindow); // ends the run
+    });
+    poll.start(10);
+    correction.OnStartCorrection();
+    EXPECT_TRUE(checked);
+    correction.m_bSaved = true;
+}
+
+TEST_F(PictureWindowStacking, TheFolderWindowsPicturesStayAboveItBesideItsLists)
+{
+    std::filesystem::create_directories("pics");
+    cv::imwrite("pics/01.jpg", HeldSheet(app, {1200, 1600}));
+    CImageFolderGradingDlg folder;
+    folder.setWindowModality(Qt::ApplicationModal);
+    folder.show();
+    ExpectInsideTheWorkArea(Desktop(), folder); // settled where it stays before its pictures open
+    folder.m_strFolder = "pics";
+    folder.OnFindImages();
+    folder.OnStartGrading();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !folder.IsGrading(); }, 60000));
+    ASSERT_EQ(folder.Results().rowCount(), 1);
+    auto* images = folder.findChild<QTableWidget*>(QStringLiteral("1257"));
+    auto* results = folder.findChild<QTableWidget*>(QStringLiteral("1262"));
+
+    // Shown by the run for every sheet graded.
+    ImageWindow* graded = ImageWindow::Find(CImageFolderGradingDlg::kSheetWindow);
+    ASSERT_TRUE(graded);
+    ExpectOwnedAndAboveItsOwner(Desktop(), *graded, folder, results);
+
+    folder.OnResultDblClk(0);
+    ImageWindow* analysis = ImageWindow::Find(CImageFolderGradingDlg::kAnalysisWindow);
+    ASSERT_TRUE(analysis);
+    ExpectOwnedAndAboveItsOwner(Desktop(), *analysis, folder, results);
+
+    folder.OnImageDblClk(0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ImageWindow::Exists(RegionSelectionWindow::kName); }, 30000));
+    ExpectOwnedAndAboveItsOwner(Desktop(), *ImageWindow::Find(RegionSelectionWindow::kName), folder, images);
+    folder.OnSaveResults();
+    folder.close();
+}
+
+TEST_F(PictureWindowStacking, TheCameraWindowsGradedSheetStaysAboveItBesideItsList)
+{
+    std::filesystem::create_directories("frames");
+    const cv::Mat held = HeldSheet(app, {640, 480});
+    for (int frame = 0; frame < 400; ++frame)
+        cv::imwrite(cv::format("frames/%04d.png", frame), held);
+    ::setenv("QMK_CAPTURE", ("images:" + (dir.path() / "frames" / "%04d.png").string()).c_str(), 1);
+
+    CameraTimings timings;
+    timings.manualRearmMs = 100;
+    CCameraGradingDlg camera(nullptr, timings);
+    camera.setWindowModality(Qt::ApplicationModal);
+    camera.show();
+    ExpectInsideTheWorkArea(Desktop(), camera); // settled where it stays before its pictures open
+    camera.OnOpenCamera();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return camera.Engine().cameraRunning(); }, 10000));
+    camera.findChild<QRadioButton*>(QStringLiteral("1021"))->click();  // manual: one sheet per start
+    camera.findChild<QCheckBox*>(QStringLiteral("1118"))->click();     // the graded sheet shown
+    camera.OnStartStop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return camera.Results().rowCount() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !camera.Engine().manualRunActive(); }, 5000));
+
+    ImageWindow* graded = ImageWindow::Find(CCameraGradingDlg::kSheetWindow);
+    ASSERT_TRUE(graded);
+    ExpectOwnedAndAboveItsOwner(Desktop(), *graded, camera, camera.findChild<QTableWidget*>(QStringLiteral("1013")));
+    camera.OnSaveResults();
+    camera.close();
+    ::unsetenv("QMK_CAPTURE");
+}

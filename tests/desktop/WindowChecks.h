@@ -1,0 +1,112 @@
+// What the window manager must make of a window: framed inside the work area, kept above its owner.
+#pragma once
+
+#include "DesktopTest.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <algorithm>
+
+namespace desktop_checks {
+
+inline std::string Named(const QWidget& window)
+{
+    return window.windowTitle().toStdString();
+}
+
+// Waits until the window manager has framed the window and lists it.
+inline std::optional<QRect> FrameOnceManaged(X11Desktop& desktop, const QWidget& window)
+{
+    const X11Desktop::XWindow id = static_cast<X11Desktop::XWindow>(window.winId());
+    std::optional<QRect> frame;
+    const bool managed = QTest::qWaitFor([&] {
+        const std::vector<X11Desktop::XWindow> stacking = desktop.Stacking();
+        frame = desktop.Frame(id);
+        return frame && std::find(stacking.begin(), stacking.end(), id) != stacking.end();
+    }, 10000);
+    return managed ? frame : std::nullopt;
+}
+
+// Once the window has settled: a window may be placed again as soon as it learns its frame.
+inline void ExpectInsideTheWorkArea(X11Desktop& desktop, const QWidget& window)
+{
+    std::optional<QRect> frame = FrameOnceManaged(desktop, window);
+    ASSERT_TRUE(frame) << Named(window) << " was never framed";
+    const QRect area = desktop.WorkArea();
+    const X11Desktop::XWindow id = static_cast<X11Desktop::XWindow>(window.winId());
+    const bool inside = QTest::qWaitFor([&] {
+        frame = desktop.Frame(id);
+        return frame && area.contains(*frame);
+    }, 2000);
+    EXPECT_TRUE(inside) << Named(window) << ": frame " << frame->x() << "," << frame->y() << " " << frame->width()
+                        << "×" << frame->height() << " outside the work area " << area.width() << "×"
+                        << area.height();
+}
+
+// A point on the owner's own background, beside its controls and under no other window, on the screen.
+inline std::optional<QPoint> BareSpotOf(X11Desktop& desktop, const QWidget& owner)
+{
+    const auto covered = [&](QPoint at) {
+        for (const QWidget* other : QApplication::topLevelWidgets()) {
+            const auto frame = other->isVisible() && other != &owner
+                                   ? desktop.Frame(static_cast<X11Desktop::XWindow>(other->winId()))
+                                   : std::nullopt;
+            if (frame && frame->contains(at))
+                return true;
+        }
+        return false;
+    };
+    const int in = 3;
+    for (const QPoint local : {QPoint(in, in), QPoint(owner.width() - in, in), QPoint(in, owner.height() - in),
+                               QPoint(owner.width() - in, owner.height() - in)}) {
+        const QPoint at = owner.mapToGlobal(local);
+        if (!owner.childAt(local) && !covered(at))
+            return at;
+    }
+    return std::nullopt;
+}
+
+// Above `owner` in the window manager's stacking order.
+inline bool Above(X11Desktop& desktop, const QWidget& window, const QWidget& owner)
+{
+    const std::vector<X11Desktop::XWindow> stacking = desktop.Stacking();
+    const auto at = [&](const QWidget& w) {
+        return std::find(stacking.begin(), stacking.end(), static_cast<X11Desktop::XWindow>(w.winId()));
+    };
+    return at(window) != stacking.end() && at(owner) != stacking.end() && at(window) > at(owner);
+}
+
+// The picture window names its owner to the window manager, lies inside the work area, leaves the
+// owner's `keptClear` widget in sight when given, and stays above the owner when the teacher clicks the
+// owner beside it.
+inline void ExpectOwnedAndAboveItsOwner(X11Desktop& desktop, const QWidget& window, QWidget& owner,
+                                        const QWidget* keptClear = nullptr)
+{
+    ExpectInsideTheWorkArea(desktop, window);
+    ASSERT_TRUE(FrameOnceManaged(desktop, owner)) << Named(owner) << " was never framed";
+    EXPECT_EQ(desktop.TransientFor(static_cast<X11Desktop::XWindow>(window.winId())),
+              static_cast<X11Desktop::XWindow>(owner.winId()))
+        << Named(window) << " does not name " << Named(owner) << " as its owner";
+    const QRect frame = *desktop.Frame(static_cast<X11Desktop::XWindow>(window.winId()));
+    if (keptClear) {
+        const QRect list(keptClear->mapToGlobal(QPoint(0, 0)), keptClear->size());
+        EXPECT_FALSE(frame.intersects(list)) << Named(window) << " at " << frame.x() << "," << frame.y() << " "
+                                             << frame.width() << "×" << frame.height()
+                                             << " hides the list the teacher works in, at " << list.x() << ","
+                                             << list.y() << " " << list.width() << "×" << list.height();
+    }
+    // The window takes the keyboard as it opens; the teacher's click comes after that.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 5000))
+        << Named(window) << " never became the active window";
+    const std::optional<QPoint> at = BareSpotOf(desktop, owner);
+    ASSERT_TRUE(at) << "the picture windows cover every corner of " << Named(owner);
+    desktop.Click(*at);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &owner; }, 5000))
+        << "the click at " << at->x() << "," << at->y() << " did not reach " << Named(owner) << " beside "
+        << Named(window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Above(desktop, window, owner); }, 2000))
+        << Named(window) << " went under " << Named(owner) << " at a click on it";
+}
+
+} // namespace desktop_checks
