@@ -36,7 +36,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -75,6 +74,9 @@ void SetHeaders(QTableWidget* list, const std::pair<const char*, int> (&headers)
     }
 }
 
+// Below this the controls' texts no longer fit them.
+constexpr double kSmallestScale = 0.75;
+
 QFont KeypadFont()
 {
     QFont font;
@@ -106,7 +108,10 @@ CSubjectiveGradingDlg::~CSubjectiveGradingDlg() = default;
 
 void CSubjectiveGradingDlg::buildControls()
 {
-    auto* client = new QWidget;
+    auto* client = new QWidget(this);
+    // Laid out by hand for a client area of kSubjectiveClientSize; where the screen has less room the
+    // controls are scaled down into the room there is.
+    client->setMinimumSize(qmk::kSubjectiveClientSize * kSmallestScale);
     std::vector<ControlResizer::Control> resized;
     for (const qmk::SubjectiveControl& row : qmk::SubjectiveGradingControls()) {
         qmk::CreateControl(row, client);
@@ -153,17 +158,10 @@ void CSubjectiveGradingDlg::buildControls()
     m_lstStudents->setItemDelegate(new RowHighlightDelegate([this] { return m_model.CurrentRow(); }, m_lstStudents));
     m_lstQuestions->setItemDelegate(
         new RowHighlightDelegate([this] { return m_model.CurrentQuestion() - 1; }, m_lstQuestions));
-    // The table is laid out by hand for a client area of kSubjectiveClientSize. Where the screen has less
-    // room the window can be made smaller, down to the controls' own extent, and then scrolls.
-    client->setMinimumSize(client->childrenRect().bottomRight().x() + 1, client->childrenRect().bottomRight().y() + 1);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(client);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
-    m_resizer = new ControlResizer(this, std::move(resized));
+    layout->addWidget(client);
+    m_resizer = new ControlResizer(this, std::move(resized), qmk::kSubjectiveClientSize);
 }
 
 void CSubjectiveGradingDlg::buildMenu()

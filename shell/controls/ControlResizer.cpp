@@ -7,9 +7,10 @@
 
 #include <algorithm>
 
-ControlResizer::ControlResizer(QWidget* window, std::vector<Control> controls)
+ControlResizer::ControlResizer(QWidget* window, std::vector<Control> controls, std::optional<QSize> layoutSize)
     : QObject(window)
     , m_window(window)
+    , m_layoutSize(layoutSize)
 {
     for (const Control& control : controls)
         m_placements.push_back({control, std::nullopt});
@@ -28,6 +29,8 @@ void ControlResizer::Arm()
         if (const QWidget* control = controlOf(placement.control.id))
             placement.original = control->geometry();
     m_bReady = true;
+    for (const Placement& placement : m_placements)
+        ResizeControl(placement.control.id);
 }
 
 void ControlResizer::ResizeControl(int id)
@@ -37,9 +40,15 @@ void ControlResizer::ResizeControl(int id)
     QWidget* control = controlOf(id);
     if (placement == m_placements.end() || !control || !placement->original)
         return;
-    control->setGeometry(m_window->isMaximized()
-                             ? scaleRect(*placement->original, m_factors, placement->control.extraBottom)
-                             : *placement->original);
+    const QWidget* client = control->parentWidget();
+    const ScaleFactors shrink =
+        m_layoutSize && client ? shrinkFactorsFor(client->size(), *m_layoutSize) : ScaleFactors{};
+    if (m_window->isMaximized())
+        control->setGeometry(scaleRect(*placement->original, m_factors, placement->control.extraBottom));
+    else if (shrink.fx < 1.0f || shrink.fy < 1.0f)
+        control->setGeometry(scaleRect(*placement->original, shrink, placement->control.extraBottom));
+    else
+        control->setGeometry(*placement->original);
 }
 
 bool ControlResizer::eventFilter(QObject* watched, QEvent* event)

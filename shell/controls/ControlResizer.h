@@ -13,8 +13,9 @@ class QWidget;
 
 // Each listed control (found by its id as objectName) is placed from the rectangle it had when the
 // resizer was armed: scaled by screen size over window size while the window is maximized, unscaled
-// otherwise. Placing from the original rectangle every time keeps extra or missing resize events from
-// making the controls drift.
+// otherwise. A window given the size its controls were laid out for is also scaled down into the room
+// its client area has where that is smaller, as on a screen too small for the layout. Placing from the
+// original rectangle every time keeps extra or missing resize events from making the controls drift.
 class ControlResizer : public QObject
 {
     Q_OBJECT
@@ -27,10 +28,10 @@ public:
     };
 
     // Watches `window`'s size changes; owned by the window.
-    ControlResizer(QWidget* window, std::vector<Control> controls);
+    ControlResizer(QWidget* window, std::vector<Control> controls, std::optional<QSize> layoutSize = std::nullopt);
 
-    // At the end of the window's set-up: takes the factors and each control's rectangle. Size changes
-    // before this move nothing.
+    // At the end of the window's set-up: takes the factors and each control's rectangle, and places the
+    // controls for the window's size. Size changes before this move nothing.
     void Arm();
 
     // Places one listed control for the window's current state.
@@ -49,6 +50,7 @@ private:
     QWidget* controlOf(int id) const;
 
     QWidget* m_window;
+    std::optional<QSize> m_layoutSize;
     std::vector<Placement> m_placements;
     ScaleFactors m_factors;
     bool m_bReady = false;

@@ -1,6 +1,8 @@
 // Proportional scaling of a window's controls to the screen.
 #include "ControlScaling.h"
 
+#include <algorithm>
+
 namespace {
 
 float factor(int screen, int window)
@@ -18,6 +20,12 @@ int scaled(int edge, float f)
 ScaleFactors scaleFactorsFor(QSize screen, QSize window)
 {
     return {factor(screen.width(), window.width()), factor(screen.height(), window.height())};
+}
+
+ScaleFactors shrinkFactorsFor(QSize room, QSize layout)
+{
+    const ScaleFactors factors = scaleFactorsFor(room, layout);
+    return {std::min(factors.fx, 1.0f), std::min(factors.fy, 1.0f)};
 }
 
 QRect scaleRect(const QRect& rect, ScaleFactors factors, int extraBottom)

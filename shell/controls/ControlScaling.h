@@ -14,6 +14,9 @@ struct ScaleFactors
 // The factors that stretch a window of `window` size to the `screen`; 1 along an axis of no length.
 ScaleFactors scaleFactorsFor(QSize screen, QSize window);
 
+// The factors that shrink a layout of `layout` size into `room`; 1 along an axis with room enough.
+ScaleFactors shrinkFactorsFor(QSize room, QSize layout);
+
 // Each edge of `rect` (right and bottom exclusive) multiplied by its factor and truncated toward zero;
 // `extraBottom` pixels are added to the scaled bottom edge.
 QRect scaleRect(const QRect& rect, ScaleFactors factors, int extraBottom = 0);

@@ -44,3 +44,10 @@ TEST(ScaleFactors, ScreenOverWindowAndOneForAnEmptyWindow)
 }
 
 } // namespace
+
+TEST(ScaleFactors, ShrinkingIntoARoomNeverEnlarges)
+{
+    const ScaleFactors f = shrinkFactorsFor({800, 400}, {1000, 300});
+    EXPECT_EQ(f.fx, 0.8f);
+    EXPECT_EQ(f.fy, 1.0f);
+}

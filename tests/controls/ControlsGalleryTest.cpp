@@ -400,3 +400,20 @@ TEST_F(ControlsGallery, ResizedBackAndForthControlsReturnToTheirRectangles)
 }
 
 } // namespace
+
+TEST_F(ControlsGallery, AWindowSmallerThanItsLayoutHasItsControlsScaledIntoIt)
+{
+    auto* resizer = new ControlResizer(window.get(), {{1297}, {1013}, {1312}}, QSize(500, 300));
+    window->resize(500, 300);
+    const QRect original = edits->geometry();
+    resizer->Arm();
+    showActive();
+
+    window->resize(400, 240); // a screen with less room than the layout
+    EXPECT_EQ(edits->geometry(), scaleRect(original, ScaleFactors{0.8f, 0.8f}));
+    EXPECT_LE(edits->geometry().right(), window->width());
+    EXPECT_LE(edits->geometry().bottom(), window->height());
+
+    window->resize(640, 480); // room enough: the layout as it was drawn
+    EXPECT_EQ(edits->geometry(), original);
+}

@@ -16,6 +16,20 @@ using desktop_checks::ExpectInsideTheWorkArea;
 
 namespace {
 
+// Every control of the window (a widget named by its number) whole inside the window: none cut off
+// where the window was made smaller than its layout.
+void ExpectEveryControlInside(const QWidget& window)
+{
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        bool numbered = false;
+        control->objectName().toInt(&numbered);
+        const QRect placed(control->mapTo(&window, QPoint(0, 0)), control->size());
+        if (numbered && control->isVisibleTo(&window))
+            EXPECT_TRUE(window.rect().contains(placed))
+                << desktop_checks::Named(window) << ": control " << control->objectName().toStdString() << " cut off";
+    }
+}
+
 class WorkArea : public DesktopTest {
 protected:
     ScopedWorkDir dir;
@@ -43,6 +57,7 @@ TEST_F(WorkArea, EveryWindowOfTheMenuLiesInsideIt)
                 return;
             seen = true;
             ExpectInsideTheWorkArea(Desktop(), *window);
+            ExpectEveryControlInside(*window);
             window->close();
         });
         frame->action(id)->trigger();
