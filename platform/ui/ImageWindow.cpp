@@ -3,6 +3,7 @@
 
 #include "WindowPlacement.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
@@ -118,8 +119,37 @@ void ImageWindow::Show(const cv::Mat& picture)
     m_shown = QImage();
     if (!m_picture.empty())
         fitOnScreen({m_picture.cols, m_picture.rows});
+    followOwner();
     show();
     update();
+}
+
+void ImageWindow::followOwner()
+{
+    QWindow* ownerWindow = parentWidget() ? parentWidget()->window()->windowHandle() : nullptr;
+    if (ownerWindow == m_ownerWindow)
+        return;
+    if (m_ownerWindow)
+        m_ownerWindow->removeEventFilter(this);
+    m_ownerWindow = ownerWindow;
+    if (m_ownerWindow)
+        m_ownerWindow->installEventFilter(this);
+}
+
+// The window manager keeps the window above its owner, but may stack a modal owner above the owner's
+// other dialogs when the teacher clicks or activates it (openbox raises a modal window above every
+// other window of its owner's family). The window raises itself again then, and whenever a part of
+// the owner it covered comes into view; not while a question of the owner is up, which it would hide.
+bool ImageWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == m_ownerWindow && isVisible() &&
+        (type == QEvent::MouseButtonPress || type == QEvent::FocusIn || type == QEvent::Expose)) {
+        const QWidget* question = QApplication::activeModalWidget();
+        if (!question || question == parentWidget()->window())
+            raise();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // A resizable window keeps the size and place the teacher gave it; a window sized to its pictures
@@ -133,7 +163,7 @@ void ImageWindow::fitOnScreen(QSize pictureSize)
     const QRect area = AvailableScreenArea(owner ? owner : this);
     const QMargins frame = FrameMargins(*this, owner);
     if (opening && owner && m_keepClear) {
-        if (const auto beside = PlaceBeside(pictureSize, frame, owner->frameGeometry(), GlobalRect(*m_keepClear), area)) {
+        if (const auto beside = PlaceBeside(pictureSize, frame, FrameGeometry(*owner), GlobalRect(*m_keepClear), area)) {
             setContentSize(beside->content);
             move(beside->frame.topLeft());
             return;
@@ -141,8 +171,8 @@ void ImageWindow::fitOnScreen(QSize pictureSize)
     }
     const QSize content = ShrinkToFit(pictureSize, area.size().shrunkBy(frame));
     setContentSize(content);
-    const QRect anchor = !opening ? QRect(frameGeometry().topLeft(), content.grownBy(frame))
-                         : owner  ? owner->frameGeometry()
+    const QRect anchor = !opening ? QRect(FrameGeometry(*this).topLeft(), content.grownBy(frame))
+                         : owner  ? FrameGeometry(*owner)
                                   : area;
     move(PlaceFrame(content.grownBy(frame), anchor, area).topLeft());
 }

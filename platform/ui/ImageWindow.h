@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 #include <optional>
@@ -15,11 +16,12 @@ namespace qmk {
 // for the user-interface thread: a name names at most one window, and a window the user closes is
 // gone from the registry.
 //
-// A window belongs to the window that opens it (its owner): the window manager keeps it in front of
-// the owner, it closes with it, and it takes the mouse and keys while the owner runs modally, when
-// every window outside the owner is blocked. It opens whole inside the screen's free area, over its
-// owner, or beside it when the owner names a part of itself to keep clear; a picture larger than the
-// room is shown scaled down, mouse positions still arriving in picture pixels.
+// A window belongs to the window that opens it (its owner): it stays in front of the owner (the window
+// manager keeps it there, and it raises itself where a window manager stacks the owner over it), closes
+// with it, and takes the mouse and keys while the owner runs modally, when every window outside the
+// owner is blocked. It opens whole inside the screen's free area, over its owner, or beside it when the
+// owner names a part of itself to keep clear; a picture larger than the room is shown scaled down, mouse
+// positions still arriving in picture pixels.
 class ImageWindow : public QWidget {
     Q_OBJECT
 
@@ -61,6 +63,7 @@ public:
     QString Name() const { return windowTitle(); }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -74,12 +77,14 @@ private:
     // Sizes the window for a picture of `pictureSize` and places it inside the screen's free area.
     void fitOnScreen(QSize pictureSize);
     void setContentSize(QSize size);
+    void followOwner();
 
     void deliver(MouseEvent event, const QPointF& position);
     QImage displayImage(QSize size) const;
 
     Sizing m_sizing;
     QPointer<QWidget> m_keepClear;
+    QPointer<QWindow> m_ownerWindow;  // watched while the window is shown, to stay above it
     cv::Mat m_picture;
     QImage m_shown;  // the picture as painted at the window's size, made at the first paint after a change
     MouseCallback m_callback;

@@ -22,15 +22,13 @@ std::optional<QRect>& AreaOverride()
 // No title bar or border is wider than this; margins beyond it are Qt's reading of a frame in change.
 constexpr int kWidestDecoration = 200;
 
-// The decorations around a window the window manager has framed; nothing before, when Qt knows of none.
+// The decorations around a window the window manager has framed; nothing before. Asked of the window
+// system each time: the widget's own frame geometry can lag behind the window manager by a while.
 std::optional<QMargins> KnownMarginsOf(const QWidget& window)
 {
-    if (!window.isVisible())
+    if (!window.isVisible() || !window.windowHandle())
         return std::nullopt;
-    const QRect frame = window.frameGeometry();
-    const QRect client = window.geometry();
-    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                           frame.bottom() - client.bottom());
+    const QMargins margins = window.windowHandle()->frameMargins();
     const bool plausible = std::min({margins.left(), margins.top(), margins.right(), margins.bottom()}) >= 0 &&
                            std::max({margins.left(), margins.top(), margins.right(), margins.bottom()}) <= kWidestDecoration;
     return plausible && !margins.isNull() ? std::optional(margins) : std::nullopt;
@@ -47,7 +45,8 @@ void Fill(QWidget& window)
 // decorations does not have the window fitted at every move.
 class FitWhenFramed : public QObject {
 public:
-    FitWhenFramed(QWidget& window, void (*fit)(QWidget&)) : QObject(&window), m_window(window), m_fit(fit)
+    FitWhenFramed(QWidget& window, std::function<void(QWidget&)> fit)
+        : QObject(&window), m_window(window), m_fit(std::move(fit))
     {
         if (window.windowHandle())
             window.windowHandle()->installEventFilter(this);
@@ -74,7 +73,7 @@ protected:
 
 private:
     QWidget& m_window;
-    void (*m_fit)(QWidget&);
+    std::function<void(QWidget&)> m_fit;
     int m_runsLeft = 8;
 };
 
@@ -172,6 +171,11 @@ std::optional<BesidePlacement> PlaceBeside(QSize content, QMargins margins, cons
     return largest;
 }
 
+QRect FrameGeometry(const QWidget& window)
+{
+    return window.geometry().marginsAdded(KnownMarginsOf(window).value_or(QMargins()));
+}
+
 QMargins FrameMargins(const QWidget& window, const QWidget* like)
 {
     if (const auto own = KnownMarginsOf(window))
@@ -187,9 +191,9 @@ QMargins FrameMargins(const QWidget& window, const QWidget* like)
     return {0, window.style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0};
 }
 
-void WhenFramed(QWidget& window, void (*fit)(QWidget&))
+void WhenFramed(QWidget& window, std::function<void(QWidget&)> fit)
 {
-    new FitWhenFramed(window, fit);
+    new FitWhenFramed(window, std::move(fit));
 }
 
 void FillAvailableArea(QWidget& window)

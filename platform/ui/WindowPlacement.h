@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -54,9 +55,13 @@ std::optional<BesidePlacement> PlaceBeside(QSize content, QMargins margins, cons
 // else an estimate of a title bar.
 QMargins FrameMargins(const QWidget& window, const QWidget* like);
 
+// The window's frame on the screen: its area grown by the decorations the window manager reports; its
+// area alone until it is framed.
+QRect FrameGeometry(const QWidget& window);
+
 // Runs `fit` on the window once the window manager has framed it (before it is first exposed, after a
 // show that is under way or still to come), when its decorations are known.
-void WhenFramed(QWidget& window, void (*fit)(QWidget&));
+void WhenFramed(QWidget& window, std::function<void(QWidget&)> fit);
 
 // Gives a top-level window the whole free part of its screen, decorations included; a window not shown
 // yet is fitted again when it is first shown, as its decorations are only known then.

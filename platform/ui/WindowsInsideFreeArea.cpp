@@ -73,7 +73,7 @@ void FitInsideFreeArea(QWidget& window)
     if (area.isEmpty())
         return;
     ShrinkInsideFreeArea(window);
-    const QRect frame(window.frameGeometry().topLeft(), window.size().grownBy(MarginsOf(window)));
+    const QRect frame = window.geometry().marginsAdded(MarginsOf(window));
     const QPoint inside = PlaceFrame(frame.size(), frame, area).topLeft();
     if (inside != frame.topLeft())
         window.move(inside);

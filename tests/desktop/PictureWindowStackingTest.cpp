@@ -49,17 +49,24 @@ cv::Mat HeldSheet(const CQMKApp& app, cv::Size pictureSize)
     return PlaceInScene(RenderSheet(*card, marks, RenderOptions{}).image, scene).picture;
 }
 
+// Each grading window runs modally over the main window, as the main window's menu runs it: the window
+// manager sees a modal dialog of the main window, whose picture windows are its own dialogs.
 class PictureWindowStacking : public DesktopTest {
 protected:
     void SetUp() override
     {
         DesktopTest::SetUp();
-        if (!IsSkipped())
-            SetUpGradingExam(app, "card20h");
+        if (IsSkipped())
+            return;
+        SetUpGradingExam(app, "card20h");
+        mainWindow.setWindowTitle(QStringLiteral("main window"));
+        mainWindow.showMaximized();
+        ExpectInsideTheWorkArea(Desktop(), mainWindow);
     }
 
     ScopedWorkDir dir;
     CQMKApp app;
+    QWidget mainWindow;
     qmk::ScopedMessageRecorder messages;
     qmk::ScopedSpeechRecorder speech;
     qmk::ScopedSoundRecorder sounds;
@@ -75,8 +82,8 @@ TEST_F(PictureWindowStacking, TheCorrectionPictureStaysAboveTheCorrectionWindow)
     cv::imwrite("data/初一/bmps/1001.bmp", cv::Mat(1754, 1240, CV_8UC3, cv::Scalar::all(255))); // an A4 scan
     qmk::ProfileFile("qmk.ini").write("LastTime", "grade", "初一");
 
-    CResultCorrectDlg correction;
-    correction.setWindowModality(Qt::ApplicationModal); // as the main window runs it
+    CResultCorrectDlg correction(&mainWindow);
+    correction.setWindowModality(Qt::ApplicationModal); // as the main window's menu runs it
     correction.show();
     ExpectInsideTheWorkArea(Desktop(), correction); // settled where it stays before its pictures open
     bool checked = false;
@@ -99,7 +106,7 @@ TEST_F(PictureWindowStacking, TheFolderWindowsPicturesStayAboveItBesideItsLists)
 {
     std::filesystem::create_directories("pics");
     cv::imwrite("pics/01.jpg", HeldSheet(app, {1200, 1600}));
-    CImageFolderGradingDlg folder;
+    CImageFolderGradingDlg folder(&mainWindow);
     folder.setWindowModality(Qt::ApplicationModal);
     folder.show();
     ExpectInsideTheWorkArea(Desktop(), folder); // settled where it stays before its pictures open
@@ -138,7 +145,7 @@ TEST_F(PictureWindowStacking, TheCameraWindowsGradedSheetStaysAboveItBesideItsLi
 
     CameraTimings timings;
     timings.manualRearmMs = 100;
-    CCameraGradingDlg camera(nullptr, timings);
+    CCameraGradingDlg camera(&mainWindow, timings);
     camera.setWindowModality(Qt::ApplicationModal);
     camera.show();
     ExpectInsideTheWorkArea(Desktop(), camera); // settled where it stays before its pictures open

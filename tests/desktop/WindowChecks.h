@@ -15,7 +15,7 @@ inline std::string Named(const QWidget& window)
     return window.windowTitle().toStdString();
 }
 
-// Waits until the window manager has framed the window and lists it.
+// Waits until the window manager has framed the window, lists it and has shown it.
 inline std::optional<QRect> FrameOnceManaged(X11Desktop& desktop, const QWidget& window)
 {
     const X11Desktop::XWindow id = static_cast<X11Desktop::XWindow>(window.winId());
@@ -23,7 +23,8 @@ inline std::optional<QRect> FrameOnceManaged(X11Desktop& desktop, const QWidget&
     const bool managed = QTest::qWaitFor([&] {
         const std::vector<X11Desktop::XWindow> stacking = desktop.Stacking();
         frame = desktop.Frame(id);
-        return frame && std::find(stacking.begin(), stacking.end(), id) != stacking.end();
+        return frame && std::find(stacking.begin(), stacking.end(), id) != stacking.end() &&
+               window.windowHandle()->isExposed();
     }, 10000);
     return managed ? frame : std::nullopt;
 }
@@ -44,25 +45,41 @@ inline void ExpectInsideTheWorkArea(X11Desktop& desktop, const QWidget& window)
                         << area.height();
 }
 
-// A point on the owner's own background, beside its controls and under no other window, on the screen.
+// Whether a window stacked above `owner` covers the point.
+inline bool CoveredAbove(X11Desktop& desktop, const QWidget& owner, QPoint at)
+{
+    const std::vector<X11Desktop::XWindow> stacking = desktop.Stacking();
+    auto above = std::find(stacking.begin(), stacking.end(), static_cast<X11Desktop::XWindow>(owner.winId()));
+    if (above != stacking.end())
+        ++above;
+    return std::any_of(above, stacking.end(), [&](X11Desktop::XWindow window) {
+        const std::optional<QRect> frame = desktop.Frame(window);
+        return frame && frame->contains(at);
+    });
+}
+
+// A point on the owner's own background, beside its controls and under no window above it, on the screen.
 inline std::optional<QPoint> BareSpotOf(X11Desktop& desktop, const QWidget& owner)
 {
-    const auto covered = [&](QPoint at) {
-        for (const QWidget* other : QApplication::topLevelWidgets()) {
-            const auto frame = other->isVisible() && other != &owner
-                                   ? desktop.Frame(static_cast<X11Desktop::XWindow>(other->winId()))
-                                   : std::nullopt;
-            if (frame && frame->contains(at))
-                return true;
-        }
-        return false;
-    };
+    const auto covered = [&](QPoint at) { return CoveredAbove(desktop, owner, at); };
     const int in = 3;
     for (const QPoint local : {QPoint(in, in), QPoint(owner.width() - in, in), QPoint(in, owner.height() - in),
                                QPoint(owner.width() - in, owner.height() - in)}) {
         const QPoint at = owner.mapToGlobal(local);
         if (!owner.childAt(local) && !covered(at))
             return at;
+    }
+    return std::nullopt;
+}
+
+// A point of the owner's title bar, away from its buttons and under no window above it.
+inline std::optional<QPoint> TitleBarSpotOf(X11Desktop& desktop, const QWidget& owner)
+{
+    const QRect frame = *desktop.Frame(static_cast<X11Desktop::XWindow>(owner.winId()));
+    const int y = frame.top() + (owner.mapToGlobal(QPoint(0, 0)).y() - frame.top()) / 2;
+    for (int x = frame.left() + 40; x < frame.right() - 100; x += 20) {
+        if (!CoveredAbove(desktop, owner, {x, y}))
+            return QPoint(x, y);
     }
     return std::nullopt;
 }
@@ -79,7 +96,7 @@ inline bool Above(X11Desktop& desktop, const QWidget& window, const QWidget& own
 
 // The picture window names its owner to the window manager, lies inside the work area, leaves the
 // owner's `keptClear` widget in sight when given, and stays above the owner when the teacher clicks the
-// owner beside it.
+// owner beside it, or, where it covers part of the owner, the owner's title bar.
 inline void ExpectOwnedAndAboveItsOwner(X11Desktop& desktop, const QWidget& window, QWidget& owner,
                                         const QWidget* keptClear = nullptr)
 {
@@ -107,6 +124,14 @@ inline void ExpectOwnedAndAboveItsOwner(X11Desktop& desktop, const QWidget& wind
         << Named(window);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Above(desktop, window, owner); }, 2000))
         << Named(window) << " went under " << Named(owner) << " at a click on it";
+    if (!frame.intersects(*desktop.Frame(static_cast<X11Desktop::XWindow>(owner.winId()))))
+        return;
+    const std::optional<QPoint> title = TitleBarSpotOf(desktop, owner);
+    ASSERT_TRUE(title) << Named(window) << " covers the title bar of " << Named(owner);
+    desktop.Click(*title);
+    QTest::qWait(200); // the window manager raises the owner's family, which the click leaves active
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Above(desktop, window, owner); }, 2000))
+        << Named(window) << " went under " << Named(owner) << " at a click on its title bar";
 }
 
 } // namespace desktop_checks

@@ -24,9 +24,12 @@ void ExpectEveryControlInside(const QWidget& window)
         bool numbered = false;
         control->objectName().toInt(&numbered);
         const QRect placed(control->mapTo(&window, QPoint(0, 0)), control->size());
-        if (numbered && control->isVisibleTo(&window))
-            EXPECT_TRUE(window.rect().contains(placed))
-                << desktop_checks::Named(window) << ": control " << control->objectName().toStdString() << " cut off";
+        if (!numbered || !control->isVisibleTo(&window))
+            continue;
+        EXPECT_TRUE(window.rect().contains(placed))
+            << desktop_checks::Named(window) << ": control " << control->objectName().toStdString() << " at "
+            << placed.x() << "," << placed.y() << " " << placed.width() << "×" << placed.height()
+            << " cut off by the window's " << window.width() << "×" << window.height();
     }
 }
 
