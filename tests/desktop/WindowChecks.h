@@ -40,9 +40,9 @@ inline void ExpectInsideTheWorkArea(X11Desktop& desktop, const QWidget& window)
         frame = desktop.Frame(id);
         return frame && area.contains(*frame);
     }, 2000);
-    EXPECT_TRUE(inside) << Named(window) << ": frame " << frame->x() << "," << frame->y() << " " << frame->width()
-                        << "×" << frame->height() << " outside the work area " << area.width() << "×"
-                        << area.height();
+    const QRect last = frame.value_or(QRect());
+    EXPECT_TRUE(inside) << Named(window) << ": frame " << last.x() << "," << last.y() << " " << last.width() << "×"
+                        << last.height() << " outside the work area " << area.width() << "×" << area.height();
 }
 
 // Whether a window stacked above `owner` covers the point.
