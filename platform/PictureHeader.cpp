@@ -27,7 +27,7 @@ constexpr int kMaxTiffEntries = 4096;
 // Enough chunks for a picture of hundreds of megabytes in the usual 8 KB data chunks.
 constexpr int kMaxPngChunks = 1 << 16;
 // The decoder's own limit for an ancillary chunk, and for what it inflates of one.
-constexpr std::uint32_t kMaxPngExifBytes = 8'000'000;
+constexpr std::uint32_t kMaxPngChunkBytes = 8'000'000;
 constexpr std::int64_t kMaxPngChunkInflated = 8'000'000;
 constexpr std::uint32_t kOrientationTag = 0x0112;
 // Products of header fields are capped here: far above any limit, far below overflow.
@@ -173,8 +173,8 @@ std::optional<std::size_t> PngCompressedStart(std::string_view type, const Bytes
     return *translationEnd + 1;
 }
 
-// What the decoder keeps of a side chunk (text, colour profile, Exif, suggested palette): the
-// compressed ones inflated, at most `limit` bytes, in `inflated`; the stored ones in `stored`.
+// What the decoder keeps of a side chunk (text, colour profile, Exif, suggested palette): a compressed
+// one inflated, counted no further than `limit`, in sideBytes; a stored one in workBytes.
 void CountPngSideChunk(std::istream& in, std::string_view type, std::uint64_t data, std::uint32_t length,
                        std::int64_t limit, PictureHeader& header)
 {
@@ -188,7 +188,7 @@ void CountPngSideChunk(std::istream& in, std::string_view type, std::uint64_t da
         return;
     }
     // Chunks beyond the decoder's limit are skipped unread.
-    if (!isOneOf(kCompressed) || length > kMaxPngExifBytes)
+    if (!isOneOf(kCompressed) || length > kMaxPngChunkBytes)
         return;
     const std::optional<Bytes> start = ReadAt(in, data, std::min<std::size_t>(length, kMaxFieldBytes));
     const std::optional<std::size_t> compressed = start ? PngCompressedStart(type, *start) : std::nullopt;
@@ -230,7 +230,7 @@ std::optional<PictureHeader> Png(std::istream& in, const Bytes& head, Depth dept
             exifSeen = true;
             // The PNG library refuses a block without a proper byte-order mark.
             const std::optional<Bytes> block =
-                length <= kMaxPngExifBytes ? ReadAt(in, offset + 8, length) : std::nullopt;
+                length <= kMaxPngChunkBytes ? ReadAt(in, offset + 8, length) : std::nullopt;
             const bool marked = block && block->size() >= 2 && (*block)[0] == (*block)[1]
                                 && ((*block)[0] == 'I' || (*block)[0] == 'M');
             turned = marked && ExifTurnsQuarter(block->data(), block->size());
@@ -373,7 +373,7 @@ bool IsKnownJpegMarker(int marker)
            || marker == 0xFE;
 }
 
-// A frame's sampling of one colour component, in units of its largest.
+// The sampling factors (1 to 4) of a frame's colour component.
 struct JpegComponent {
     std::uint32_t horizontal = 1;
     std::uint32_t vertical = 1;

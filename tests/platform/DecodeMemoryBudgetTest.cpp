@@ -81,13 +81,13 @@ TEST(DecodeMemoryBudget, WaitsEndWhenTheDecodeIsNoLongerWantedOrCouldNeverFit)
     EXPECT_EQ(budget.waiting(), 0u);
 }
 
-// Four pictures that each cost about 470 MB to decode, decoded together as a folder run's workers
-// decode them: the process's budget lets two decode at once, not four (1.9 GB before there was one).
+// Six pictures that each cost about 470 MB to decode, decoded together as a folder run's workers
+// decode them: the process's budget lets two decode at once, not six (2.4 GB before there was one).
 TEST(DecodeMemoryBudget, DecodesMadeTogetherHoldNoMoreThanTheBudget)
 {
     ScopedWorkDir dir;
     const std::string picture = hostile::Rgba16Tiff(6000, 6000);
-    constexpr int kPictures = 4;
+    constexpr int kPictures = 6;
     for (int i = 0; i < kPictures; ++i)
         hostile::Write(std::to_string(i) + ".tif", picture);
     const PeakMemoryGrowth memory;
