@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     std::istringstream file(std::string(fuzz::Text(data, size)));
     const std::optional<qmk::PictureHeader> header = qmk::ReadPictureHeader(file);
-    if (!header || qmk::RefusePictureHeader(*header) || header->size.width * header->size.height > kMaxFuzzPixels)
+    if (!header || qmk::RefusePictureHeader(*header, cv::IMREAD_GRAYSCALE)
+        || header->size.width * header->size.height > kMaxFuzzPixels)
         return 0;
     const cv::Mat grey = cv::imdecode(cv::Mat(1, static_cast<int>(size), CV_8UC1, const_cast<std::uint8_t*>(data)),
                                       cv::IMREAD_GRAYSCALE);

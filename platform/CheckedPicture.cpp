@@ -9,6 +9,9 @@
 #include <opencv2/imgcodecs.hpp>
 
 namespace qmk {
+
+static_assert(kMaxDecodeBytes <= kDecodeBudgetBytes, "every picture the check lets through fits in the budget alone");
+
 namespace {
 
 // Why a picture that passed nothing yet or failed to decode gives no image.
@@ -18,6 +21,12 @@ constexpr const char* kUnsupported = "不支持的图片格式";
 constexpr const char* kDamaged = "图片文件已损坏，无法解码";
 constexpr const char* kNoMemory = "内存不足，图片无法解码";
 constexpr const char* kSizeRepeated = "图片文件头中的尺寸出现了两次，不予处理";
+constexpr const char* kNotWanted = "图片解码已取消";
+
+std::int64_t Megabytes(std::int64_t bytes)
+{
+    return (bytes + (1 << 20) - 1) >> 20;
+}
 
 std::string Sides(PictureSize size)
 {
@@ -38,7 +47,15 @@ std::optional<std::string> RefusePictureSize(PictureSize size, std::string_view 
     return std::nullopt;
 }
 
-std::optional<std::string> RefusePictureHeader(const PictureHeader& header)
+std::int64_t DecodeBytes(const PictureHeader& header, int flags)
+{
+    const std::int64_t channels = (flags & cv::IMREAD_COLOR) != 0 ? 3 : 1;
+    const std::int64_t pixels = header.size.width * header.size.height;
+    const std::int64_t whole = header.wholeChannels != 0 && header.wholeChannels != channels ? header.wholeChannels : 0;
+    return pixels * channels * (header.turned ? 2 : 1) + pixels * whole + header.workBytes + header.sideBytes;
+}
+
+std::optional<std::string> RefusePictureHeader(const PictureHeader& header, int flags)
 {
     if (header.sizeRepeated)
         return kSizeRepeated;
@@ -47,12 +64,21 @@ std::optional<std::string> RefusePictureHeader(const PictureHeader& header)
     if (header.tile.width > kMaxPicturePixels / std::max<std::int64_t>(1, header.tile.height))
         return "图片的分块太大" + Sides(header.tile) + "，超过一亿像素，不予处理";
     if (header.scans > kMaxPictureScans)
-        return "渐进式JPEG图片的扫描次数（" + std::to_string(header.scans) + "）超过" + std::to_string(kMaxPictureScans)
+        return "JPEG图片的扫描次数（" + std::to_string(header.scans) + "）超过" + std::to_string(kMaxPictureScans)
                + "，不予处理";
+    if (header.sideBytes > kMaxPictureSideBytes)
+        return "图片中压缩的附加数据（文字说明、色彩配置）解压后超过" + std::to_string(Megabytes(kMaxPictureSideBytes))
+               + "MB，不予处理";
+    if (header.pieces > kMaxPicturePieces)
+        return "TIFF图片的分块或分条太多（" + std::to_string(header.pieces) + "个），超过" + std::to_string(kMaxPicturePieces)
+               + "个，不予处理";
+    if (const std::int64_t bytes = DecodeBytes(header, flags); bytes > kMaxDecodeBytes)
+        return "图片解码需要约" + std::to_string(Megabytes(bytes)) + "MB内存，超过" + std::to_string(Megabytes(kMaxDecodeBytes))
+               + "MB，不予处理";
     return std::nullopt;
 }
 
-CheckedPicture LoadCheckedPicture(const std::filesystem::path& path, int flags)
+CheckedPicture LoadCheckedPicture(const std::filesystem::path& path, int flags, const StillWanted& wanted)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
@@ -61,8 +87,13 @@ CheckedPicture LoadCheckedPicture(const std::filesystem::path& path, int flags)
     file.close();
     if (!header)
         return {cv::Mat(), kNoPicture};
-    if (std::optional<std::string> refusal = RefusePictureHeader(*header))
+    if (std::optional<std::string> refusal = RefusePictureHeader(*header, flags))
         return {cv::Mat(), std::move(*refusal)};
+    // Held until the decoder has let go of everything but the picture it returns.
+    const std::optional<DecodeMemoryBudget::Reservation> reservation =
+        ProcessDecodeBudget().reserve(DecodeBytes(*header, flags), wanted);
+    if (!reservation)
+        return {cv::Mat(), kNotWanted};
     CheckedPicture picture;
     try {
         picture.image = cv::imread(path.string(), flags);

@@ -1,6 +1,7 @@
 // Pictures from outside the program, checked against what a sheet picture can be before decoding.
 #pragma once
 
+#include "DecodeMemoryBudget.h"
 #include "PictureHeader.h"
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include <opencv2/core/mat.hpp>
+#include <opencv2/imgcodecs.hpp>
 
 namespace qmk {
 
@@ -20,15 +22,29 @@ inline constexpr std::int64_t kMaxPictureSideRatio = 8;
 // A progressive JPEG's decoder makes a pass over the whole picture per scan: the usual encoders write
 // ten or fewer, and a few hundred kilobytes of repeated scans keep it busy for minutes.
 inline constexpr std::int64_t kMaxPictureScans = 100;
+// The most one decode may hold at once. A sheet picture of 100 million pixels costs 100 MB read in
+// grey and 400 MB as a progressive JPEG; a picture that costs more holds no more of a sheet.
+inline constexpr std::int64_t kMaxDecodeBytes = std::int64_t(512) << 20;
+// A TIFF's strips or tiles, each read by a call of its own with its own set-up: a picture of 100
+// million pixels in tiles of 32 x 32 has as many; in tiles of 4 x 4 a few megabytes of file keep the
+// decoder busy for minutes.
+inline constexpr std::int64_t kMaxPicturePieces = 100'000;
 
 // Why a picture (or, by `subject`, an area of one) of this size is refused; none when it may hold
 // a sheet.
 std::optional<std::string> RefusePictureSize(PictureSize size, std::string_view subject = "图片");
 
-// Why a picture with this header is not decoded: a size no sheet picture has, a size named twice (the
-// decoder may use another than the one checked), a tile beyond the pixel limit (the decoder allocates
-// it whole) or more scans than any encoder writes; none when it may be decoded.
-std::optional<std::string> RefusePictureHeader(const PictureHeader& header);
+// The memory decoding the picture holds at its peak, as cv::imread with `flags` (IMREAD_GRAYSCALE or
+// IMREAD_COLOR) decodes it: the picture asked for, a second one where the decoder turns it, a whole
+// picture in the decoder's own channels where it makes one, and what else the header tells it holds.
+std::int64_t DecodeBytes(const PictureHeader& header, int flags);
+
+// Why a picture with this header is not decoded with `flags`: a size no sheet picture has, a size
+// named twice (the decoder may use another than the one checked), a tile beyond the pixel limit (the
+// decoder allocates it whole), more scans than any encoder writes, more compressed side data, strips
+// or tiles than a sheet picture has, or a decode that would hold more than kMaxDecodeBytes; none
+// when it may be decoded.
+std::optional<std::string> RefusePictureHeader(const PictureHeader& header, int flags = cv::IMREAD_COLOR);
 
 struct CheckedPicture {
     cv::Mat image;        // empty when refused or not decodable
@@ -36,8 +52,10 @@ struct CheckedPicture {
 };
 
 // The picture at `path` as cv::imread with `flags` reads it, once its header has passed
-// RefusePictureHeader. A picture whose header cannot be read is not decoded; a decoder error or a
-// failed allocation gives an empty image and its reason, never an exception.
-CheckedPicture LoadCheckedPicture(const std::filesystem::path& path, int flags);
+// RefusePictureHeader and what its decode costs (DecodeBytes) fits in the process's decode budget:
+// until it fits the decode waits, as long as `wanted` holds. A picture whose header cannot be read
+// is not decoded; a decoder error or a failed allocation gives an empty image and its reason, never
+// an exception.
+CheckedPicture LoadCheckedPicture(const std::filesystem::path& path, int flags, const StillWanted& wanted = AlwaysWanted);
 
 } // namespace qmk

@@ -1,4 +1,4 @@
-// The pixel size a picture file declares in its header, read without decoding the picture.
+// What a picture file's header tells before decoding: its size and what its decoder will spend on it.
 #pragma once
 
 #include <cstdint>
@@ -21,19 +21,42 @@ struct PictureHeader {
     // by a quarter as the file's orientation tag says (JPEG and PNG Exif, TIFF): the size of the
     // picture the program gets.
     PictureSize size;
+    // The decoder turns the picture by a quarter, into a second picture of the same bytes.
+    bool turned = false;
     // A tiled TIFF's tile, which the decoder allocates whole whatever the picture's size; 0 x 0 for
     // any other picture.
     PictureSize tile;
-    // The decoder's passes over the whole picture: a progressive JPEG's scans, 1 for anything else.
+    // The decoder's passes over the whole picture: the scans of a JPEG it holds whole (progressive, or
+    // one scan per colour), 1 for anything else.
     std::int64_t scans = 1;
     // The header names the size (a TIFF tag, a PNG header chunk, a JPEG frame header) more than once.
     bool sizeRepeated = false;
+    // What else the decoder holds at once besides the picture it returns: the coefficients of a JPEG
+    // it holds whole, a TIFF strip or tile as decoded and as 32-bit colour, a WebP file read whole
+    // and a lossless one's 32-bit picture, stored side data (TIFF tag values, PNG text, JPEG APP1).
+    std::int64_t workBytes = 0;
+    // The channels of a whole picture that the decoder makes first and then converts into the one
+    // asked for (a WebP's 3, or 4 with alpha); 0 where it decodes into the one asked for.
+    int wholeChannels = 0;
+    // Compressed data beside the picture that the decoder inflates whole and keeps: a PNG's text
+    // chunks and colour profile, counted only until it passes kMaxPictureSideBytes.
+    std::int64_t sideBytes = 0;
+    // The TIFF strips or tiles the decoder reads one call each, with its set-up for each; 1 else.
+    std::int64_t pieces = 1;
 };
+
+// No sheet picture carries more compressed side data; a PNG's is inflated (and dropped) only as far
+// as this to count it, so that more is known to be more without inflating it all.
+inline constexpr std::int64_t kMaxPictureSideBytes = 16 << 20;
 
 // The header of a BMP, GIF, JPEG, PNG, PNM (P1-P6), TIFF or WebP picture. None for any other
 // content, a header cut short or a side of 0, so that a picture whose size is unknown before
-// decoding is never decoded.
+// decoding is never decoded. A progressive JPEG is read to its end to count its scans, and a PNG's
+// compressed side chunks are inflated (without keeping them) to count their bytes.
 std::optional<PictureHeader> ReadPictureHeader(std::istream& in);
 std::optional<PictureHeader> ReadPictureHeader(const std::filesystem::path& path);
+
+// The size alone, as ReadPictureHeader gives it, read no further into the file than the size needs.
+std::optional<PictureSize> ReadPictureSize(const std::filesystem::path& path);
 
 } // namespace qmk

@@ -68,6 +68,6 @@ std::optional<ListedPicture> LoadListedPictureWhile(const std::string& path, std
 
 std::string ListedPictureSize(const std::string& path)
 {
-    const std::optional<qmk::PictureHeader> header = qmk::ReadPictureHeader(path);
-    return header ? std::to_string(header->size.width) + "*" + std::to_string(header->size.height) : std::string();
+    const std::optional<qmk::PictureSize> size = qmk::ReadPictureSize(path);
+    return size ? std::to_string(size->width) + "*" + std::to_string(size->height) : std::string();
 }

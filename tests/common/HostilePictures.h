@@ -81,33 +81,40 @@ inline std::string TiffEntry(std::uint32_t tag, std::uint32_t type, std::uint32_
     return Le(tag, 2) + Le(type, 2) + Le(count, 4) + (type == 3 ? Le(value, 2) + Le(0, 2) : Le(value, 4));
 }
 
-// A little-endian TIFF of black 8-bit grey pixels in deflated strips or tiles: `sides` entries first
-// (width, length, tile width and length as the case needs), then the rest of the first directory.
-// Every strip or tile holds the same `rows` deflated rows of `rowBytes`.
+// How a TIFF stores its samples: bits per sample, photometric interpretation, samples per pixel.
+struct TiffSamples {
+    std::uint32_t bits = 8;
+    std::uint32_t photometric = 1;  // black is zero
+    std::uint32_t perPixel = 1;
+};
+
+// A little-endian TIFF of black pixels in deflated strips or tiles: `sides` entries first (width,
+// length, rows per strip or tile width and length as the case needs), then the rest of the first
+// directory. Every strip or tile is the same `rows` deflated rows of `rowBytes`, stored once.
 inline std::string BlackTiff(const std::vector<std::string>& sides, std::uint32_t pieces, std::size_t rowBytes,
-                             std::uint32_t rows, bool tiled)
+                             std::uint32_t rows, bool tiled, TiffSamples samples = {})
 {
     const std::string piece = DeflatedZeroRows(rowBytes, rows);
     const auto pieceBytes = static_cast<std::uint32_t>(piece.size());
-    const auto entries = static_cast<std::uint32_t>(sides.size() + 6);
+    const bool alpha = samples.perPixel == 4;
+    const auto entries = static_cast<std::uint32_t>(sides.size() + 6 + (alpha ? 1 : 0));
     // One piece's offset and byte count stand in its entries; those of several are arrays.
     const std::uint32_t arrays = 8 + 2 + entries * 12 + 4;
     const std::uint32_t data = pieces == 1 ? arrays : arrays + 8 * pieces;
     std::string directory = Le(entries, 2);
     for (const std::string& side : sides)
         directory += side;
-    directory += TiffEntry(258, 3, 8) + TiffEntry(259, 3, 8) + TiffEntry(262, 3, 1) + TiffEntry(277, 3, 1)
-                 + TiffEntry(tiled ? 324 : 273, 4, pieces == 1 ? data : arrays, pieces)
-                 + TiffEntry(tiled ? 325 : 279, 4, pieces == 1 ? pieceBytes : arrays + 4 * pieces, pieces) + Le(0, 4);
+    directory += TiffEntry(258, 3, samples.bits) + TiffEntry(259, 3, 8) + TiffEntry(262, 3, samples.photometric)
+                 + TiffEntry(277, 3, samples.perPixel) + TiffEntry(tiled ? 324 : 273, 4, pieces == 1 ? data : arrays, pieces)
+                 + TiffEntry(tiled ? 325 : 279, 4, pieces == 1 ? pieceBytes : arrays + 4 * pieces, pieces)
+                 + (alpha ? TiffEntry(338, 3, 2) : "") + Le(0, 4);
     std::string offsetArray;
     std::string countArray;
-    std::string pieceData;
     for (std::uint32_t i = 0; i < pieces; ++i) {
-        offsetArray += Le(data + i * pieceBytes, 4);
+        offsetArray += Le(data, 4);
         countArray += Le(pieceBytes, 4);
-        pieceData += piece;
     }
-    return "II" + Le(42, 2) + Le(8, 4) + directory + (pieces == 1 ? "" : offsetArray + countArray) + pieceData;
+    return "II" + Le(42, 2) + Le(8, 4) + directory + (pieces == 1 ? "" : offsetArray + countArray) + piece;
 }
 
 // A TIFF whose first directory names its sides twice: `decoded` x `decoded` first, the size the
@@ -121,12 +128,48 @@ inline std::string TiffNamingItsSizeTwice(std::uint32_t decoded, std::uint32_t c
     return BlackTiff(sides, (decoded + kRowsPerStrip - 1) / kRowsPerStrip, decoded, kRowsPerStrip, false);
 }
 
-// A TIFF of `side` x `side` pixels in one tile of `tile` x `tile`, which the decoder allocates whole.
-inline std::string TiffInOneTile(std::uint32_t side, std::uint32_t tile)
+// A grey TIFF of `side` x `side` pixels in tiles of `tile` x `tile`, each of which the decoder
+// allocates whole and turns into 32-bit RGBA, one call at a time.
+inline std::string TiffInTiles(std::uint32_t side, std::uint32_t tile)
 {
     const std::vector<std::string> sides{TiffEntry(256, 4, side), TiffEntry(257, 4, side), TiffEntry(322, 4, tile),
                                          TiffEntry(323, 4, tile)};
-    return BlackTiff(sides, 1, tile, tile, true);
+    const std::uint32_t across = (side + tile - 1) / tile;
+    return BlackTiff(sides, across * across, tile, tile, true);
+}
+
+// A TIFF of `side` x `side` pixels of 16-bit RGBA in strips of `rowsPerStrip` rows: the decoder
+// decodes a strip whole at 8 bytes a pixel and turns it into 32-bit RGBA before converting it.
+inline std::string Rgba16Tiff(std::uint32_t side, std::uint32_t rowsPerStrip)
+{
+    const std::vector<std::string> sides{TiffEntry(256, 4, side), TiffEntry(257, 4, side),
+                                         TiffEntry(278, 4, rowsPerStrip)};
+    return BlackTiff(sides, (side + rowsPerStrip - 1) / rowsPerStrip, side * 8, rowsPerStrip, false, {16, 2, 4});
+}
+
+// `bytes` in the zlib format, as small as deflate makes them.
+inline std::string Deflated(const std::string& bytes)
+{
+    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+              static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION);
+    out.resize(size);
+    return out;
+}
+
+// A blank grey PNG of `width` x `height` with `chunks` compressed text chunks (zTXt) before its
+// picture data, each a text of `textBytes` letters that deflate to a thousandth of that: the
+// decoder inflates each one whole and keeps it.
+inline std::string PngWithCompressedText(std::uint32_t width, std::uint32_t height, int chunks, std::size_t textBytes)
+{
+    const std::string png = BlankPng(width, height);
+    const std::string text = std::string("Comment\0\0", 9) + Deflated(std::string(textBytes, 'a'));
+    constexpr std::size_t kAfterHeader = 8 + 12 + 13;
+    std::string out = png.substr(0, kAfterHeader);
+    for (int i = 0; i < chunks; ++i)
+        AppendChunk(out, "zTXt", text);
+    return out + png.substr(kAfterHeader);
 }
 
 // A grey progressive JPEG of `width` x `height` with `scans` scans in all: an encoder's six, then its
@@ -186,7 +229,8 @@ struct Picture {
 
 // The pictures that once cost gigabytes or minutes or ended the program: thin ones, a real one of 400
 // million pixels, a few hundred bytes that claim 900 million, headers whose decoder allocates for
-// another size than they seem to declare, and a progressive JPEG of 1,500 scans.
+// another size than they seem to declare, a progressive JPEG of 1,500 scans, and 1.5 MB of text
+// chunks that inflate to 1.6 GB.
 inline const std::vector<Picture>& Pictures()
 {
     static const std::vector<Picture> pictures = [] {
@@ -201,9 +245,10 @@ inline const std::vector<Picture>& Pictures()
                                     {"huge-20000x20000.png", BlankPng(20000, 20000)},
                                     {"claims-30000x30000.jpg", JpegClaiming(30000, 30000)},
                                     {"size-twice-30000-then-1000.tif", TiffNamingItsSizeTwice(30000, 1000)},
-                                    {"tile-10016-of-1000x1000.tif", TiffInOneTile(1000, 10016)},
+                                    {"tile-10016-of-1000x1000.tif", TiffInTiles(1000, 10016)},
                                     {"hides-30000x30000.jpg", JpegHidingItsFrame(30000, 30000, 1000, 1000)},
-                                    {"scans-1500.jpg", ProgressiveJpeg(2000, 2000, 1500)}};
+                                    {"scans-1500.jpg", ProgressiveJpeg(2000, 2000, 1500)},
+                                    {"text-200x7.9MB.png", PngWithCompressedText(800, 1000, 200, 7'900'000)}};
     }();
     return pictures;
 }

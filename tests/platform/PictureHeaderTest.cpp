@@ -51,6 +51,25 @@ std::string TiffWithOrientation(int orientation)
            + TiffEntry(279, 4, 37 * 23) + Le(0, 4) + std::string(37 * 23, '\x64');
 }
 
+// A JPEG of only a progressive frame header of `width` x `height` with `components` components at
+// full resolution and the start of its first scan: what the check reads, not a picture to decode.
+std::string ProgressiveFrame(int width, int height, int components)
+{
+    std::string frame{'\xFF', '\xC2', 0, static_cast<char>(8 + 3 * components), 8, static_cast<char>(height >> 8),
+                      static_cast<char>(height), static_cast<char>(width >> 8), static_cast<char>(width),
+                      static_cast<char>(components)};
+    for (int c = 1; c <= components; ++c)
+        frame += {static_cast<char>(c), 0x11, 0};
+    return "\xFF\xD8" + frame + std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x00\x00\xFF\xD9", 12);
+}
+
+// A grey PNG of 37 x 23 with the given chunks before its picture data.
+std::string PngWith(const std::string& chunks)
+{
+    const std::string png = Encoded(".png", cv::Mat(23, 37, CV_8UC1, cv::Scalar(100)));
+    return png.substr(0, 33) + chunks + png.substr(33);
+}
+
 } // namespace
 
 // Phone photos carry their turn in a tag that decoding applies: the size is that of the picture the
@@ -173,7 +192,7 @@ TEST(PictureHeader, HeadersAreReadAsTheDecoderReadsThem)
     } cases[] = {
         {"tiff naming its size twice", hostile::TiffNamingItsSizeTwice(40, 1000), {40, 40}, true},
         {"tiff of two directories", twoDirectories, {37, 23}},
-        {"tiff in tiles", hostile::TiffInOneTile(40, 64), {40, 40}, false, 1, {64, 64}},
+        {"tiff in tiles", hostile::TiffInTiles(40, 64), {40, 40}, false, 1, {64, 64}},
         {"png with a second header chunk", png.substr(0, 33) + PngChunk("IHDR", png.substr(16, 13)) + png.substr(33), {37, 23}, true},
         {"jpeg with a second frame header", jpeg.substr(0, frame) + frameHeader + jpeg.substr(frame), {37, 23}, true},
         {"jpeg hiding its frame header behind stuffing", hostile::JpegHidingItsFrame(40, 30, 1000, 1000), {40, 30}},
@@ -267,7 +286,7 @@ TEST(CheckedPicture, RefusesHeadersTheDecoderWouldSpendTooMuchOn)
         {header({10000, 10000}, 1, false), std::nullopt},
         {header({10016, 10016}, 1, false), "图片的分块太大（10016*10016），超过一亿像素，不予处理"},
         {header({}, 100, false), std::nullopt},
-        {header({}, 101, false), "渐进式JPEG图片的扫描次数（101）超过100，不予处理"},
+        {header({}, 101, false), "JPEG图片的扫描次数（101）超过100，不予处理"},
         {header({}, 1, true), "图片文件头中的尺寸出现了两次，不予处理"},
     };
     for (const auto& c : cases)
@@ -292,4 +311,133 @@ TEST(CheckedPicture, HostilePicturesAreRefusedFastAndInLittleMemory)
     EXPECT_EQ(sheet.image.size(), cv::Size(1200, 1600));
     EXPECT_EQ(sheet.image.type(), CV_8UC3);
     EXPECT_TRUE(sheet.refusal.empty());
+}
+
+// What a decoder holds besides the picture it returns, as the header tells it: counted here in the
+// decoder's own units (a JPEG's 8 x 8 blocks of 2-byte coefficients, a TIFF strip as decoded and as
+// 32-bit colour, a WebP read whole), so that the check is made on the bytes the decode costs.
+TEST(PictureHeader, WhatTheDecoderHoldsBesidesThePicture)
+{
+    constexpr std::int64_t kBlock = 64 * 2;
+    const cv::Mat colour(23, 37, CV_8UC3, cv::Scalar(1, 2, 3));
+    const std::string lossless = Encoded(".webp", colour, {cv::IMWRITE_WEBP_QUALITY, 101});
+    const std::string lossy = Encoded(".webp", colour, {cv::IMWRITE_WEBP_QUALITY, 80});
+    const std::string text = std::string("Comment\0\0", 9) + hostile::Deflated(std::string(1'000'000, 'a'));
+    const std::string xmp = std::string("XML:com.adobe.xmp\0\x01\0\0\0", 22) + hostile::Deflated(std::string(500'000, 'x'));
+    const std::string profile = std::string("icc\0\0", 5) + hostile::Deflated(std::string(300'000, 'p'));
+    const std::string rgba16 = hostile::Rgba16Tiff(64, 64);
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::int64_t workBytes;  // -1: checked apart
+        std::int64_t sideBytes = 0;
+        std::int64_t pieces = 1;
+        int wholeChannels = 0;
+    } cases[] = {
+        {"baseline jpeg", Encoded(".jpg", cv::Mat(23, 37, CV_8UC1, cv::Scalar(9))), 0},
+        // 5 x 3 blocks of the one component.
+        {"progressive grey jpeg", hostile::ProgressiveJpeg(37, 23, 6), 15 * kBlock},
+        // Sampled 4:2:0: luma in 6 x 4 blocks (whole sampling units of 2 x 2), each chroma in 3 x 2.
+        {"progressive colour jpeg", Encoded(".jpg", colour, {cv::IMWRITE_JPEG_PROGRESSIVE, 1}), (24 + 6 + 6) * kBlock},
+        {"progressive cmyk jpeg", ProgressiveFrame(10000, 10000, 4), 4 * 1250 * 1250 * kBlock},
+        {"png with compressed text", PngWith(PngChunk("zTXt", text) + PngChunk("zTXt", text)), 0, 2'000'000},
+        {"png with compressed xmp and a profile", PngWith(PngChunk("iTXt", xmp) + PngChunk("iCCP", profile)), 0, 800'000},
+        {"png with stored text", PngWith(PngChunk("tEXt", std::string("Title\0", 6) + std::string(994, 't'))), 1000},
+        {"png of 200 texts of 7.9 MB", hostile::PngWithCompressedText(80, 100, 200, 7'900'000), 0, qmk::kMaxPictureSideBytes + 1},
+        {"16-bit rgba tiff", rgba16, -1},
+        {"tiff in 3969 tiles", hostile::TiffInTiles(1000, 16), -1, 0, 63 * 63},
+        {"lossless webp", lossless, static_cast<std::int64_t>(lossless.size()) + 37 * 23 * 4, 0, 1, 3},
+        {"lossy webp", lossy, static_cast<std::int64_t>(lossy.size()), 0, 1, 3},
+    };
+    for (const auto& c : cases) {
+        const std::optional<qmk::PictureHeader> header = HeaderOf(c.bytes);
+        ASSERT_TRUE(header) << c.what;
+        if (c.workBytes >= 0) {
+            EXPECT_EQ(header->workBytes, c.workBytes) << c.what;
+        }
+        EXPECT_EQ(header->sideBytes, c.sideBytes) << c.what;
+        EXPECT_EQ(header->pieces, c.pieces) << c.what;
+        EXPECT_EQ(header->wholeChannels, c.wholeChannels) << c.what;
+    }
+    // A strip of 64 rows decoded at 8 bytes a pixel and turned into 4, with a few hundred bytes of tags.
+    const std::int64_t strip = 64 * 64 * (8 + 4);
+    EXPECT_GT(HeaderOf(rgba16)->workBytes, strip);
+    EXPECT_LT(HeaderOf(rgba16)->workBytes, strip + 1024);
+    // 3969 tiles of 16 x 16 pixels, one at a time, and where each lies: 8 bytes in the file, 16 once read.
+    EXPECT_LT(HeaderOf(hostile::TiffInTiles(1000, 16))->workBytes, 16 * 16 * 5 + 3969 * (8 + 16) + 1024);
+}
+
+// The listing needs the size alone: it never reads a JPEG's scans nor inflates a PNG's side data.
+TEST(PictureHeader, TheSizeAloneIsReadNoFurtherThanItNeeds)
+{
+    ScopedWorkDir dir;
+    const std::string scans = hostile::ProgressiveJpeg(2000, 2000, 1500);
+    hostile::Write("scans.jpg", scans);
+    hostile::Write("text.png", hostile::PngWithCompressedText(800, 1000, 20, 7'900'000));
+    const std::optional<PictureSize> jpeg = qmk::ReadPictureSize("scans.jpg");
+    ASSERT_TRUE(jpeg);
+    EXPECT_EQ(jpeg->width, 2000);
+    EXPECT_EQ(qmk::ReadPictureSize("text.png")->height, 1000);
+    EXPECT_EQ(qmk::ReadPictureHeader(std::filesystem::path("scans.jpg"))->scans, 1500);
+}
+
+TEST(CheckedPicture, RefusesDecodesThatWouldHoldTooMuch)
+{
+    // A picture of 10000 x 10000 as `edit` leaves it.
+    const auto header = [](void (*edit)(qmk::PictureHeader&)) {
+        qmk::PictureHeader h;
+        h.size = {10000, 10000};
+        edit(h);
+        return h;
+    };
+    const auto plain = header([](qmk::PictureHeader&) {});
+    // A progressive JPEG's coefficients besides the picture.
+    const auto coefficients = header([](qmk::PictureHeader& h) { h.workBytes = 300'000'000; });
+    // Turned by a quarter, the picture is made twice.
+    const auto turned = header([](qmk::PictureHeader& h) { h.turned = true; });
+    // A WebP is decoded in colour whole, then converted.
+    const auto webp = header([](qmk::PictureHeader& h) { h.wholeChannels = 3; });
+    const auto webpWithAlpha = header([](qmk::PictureHeader& h) { h.wholeChannels = 4; });
+    const auto text = header([](qmk::PictureHeader& h) { h.sideBytes = qmk::kMaxPictureSideBytes + 1; });
+    const auto tiles = header([](qmk::PictureHeader& h) { h.pieces = qmk::kMaxPicturePieces + 1; });
+    constexpr int kGrey = cv::IMREAD_GRAYSCALE;
+    constexpr int kColour = cv::IMREAD_COLOR;
+    const struct {
+        qmk::PictureHeader header;
+        int flags;
+        std::int64_t bytes;
+        std::optional<std::string> refusal;
+    } cases[] = {
+        {plain, kGrey, 100'000'000, std::nullopt},
+        {plain, kColour, 300'000'000, std::nullopt},
+        {coefficients, kGrey, 400'000'000, std::nullopt},
+        {coefficients, kColour, 600'000'000, "图片解码需要约573MB内存，超过512MB，不予处理"},
+        {turned, kGrey, 200'000'000, std::nullopt},
+        {turned, kColour, 600'000'000, "图片解码需要约573MB内存，超过512MB，不予处理"},
+        {webp, kGrey, 400'000'000, std::nullopt},
+        {webp, kColour, 300'000'000, std::nullopt},
+        {webpWithAlpha, kColour, 700'000'000, "图片解码需要约668MB内存，超过512MB，不予处理"},
+        {text, kGrey, 100'000'000 + qmk::kMaxPictureSideBytes + 1, "图片中压缩的附加数据（文字说明、色彩配置）解压后超过16MB，不予处理"},
+        {tiles, kGrey, 100'000'000, "TIFF图片的分块或分条太多（100001个），超过100000个，不予处理"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(qmk::DecodeBytes(c.header, c.flags), c.bytes) << c.bytes;
+        EXPECT_EQ(qmk::RefusePictureHeader(c.header, c.flags), c.refusal) << c.bytes;
+    }
+}
+
+// 10000 x 10000 pixels pass the pixel limit, but at 8 bytes a pixel in one strip the decoder held
+// 1.2 GB for them; a 16-bit picture of a sheet's size decodes as before.
+TEST(CheckedPicture, A16BitPictureIsCheckedByTheBytesItDecodesTo)
+{
+    ScopedWorkDir dir;
+    hostile::Write("rgba16.tif", hostile::Rgba16Tiff(10000, 10000));
+    hostile::Write("sheet16.tif", hostile::Rgba16Tiff(1200, 1600 / 8));
+    const PeakMemoryGrowth memory;
+    const qmk::CheckedPicture refused = qmk::LoadCheckedPicture("rgba16.tif", cv::IMREAD_GRAYSCALE);
+    EXPECT_LT(memory.bytes(), 100 << 20);
+    EXPECT_TRUE(refused.image.empty());
+    EXPECT_EQ(refused.refusal, "图片解码需要约1240MB内存，超过512MB，不予处理");
+    const qmk::CheckedPicture sheet = qmk::LoadCheckedPicture("sheet16.tif", cv::IMREAD_GRAYSCALE);
+    EXPECT_EQ(sheet.image.size(), cv::Size(1200, 1200)) << sheet.refusal;
 }
