@@ -29,7 +29,8 @@ std::optional<DecodeMemoryBudget::Reservation> DecodeMemoryBudget::reserve(std::
         return std::nullopt;
     std::unique_lock lock(m_mutex);
     const auto turn = m_waiting.insert(m_waiting.end(), bytes);
-    const auto fits = [&] { return m_waiting.begin() == turn && m_held + bytes <= m_capacity; };
+    const bool small = bytes <= m_capacity / kSmallShare;
+    const auto fits = [&] { return (small || m_waiting.begin() == turn) && m_held + bytes <= m_capacity; };
     while (!m_changed.wait_for(lock, kWantedCheck, fits)) {
         lock.unlock();
         const bool stillWanted = wanted();

@@ -34,7 +34,10 @@ public:
 
     // `bytes` of the budget, once they fit beside what is held and every decode that asked before has
     // had its turn; waits meanwhile as long as `wanted` holds. None when the decode is no longer
-    // wanted, or at once when `bytes` is more than the whole budget and could never fit.
+    // wanted, or at once when `bytes` is more than the whole budget and could never fit. A small decode
+    // (a sixteenth of the budget at most, as a sheet picture the program wrote) takes its bytes as soon
+    // as they fit: a window that shows one never waits behind a run's large photos, and the few small
+    // decodes made at once leave room for a large one.
     std::optional<Reservation> reserve(std::int64_t bytes, const StillWanted& wanted = AlwaysWanted);
 
     std::int64_t capacity() const { return m_capacity; }
@@ -43,6 +46,8 @@ public:
     std::size_t waiting() const;
 
 private:
+    static constexpr std::int64_t kSmallShare = 16;
+
     void giveBack(std::int64_t bytes);
 
     const std::int64_t m_capacity;

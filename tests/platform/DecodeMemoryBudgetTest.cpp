@@ -38,7 +38,8 @@ bool Eventually(Condition condition)
 } // namespace
 
 // A decode that does not fit waits, and the ones after it wait behind it even where they would fit,
-// so that a large picture is never passed over for good by small ones.
+// so that a large picture is never passed over for good; only a small one (a sheet picture a window
+// shows) goes ahead where it fits.
 TEST(DecodeMemoryBudget, DecodesTakeTheirTurnsInOrder)
 {
     DecodeMemoryBudget budget(100);
@@ -50,12 +51,16 @@ TEST(DecodeMemoryBudget, DecodesTakeTheirTurnsInOrder)
     std::future<bool> large = reserve(50);
     ASSERT_TRUE(Eventually([&] { return budget.waiting() == 1; }));
     // It would fit beside the first, yet waits behind the large one.
-    std::future<bool> small = reserve(10);
+    std::future<bool> medium = reserve(10);
     ASSERT_TRUE(Eventually([&] { return budget.waiting() == 2; }));
     EXPECT_EQ(budget.held(), 60);
+    std::optional<DecodeMemoryBudget::Reservation> small = budget.reserve(6);
+    EXPECT_TRUE(small);
+    EXPECT_EQ(budget.held(), 66);
+    small.reset();
     first.reset();
     EXPECT_TRUE(large.get());
-    EXPECT_TRUE(small.get());
+    EXPECT_TRUE(medium.get());
     EXPECT_EQ(budget.held(), 0);
 }
 
