@@ -55,7 +55,7 @@ std::optional<ListedPicture> LoadListedPictureWhile(const std::string& path, std
         std::lock_guard lock(handover->mutex);
         handover->picture = std::move(picture);
         handover->ready.notify_one();
-    });
+    }).has_value();
     if (!started)
         return LoadListedPicture(path, regionText);
     std::unique_lock lock(handover->mutex);
