@@ -874,6 +874,7 @@ TEST_F(FolderFixture, WindowsClosedDuringTheirPreviewsLeaveNoMoreDecodesThanTheC
     dlg.m_strFolder = "pics";
     dlg.OnFindImages();
     dlg.OnImageClick(0);
+    EXPECT_EQ(qmk::CountDetached().queued, 1);
     EXPECT_TRUE(TurnEventLoop(kTurns));
     EXPECT_TRUE(dlg.IsPreviewing());
     gate.open();
