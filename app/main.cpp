@@ -18,11 +18,15 @@ int main(int argc, char** argv)
     // Numbers in files are always read and written the "C" way, whatever the desktop's language.
     std::setlocale(LC_NUMERIC, "C");
 
-    CQMKApp app;
-    auto mainFrame = qmk::InitInstance(qmk::ProgramCommands());
-    const int exitCode = QApplication::exec();
-    // A decode a closed window left running ends before the image library is torn down.
+    int exitCode = 0;
+    {
+        CQMKApp app;
+        auto mainFrame = qmk::InitInstance(qmk::ProgramCommands());
+        exitCode = QApplication::exec();
+    }
+    // Every window has written its files by now: each runs, and is destroyed, inside the command that
+    // opened it. A decode a closed window left running ends before the image library is torn down; one
+    // that has not ended in time is left to the end of the process, with no teardown under it.
     constexpr auto kLastDecode = std::chrono::seconds(30);
-    qmk::WaitForDetached(kLastDecode);
-    return exitCode;
+    return qmk::LeaveAfterDetachedWork(exitCode, kLastDecode);
 }

@@ -3,16 +3,58 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace qmk {
 
-// Starts `work` on a thread of its own; false when no thread could be started, and nothing runs then.
-// The work must own everything it touches and let no exception out.
-bool StartDetached(std::function<void()> work);
+// At most this many detached threads run at once, so that stops and closes repeated while decodes
+// run cannot pile decodes (and their pictures) up: the folder window's eight workers and its two
+// previews each have one.
+inline constexpr int kMaxDetachedThreads = 10;
 
-// Waits until no detached work runs any more, at most `limit`; true when none runs. The program ends
-// only after the last one, so that none runs on while the libraries it uses are torn down.
+// One piece of detached work, for taking it back while it waits for a thread.
+using DetachedTicket = std::uint64_t;
+
+// Runs `work` on a detached thread: at once while fewer than kMaxDetachedThreads run, otherwise on the
+// first one to become free (queued until then, in order). None when no thread could be started, and
+// nothing runs then. The work must own everything it touches and let no exception out.
+std::optional<DetachedTicket> StartDetached(std::function<void()> work);
+
+// Takes back work still queued, which then never runs; false once it has begun.
+bool WithdrawDetached(DetachedTicket ticket);
+
+struct DetachedCounts {
+    int threads = 0;  // running their work, or about to
+    int queued = 0;   // waiting for one of them
+};
+DetachedCounts CountDetached();
+
+// Waits until no detached work runs any more, at most `limit`; true when none runs.
 bool WaitForDetached(std::chrono::milliseconds limit);
+
+// For the end of main(): returns `exitCode` once no detached work runs, so that the program ends as
+// usual. When some still runs after `limit`, ends the process at once with `exitCode` instead: tearing
+// the libraries down would pull them from under that work. Whatever the program writes must be
+// written before this is called.
+int LeaveAfterDetachedWork(int exitCode, std::chrono::milliseconds limit);
+
+// While alive, every detached work waits here before it begins, until the gate opens or `backstop`
+// runs out (a test that would hang on a held decode fails instead). For tests that hold a decode
+// without guessing how long it takes.
+class ScopedDetachedGate {
+public:
+    explicit ScopedDetachedGate(std::chrono::milliseconds backstop = std::chrono::minutes(1));
+    // Opens the gate.
+    ~ScopedDetachedGate();
+    ScopedDetachedGate(const ScopedDetachedGate&) = delete;
+    ScopedDetachedGate& operator=(const ScopedDetachedGate&) = delete;
+
+    // Lets every work held and every later one through.
+    void open();
+    // The works waiting at the gate now.
+    int held() const;
+};
 
 } // namespace qmk

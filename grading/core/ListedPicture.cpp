@@ -8,8 +8,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -18,12 +20,56 @@ namespace {
 // How often a wait for a decode looks whether it is still wanted.
 constexpr auto kStopCheck = std::chrono::milliseconds(10);
 
-// The decoded picture on its way from the decoding thread to whoever waits for it.
-struct Handover {
-    std::mutex mutex;
+// One decode on a detached thread, shared by everyone who asks for its picture while it runs: a run
+// stopped and started again takes up the decodes it left, and starts none beside them.
+struct SharedDecode {
     std::condition_variable ready;
     std::optional<ListedPicture> picture;
+    int waiting = 0;                // callers waiting for the picture now
+    qmk::DetachedTicket ticket = 0;
 };
+
+using DecodeKey = std::pair<std::string, std::string>;  // the path and the region text
+
+// The decodes not ended yet, under one lock with everything in them.
+struct SharedDecodes {
+    std::mutex mutex;
+    std::map<DecodeKey, std::shared_ptr<SharedDecode>> running;
+};
+
+// Never destroyed: a detached decode may end while the program ends.
+SharedDecodes& Decodes()
+{
+    static auto* decodes = new SharedDecodes;
+    return *decodes;
+}
+
+ListedPicture DecodeGuarded(const std::string& path, std::string_view regionText)
+{
+    try {
+        return LoadListedPicture(path, regionText);
+    } catch (const std::exception&) {
+        return {cv::Mat(), "图片无法处理"};
+    }
+}
+
+// Starts the decode of `key` and enters it among the running ones; none when no thread could be started.
+std::shared_ptr<SharedDecode> StartDecode(SharedDecodes& decodes, const DecodeKey& key)
+{
+    auto decode = std::make_shared<SharedDecode>();
+    const std::optional<qmk::DetachedTicket> ticket = qmk::StartDetached([&decodes, decode, key] {
+        ListedPicture picture = DecodeGuarded(key.first, key.second);
+        std::lock_guard lock(decodes.mutex);
+        decode->picture = std::move(picture);
+        decodes.running.erase(key);
+        decode->ready.notify_all();
+    });
+    if (!ticket)
+        return nullptr;
+    decode->ticket = *ticket;
+    decodes.running.emplace(key, decode);
+    return decode;
+}
 
 } // namespace
 
@@ -44,26 +90,28 @@ ListedPicture LoadListedPicture(const std::string& path, std::string_view region
 std::optional<ListedPicture> LoadListedPictureWhile(const std::string& path, std::string_view regionText,
                                                     const std::atomic<bool>& going)
 {
-    auto handover = std::make_shared<Handover>();
-    const bool started = qmk::StartDetached([handover, path, region = std::string(regionText)] {
-        ListedPicture picture;
-        try {
-            picture = LoadListedPicture(path, region);
-        } catch (const std::exception&) {
-            picture.refusal = "图片无法处理";
-        }
-        std::lock_guard lock(handover->mutex);
-        handover->picture = std::move(picture);
-        handover->ready.notify_one();
-    });
-    if (!started)
+    if (!going)
+        return std::nullopt;
+    SharedDecodes& decodes = Decodes();
+    std::unique_lock lock(decodes.mutex);
+    const DecodeKey key(path, regionText);
+    const auto running = decodes.running.find(key);
+    std::shared_ptr<SharedDecode> decode = running != decodes.running.end() ? running->second : StartDecode(decodes, key);
+    if (!decode) {
+        lock.unlock();
         return LoadListedPicture(path, regionText);
-    std::unique_lock lock(handover->mutex);
-    while (!handover->ready.wait_for(lock, kStopCheck, [&] { return handover->picture.has_value(); })) {
-        if (!going)
-            return std::nullopt;
     }
-    return std::move(handover->picture);
+    ++decode->waiting;
+    while (!decode->ready.wait_for(lock, kStopCheck, [&] { return decode->picture.has_value(); })) {
+        if (going)
+            continue;
+        // A decode that waits for a thread and is wanted by nobody else is taken back.
+        if (--decode->waiting == 0 && qmk::WithdrawDetached(decode->ticket))
+            decodes.running.erase(key);
+        return std::nullopt;
+    }
+    --decode->waiting;
+    return decode->picture;
 }
 
 std::string ListedPictureSize(const std::string& path)

@@ -25,7 +25,8 @@ struct PreviewBuilder::State {
     std::mutex mutex;
     Post post;
     bool abandoned = false;          // the window is gone: nothing is posted any more
-    bool building = false;           // the builder's thread is at work
+    bool building = false;           // the builder's thread is at work, or queued for
+    qmk::DetachedTicket ticket = 0;  // the builder's thread, taken back while it is only queued
     std::optional<Request> waiting;  // the newest request, not yet begun
     std::uint64_t newest = 0;        // the number of the newest request
     std::uint64_t settled = 0;       // requests up to this number are shown or dropped
@@ -68,6 +69,8 @@ PreviewBuilder::~PreviewBuilder()
     std::lock_guard lock(m_state->mutex);
     m_state->abandoned = true;
     m_state->waiting.reset();
+    if (m_state->building)
+        qmk::WithdrawDetached(m_state->ticket);
 }
 
 void PreviewBuilder::request(Build build, Show show)
@@ -79,11 +82,14 @@ void PreviewBuilder::request(Build build, Show show)
             return;
         m_state->building = true;
     }
-    if (qmk::StartDetached([state = m_state] { BuildWaiting(state); }))
-        return;
+    const std::optional<qmk::DetachedTicket> ticket = qmk::StartDetached([state = m_state] { BuildWaiting(state); });
     std::optional<State::Request> unbuilt;
     {
         std::lock_guard lock(m_state->mutex);
+        if (ticket) {
+            m_state->ticket = *ticket;
+            return;
+        }
         m_state->building = false;
         m_state->settled = m_state->newest;
         unbuilt.swap(m_state->waiting);

@@ -9,7 +9,8 @@
 
 // One preview is built at a time; a newer request replaces one not yet begun, and only the newest
 // request's preview reaches the window. A decode cannot be stopped: a preview that is no longer
-// wanted is built to its end on its own thread and dropped there.
+// wanted is built to its end on its own thread and dropped there. That thread is a detached one: while
+// all of those are busy the builder waits for one, and one that is gone before then never starts.
 class PreviewBuilder {
 public:
     // Queues a call on the window's thread; dropped when the window is gone by then.
@@ -20,7 +21,8 @@ public:
     using Show = std::function<void(const FolderPreview&)>;
 
     explicit PreviewBuilder(Post post);
-    // Nothing reaches the window afterwards; a preview being built finishes alone.
+    // Nothing reaches the window afterwards; a preview being built finishes alone, one waiting for a
+    // thread is never built.
     ~PreviewBuilder();
     PreviewBuilder(const PreviewBuilder&) = delete;
     PreviewBuilder& operator=(const PreviewBuilder&) = delete;

@@ -763,40 +763,28 @@ TEST_F(FolderFixture, TheScoreReportIsWrittenFromTheGradedRows)
 
 namespace {
 
-// A picture the decoder takes but needs more than a second for: twelve million pixels in a
-// progressive JPEG of as many scans as a picture may have.
-const std::string& SlowPicture()
+// Turns the window's event loop `turns` times, each a pass through its queue; false when they do not
+// all come within a generous limit.
+bool TurnEventLoop(int turns)
 {
-    static const std::string picture = hostile::ProgressiveJpeg(3000, 4000, 100);
-    return picture;
-}
-
-// The longest the window's event loop went without a turn over `span`.
-std::chrono::steady_clock::duration LongestTurnOver(std::chrono::milliseconds span)
-{
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point last = Clock::now();
-    Clock::duration longest{};
+    int turned = 0;
     QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const Clock::time_point now = Clock::now();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    tick.start(1);
-    QTest::qWait(static_cast<int>(span.count()));
-    return std::max(longest, Clock::now() - last);
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++turned; });
+    tick.start(0);
+    return QTest::qWaitFor([&] { return turned >= turns; }, 60000);
 }
 
-constexpr auto kTurn = std::chrono::milliseconds(100) * kSanitizerSlowdown;
+constexpr int kTurns = 20;
 
 } // namespace
 
-// Measured while the decode, over a second long, is surely under way; showing the picture once it
-// has arrived is not a decode.
+// Every decode is held at a gate the test opens: the window answers a request, and keeps turning its
+// event loop, while the decode for it has not even begun. A window that waited for the decode would
+// only go on once the gate's backstop let it through, and find it gone. Showing the picture once it has
+// arrived is not a decode.
 TEST_F(FolderFixture, TheWindowKeepsAnsweringWhileAPictureIsDecodedForIt)
 {
-    dir.write("pics/slow.jpg", SlowPicture());
+    Picture("a.jpg", {"1001", {}}, 1);
     CImageFolderGradingDlg dlg;
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
@@ -810,21 +798,29 @@ TEST_F(FolderFixture, TheWindowKeepsAnsweringWhileAPictureIsDecodedForIt)
         {"row click", [&] { dlg.OnImageClick(0); }, [&] { return dlg.WorkingImage().size() == cv::Size(600, 800); }},
         {"double click", [&] { dlg.OnImageDblClk(0); }, [] { return qmk::ImageWindow::Exists(RegionSelectionWindow::kName); }},
     };
+    ASSERT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
     for (const auto& c : cases) {
-        const auto asked = std::chrono::steady_clock::now();
+        qmk::ScopedDetachedGate gate;
         c.ask();
-        EXPECT_LT(std::chrono::steady_clock::now() - asked, kTurn) << c.what;
-        EXPECT_LT(LongestTurnOver(std::chrono::milliseconds(300)), kTurn) << c.what;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gate.held() == 1; }, 60000)) << c.what;
+        EXPECT_TRUE(TurnEventLoop(kTurns)) << c.what;
+        EXPECT_EQ(gate.held(), 1) << c.what;
+        EXPECT_TRUE(dlg.IsPreviewing()) << c.what;
+        EXPECT_FALSE(c.shown()) << c.what;
+        gate.open();
         WaitForPreviews(dlg);
         EXPECT_TRUE(c.shown()) << c.what;
     }
     dlg.close();
 }
 
-// The decode goes on alone, its picture dropped; the picture stays unprocessed for the next run.
+// The decode is held at a gate: a stop and a close return while it has not ended, its picture is
+// dropped, and the picture stays unprocessed for the next run.
 TEST_F(FolderFixture, AStopAndACloseDuringADecodeReturnAtOnce)
 {
-    dir.write("pics/slow.jpg", SlowPicture());
+    Picture("a.jpg", {"1001", {}}, 1);
+    ASSERT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
+    qmk::ScopedDetachedGate gate;
     {
         CImageFolderGradingDlg dlg;
         dlg.show();
@@ -832,11 +828,10 @@ TEST_F(FolderFixture, AStopAndACloseDuringADecodeReturnAtOnce)
         dlg.m_strFolder = "pics";
         dlg.OnFindImages();
         dlg.OnStartGrading();
-        QTest::qWait(200); // the worker is in the decode
-        const auto stopped = std::chrono::steady_clock::now();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gate.held() == 1; }, 60000)); // the worker waits for its decode
         dlg.OnStartGrading();
         dlg.findChild<QPushButton*>(QStringLiteral("1296"))->click();
-        EXPECT_LT(std::chrono::steady_clock::now() - stopped, kTurn * 5);
+        EXPECT_EQ(gate.held(), 1);
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_FALSE(dlg.IsGrading());
         EXPECT_EQ(Statuses(dlg), std::vector<std::string>{""});
@@ -848,10 +843,43 @@ TEST_F(FolderFixture, AStopAndACloseDuringADecodeReturnAtOnce)
         dlg->m_strFolder = "pics";
         dlg->OnFindImages();
         dlg->OnImageClick(0);
-        const auto closing = std::chrono::steady_clock::now();
         dlg->close();
         dlg.reset();
-        EXPECT_LT(std::chrono::steady_clock::now() - closing, kTurn * 5);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return gate.held() == 2; }, 60000));
     }
+    gate.open();
+    EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
+}
+
+// Each window closed while its previews are decoded leaves those decodes running (held at a gate
+// here). Windows opened and closed so again and again leave no more of them than the ceiling; a window
+// opened then waits for a thread, and shows its preview once one is free.
+TEST_F(FolderFixture, WindowsClosedDuringTheirPreviewsLeaveNoMoreDecodesThanTheCeiling)
+{
+    Picture("a.jpg", {"1001", {}}, 1);
+    ASSERT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
+    qmk::ScopedDetachedGate gate;
+    for (int i = 0; i < 3 * qmk::kMaxDetachedThreads; ++i) {
+        CImageFolderGradingDlg dlg;
+        dlg.m_strFolder = "pics";
+        dlg.OnFindImages();
+        dlg.OnImageClick(0);
+        dlg.OnImageDblClk(0);
+        dlg.close();
+    }
+    EXPECT_LE(qmk::CountDetached().threads, qmk::kMaxDetachedThreads);
+    EXPECT_EQ(qmk::CountDetached().queued, 0);
+
+    CImageFolderGradingDlg dlg;
+    dlg.m_strFolder = "pics";
+    dlg.OnFindImages();
+    dlg.OnImageClick(0);
+    EXPECT_EQ(qmk::CountDetached().queued, 1);
+    EXPECT_TRUE(TurnEventLoop(kTurns));
+    EXPECT_TRUE(dlg.IsPreviewing());
+    gate.open();
+    WaitForPreviews(dlg);
+    EXPECT_EQ(dlg.WorkingImage().size(), cv::Size(600, 800));
+    dlg.close();
     EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
 }

@@ -2,6 +2,7 @@
 #include "FolderGradingWorker.h"
 
 #include "CardCatalog.h"
+#include "DetachedWork.h"
 #include "HostilePictures.h"
 #include "PeakMemory.h"
 #include "RecordingSink.h"
@@ -12,11 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <numeric>
 
@@ -309,6 +313,58 @@ TEST_F(WorkerFixture, PicturesNoSheetCanBeFailFastWithTheirReason)
     }
     EXPECT_TRUE(host.sheets.empty());
     EXPECT_EQ(host.events[2], "log ◆处理区域的长宽比超过8:1（600*70），不是答题卡，不予处理\r\n");
+}
+
+// Every decode is held at a gate, as a slow picture holds it, so each stop leaves its run's decodes
+// running. Started again on the same pictures, a run takes those decodes up; on other pictures it gets
+// the threads left under the ceiling and waits for the rest, and its stop takes those back at once.
+TEST_F(WorkerFixture, StoppedRunsLeaveNoMoreDecodesThanTheCeiling)
+{
+    constexpr int kWorkers = 8;
+    constexpr int kCycles = 5;
+    ASSERT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
+    for (int i = 0; i < kWorkers * (kCycles + 1); ++i) {
+        const std::string name = "p" + std::to_string(i) + ".png";
+        std::filesystem::copy_file("bright.png", name);
+        host.jobs.push_back(jobFor(name.c_str()));
+    }
+    worker.setWorkerCount(kWorkers);
+    const auto asked = [&] {
+        std::lock_guard lock(hostMutex);
+        return host.asked.size();
+    };
+    std::optional<qmk::ScopedDetachedGate> gate(std::in_place);
+    // A run on the eight pictures from `first`, stopped once each worker has taken one up.
+    const auto stopAfterTakingUp = [&](int first) {
+        std::vector<int> rows(kWorkers);
+        std::iota(rows.begin(), rows.end(), first);
+        const std::size_t before = asked();
+        ASSERT_TRUE(worker.start(rows));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return asked() == before + kWorkers; }, 60000));
+        worker.stop();
+        serveUntilEnded();
+    };
+    for (int cycle = 0; cycle < kCycles; ++cycle) {
+        stopAfterTakingUp(0);
+        EXPECT_LE(qmk::CountDetached().threads, kWorkers) << cycle;
+    }
+    for (int cycle = 1; cycle <= kCycles; ++cycle) {
+        stopAfterTakingUp(kWorkers * cycle);
+        EXPECT_LE(qmk::CountDetached().threads, qmk::kMaxDetachedThreads) << cycle;
+        EXPECT_EQ(qmk::CountDetached().queued, 0) << cycle;
+    }
+    EXPECT_GT(gate->held(), 0); // the stops returned while decodes still ran
+    EXPECT_EQ(std::ranges::count(host.events, std::string("ended")), 2 * kCycles);
+    EXPECT_TRUE(host.sheets.empty());
+
+    // Once the threads are free, every picture is read.
+    gate.reset();
+    std::vector<int> rows(host.jobs.size());
+    std::iota(rows.begin(), rows.end(), 0);
+    ASSERT_TRUE(worker.start(rows));
+    serveUntilEnded();
+    EXPECT_EQ(host.sheets.size(), rows.size());
+    EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
 }
 
 TEST(FolderFindSheet, StrategiesRunTheirFindersInOrder)
