@@ -44,10 +44,10 @@ SharedDecodes& Decodes()
     return *decodes;
 }
 
-ListedPicture DecodeGuarded(const std::string& path, std::string_view regionText)
+ListedPicture DecodeGuarded(const DecodeKey& key, const qmk::StillWanted& wanted)
 {
     try {
-        return LoadListedPicture(path, regionText);
+        return LoadListedPicture(key.first, key.second, wanted);
     } catch (const std::exception&) {
         return {cv::Mat(), "图片无法处理"};
     }
@@ -58,11 +58,27 @@ std::shared_ptr<SharedDecode> StartDecode(SharedDecodes& decodes, const DecodeKe
 {
     auto decode = std::make_shared<SharedDecode>();
     const std::optional<qmk::DetachedTicket> ticket = qmk::StartDetached([&decodes, decode, key] {
-        ListedPicture picture = DecodeGuarded(key.first, key.second);
-        std::lock_guard lock(decodes.mutex);
-        decode->picture = std::move(picture);
-        decodes.running.erase(key);
-        decode->ready.notify_all();
+        // While the decode waits for its share of the decode memory, it gives its turn up once nobody
+        // waits for its picture. A caller that came back meanwhile (a run stopped and started again)
+        // gets the picture decoded after all, never the decode that was given up.
+        bool givenUp = false;
+        const qmk::StillWanted wanted = [&] {
+            std::lock_guard lock(decodes.mutex);
+            givenUp = decode->waiting == 0;
+            return !givenUp;
+        };
+        for (;;) {
+            ListedPicture picture = DecodeGuarded(key, wanted);
+            std::lock_guard lock(decodes.mutex);
+            if (givenUp && decode->waiting > 0) {
+                givenUp = false;
+                continue;
+            }
+            decode->picture = std::move(picture);
+            decodes.running.erase(key);
+            decode->ready.notify_all();
+            return;
+        }
     });
     if (!ticket)
         return nullptr;
@@ -73,9 +89,9 @@ std::shared_ptr<SharedDecode> StartDecode(SharedDecodes& decodes, const DecodeKe
 
 } // namespace
 
-ListedPicture LoadListedPicture(const std::string& path, std::string_view regionText)
+ListedPicture LoadListedPicture(const std::string& path, std::string_view regionText, const qmk::StillWanted& wanted)
 {
-    qmk::CheckedPicture checked = qmk::LoadCheckedPicture(path, cv::IMREAD_GRAYSCALE);
+    qmk::CheckedPicture checked = qmk::LoadCheckedPicture(path, cv::IMREAD_GRAYSCALE, wanted);
     if (checked.image.empty())
         return {cv::Mat(), std::move(checked.refusal)};
     const std::optional<cv::Rect> area = ProcessingArea(regionText, checked.image.size());

@@ -4,6 +4,7 @@
 #include "CardCatalog.h"
 #include "DetachedWork.h"
 #include "HostilePictures.h"
+#include "ListedPicture.h"
 #include "PeakMemory.h"
 #include "RecordingSink.h"
 #include "SanitizerSlowdown.h"
@@ -18,11 +19,13 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <mutex>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -364,6 +367,46 @@ TEST_F(WorkerFixture, StoppedRunsLeaveNoMoreDecodesThanTheCeiling)
     ASSERT_TRUE(worker.start(rows));
     serveUntilEnded();
     EXPECT_EQ(host.sheets.size(), rows.size());
+    EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
+}
+
+// A stopped run's decode that waits for its share of the decode memory gives its turn up, so stopped
+// runs hold no place in that queue; a run started again meanwhile still gets the picture.
+TEST(ListedPictureWhile, ADecodeNobodyWaitsForGivesUpItsTurnForDecodeMemory)
+{
+    ScopedWorkDir dir;
+    ASSERT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
+    hostile::Write("large.png", hostile::BlankPng(9000, 9000));  // 81 MB in grey
+    qmk::DecodeMemoryBudget& budget = qmk::ProcessDecodeBudget();
+    std::optional<qmk::DecodeMemoryBudget::Reservation> whole = budget.reserve(budget.capacity());
+    ASSERT_TRUE(whole);
+
+    std::atomic<bool> going = true;
+    const auto readWhileGoing = [&](std::optional<ListedPicture>& picture) {
+        return std::thread([&] { picture = LoadListedPictureWhile("large.png", "", going); });
+    };
+    std::optional<ListedPicture> stopped;
+    std::thread run = readWhileGoing(stopped);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return budget.waiting() == 1; }, 60000));
+    going = false;
+    run.join();
+    EXPECT_FALSE(stopped);
+    EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(10) * kSanitizerSlowdown));
+    EXPECT_EQ(budget.waiting(), 0u);
+
+    going = true;
+    run = readWhileGoing(stopped);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return budget.waiting() == 1; }, 60000));
+    going = false;
+    run.join();
+    going = true;
+    std::optional<ListedPicture> again;
+    run = readWhileGoing(again);
+    whole.reset();
+    run.join();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->refusal, "");
+    EXPECT_EQ(again->grey.size(), cv::Size(9000, 9000));
     EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
 }
 
