@@ -2,19 +2,17 @@
 #include "FuzzInput.h"
 
 #include "BackupRestore.h"
-#include "Gbk.h"
 #include "QMKApp.h"
 #include "ResultTable.h"
-#include "TextFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    auto backup = BackupRestore::Parse(qmk::SplitLines(qmk::FromGbk(fuzz::Text(data, size))));
-    if (!backup)
+    BackupRestore::Parsed parsed = BackupRestore::Parse(fuzz::Text(data, size));
+    if (!parsed.backup)
         return 0;
     static CQMKApp app;
     ResultTable table;
-    backup->applyKey(app);
-    std::move(*backup).applyRows(table);
+    parsed.backup->applyKey(app);
+    std::move(*parsed.backup).applyRows(table);
     return 0;
 }

@@ -4,13 +4,18 @@
 #include "Gbk.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace qmk {
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path)
+{
+    return ReadFileHead(path, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::string> ReadFileHead(const std::filesystem::path& path, std::size_t maxBytes)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
@@ -18,42 +23,51 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    std::string bytes;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error)
+        bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, maxBytes)));
+    std::array<char, 1 << 16> chunk;
+    while (bytes.size() < maxBytes && in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(std::min(chunk.size(), maxBytes - bytes.size())));
+        bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad())
         return std::nullopt;
-    return std::move(bytes).str();
+    return bytes;
 }
 
 std::vector<std::string> SplitLines(std::string_view text)
 {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        const bool last = end == std::string_view::npos;
-        if (last)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        while (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.emplace_back(line);
-        start = last ? text.size() : end + 1;
-    }
+    while (!text.empty())
+        lines.emplace_back(TakeLine(text));
     return lines;
 }
 
-std::vector<std::string> SplitFields(std::string_view line, char separator)
+std::string_view TakeLine(std::string_view& text)
+{
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    while (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
+}
+
+std::vector<std::string> SplitFields(std::string_view line, char separator, std::size_t maxFields)
 {
     std::vector<std::string> fields;
-    fields.reserve(static_cast<std::size_t>(std::count(line.begin(), line.end(), separator)) + 1);
-    for (;;) {
+    const auto separators = static_cast<std::size_t>(std::count(line.begin(), line.end(), separator));
+    fields.reserve(std::min(separators + 1, maxFields));
+    while (fields.size() < maxFields) {
         const std::size_t at = line.find(separator);
         fields.emplace_back(line.substr(0, at));
         if (at == std::string_view::npos)
-            return fields;
+            break;
         line.remove_prefix(at + 1);
     }
+    return fields;
 }
 
 std::optional<std::vector<std::string>> ReadGbkLines(const std::filesystem::path& path)

@@ -21,11 +21,10 @@ EssayStudentLoad ReadEssayStudents(std::string_view grade)
     const std::filesystem::path shown =
         std::filesystem::path(GetCurrentDir()) / "data" / std::string(grade) / "result.csv";
     const std::optional<std::filesystem::path> folder = GradeDataFolder(grade);
-    const std::optional<ResultFileContent> file =
-        folder ? ReadResultFile(ResultFilePath(*folder)) : std::nullopt;
-    if (!file)
-        return {{}, MissingFileText(shown)};
-    return {EssayStudentsFrom(*file), {}};
+    const ResultFileRead file = folder ? ReadResultFile(ResultFilePath(*folder)) : ResultFileRead{};
+    if (!file.content)
+        return {{}, file.failureText(shown)};
+    return {EssayStudentsFrom(*file.content), {}};
 }
 
 } // namespace qmk

@@ -16,7 +16,7 @@ std::vector<EssayStudent> EssayStudentsFrom(const ResultFileContent& file);
 
 struct EssayStudentLoad {
     std::vector<EssayStudent> students;
-    std::string failure; // "没有找到 <path>。" when result.csv cannot be opened; empty otherwise
+    std::string failure; // "没有找到 <path>。", or why result.csv was refused; empty otherwise
 };
 
 // The students of data/<grade>/result.csv. A grade that makes no folder name is reported like a

@@ -75,7 +75,10 @@ ClientStep CollabClientCore::Fetched(const ResultReply& reply)
     // The copy keeps the server's bytes as they came, line ends included.
     if (!WriteFileAtomically(kFetchedResultFile, reply.payload))
         return {std::nullopt, FileFailure{kFetchedResultFile}.Text(), std::nullopt};
-    return {std::nullopt, std::nullopt, ParseResultFile(reply.payload)};
+    ResultFileRead read = ParseResultFile(reply.payload);
+    if (!read.content)
+        return {std::nullopt, read.failureText(kFetchedResultFile), std::nullopt};
+    return {std::nullopt, std::nullopt, std::move(read.content)};
 }
 
 ClientStep CollabClientCore::Oversized(const OversizedResultReply& reply)

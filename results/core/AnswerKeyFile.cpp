@@ -5,6 +5,7 @@
 #include "AnswerScoring.h"
 #include "CalendarDate.h"
 #include "CNumbers.h"
+#include "Gbk.h"
 #include "TextFile.h"
 
 #include <algorithm>
@@ -48,10 +49,10 @@ AnswerKeyFileContent ParseAnswerKeyFile(const std::vector<std::string>& lines)
 
 std::optional<AnswerKeyFileContent> ReadAnswerKeyFile(const std::filesystem::path& path)
 {
-    const auto lines = ReadGbkLines(path);
-    if (!lines)
+    const std::optional<std::string> bytes = ReadFileHead(path, kAnswerKeyFileBytesRead);
+    if (!bytes)
         return std::nullopt;
-    return ParseAnswerKeyFile(*lines);
+    return ParseAnswerKeyFile(SplitLines(FromGbk(*bytes)));
 }
 
 void LoadWholeKey(const AnswerKeyFileContent& content, CQMKApp& key)

@@ -1,6 +1,7 @@
 // The grade's LastExamKeys.csv: the answer key of the last save, read back by the report windows.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,7 +30,10 @@ struct AnswerKeyFileContent {
 };
 
 AnswerKeyFileContent ParseAnswerKeyFile(const std::vector<std::string>& lines);
-// The grade's LastExamKeys.csv, or nothing when it cannot be opened.
+// A reader takes no more of LastExamKeys.csv than this: its lines take under 50 bytes, so these hold a
+// whole key many times over, and a file of any size costs no more.
+inline constexpr std::size_t kAnswerKeyFileBytesRead = 64 << 10;
+// The grade's LastExamKeys.csv, its first kAnswerKeyFileBytesRead bytes, or nothing when it cannot be opened.
 std::optional<AnswerKeyFileContent> ReadAnswerKeyFile(const std::filesystem::path& path);
 
 // Puts the whole key into the exam state: every slot with four or six fields takes them all (a slot with

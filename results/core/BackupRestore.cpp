@@ -5,19 +5,23 @@
 #include "AnswerScoring.h"
 #include "CNumbers.h"
 #include "CardCatalog.h"
+#include "Gbk.h"
 #include "QMKApp.h"
+#include "ResultFileLimits.h"
 #include "ResultTable.h"
 #include "RosterFile.h"
 #include "TextFile.h"
 
 #include <algorithm>
-#include <string_view>
 
 namespace {
 
-constexpr std::string_view kSeparator = "阅卷记录";
+// The separator's bytes in the file.
+const std::string kSeparator = qmk::ToGbk("阅卷记录");
 // The head of the backup's title line; its column 4 is the total, which the window titles "得分".
 const std::vector<std::string> kTitleHead{"序号", "考号", "姓名", "班级", "总分"};
+// A key line has four or six fields; splitting one more tells any other count.
+constexpr std::size_t kKeyLineFieldsSplit = 7;
 
 bool AnyEmpty(const std::vector<std::string>& fields)
 {
@@ -29,19 +33,22 @@ bool AnyEmpty(const std::vector<std::string>& fields)
 
 } // namespace
 
-std::optional<BackupRestore> BackupRestore::Parse(const std::vector<std::string>& lines)
+BackupRestore::Parsed BackupRestore::Parse(std::string_view bytes)
 {
+    const auto faulty = [] { return Parsed{std::nullopt, Outcome::FaultyData, {}}; };
+    const auto oversized = [](std::string reason) { return Parsed{std::nullopt, Outcome::Oversized, std::move(reason)}; };
+    qmk::ResultLineReader lines(bytes);
     BackupRestore backup;
-    std::size_t i = 0;
+    std::optional<std::string_view> line;
     // A key line's slot is its position in the file; lines of another field count are skipped but
     // still take their slot.
-    for (; i < lines.size() && lines[i] != kSeparator; ++i) {
-        const std::vector<std::string> fields = qmk::SplitFields(lines[i], ' ');
+    while ((line = lines.next()) && *line != kSeparator) {
+        const std::vector<std::string> fields = qmk::SplitFields(qmk::FromGbk(*line), ' ', kKeyLineFieldsSplit);
         if (fields.size() != 4 && fields.size() != 6)
             continue;
-        const int slot = static_cast<int>(i) + 1;
+        const int slot = lines.lineNumber();
         if (AnyEmpty(fields) || !CQMKApp::IsKeySlot(slot))
-            return std::nullopt;
+            return faulty();
         KeySlot key;
         key.slot = slot;
         key.itemNo = qmk::LeadingInteger(fields[0]);
@@ -55,20 +62,32 @@ std::optional<BackupRestore> BackupRestore::Parse(const std::vector<std::string>
         }
         backup.m_key.push_back(std::move(key));
     }
-    if (i + 1 >= lines.size())
-        return backup;  // no record part, or a separator without title
+    const auto headFields = static_cast<int>(kTitleHead.size());
+    if (const std::optional<std::string_view> title = line ? lines.peek() : std::nullopt;
+        title && qmk::TitleQuestionCount(*title, headFields) > qmk::MostSheetQuestions())
+        return oversized(qmk::TooManyQuestionsReason());
+    const std::optional<std::string_view> titleLine = line ? lines.next() : std::nullopt;
+    if (!titleLine)  // no record part, or a separator without title
+        return lines.refusal().empty() ? Parsed{std::move(backup)} : oversized(lines.refusal());
 
     backup.m_hasRecordPart = true;
-    std::vector<std::string> title = qmk::SplitFields(lines[i + 1], ',');
+    std::vector<std::string> title = qmk::SplitFields(qmk::FromGbk(*titleLine), ',');
     if (title.size() < kTitleHead.size() || !std::equal(kTitleHead.begin(), kTitleHead.end(), title.begin()))
-        return std::nullopt;
+        return faulty();
     // Without an answer key the title ends with the comma after the total.
     if (title.size() == kTitleHead.size() + 1 && title.back().empty())
         title.pop_back();
-    backup.m_questionTitles.assign(title.begin() + static_cast<std::ptrdiff_t>(kTitleHead.size()), title.end());
-    for (std::size_t r = i + 2; r < lines.size(); ++r)
-        backup.m_records.push_back(qmk::SplitFields(lines[r], ','));
-    return backup;
+    backup.m_questionTitles.assign(title.begin() + headFields, title.end());
+    // The table cuts every record to its columns.
+    const std::size_t columns = backup.tableTitles().size();
+    while ((line = lines.next())) {
+        if (static_cast<int>(backup.m_records.size()) == qmk::kMaxResultRows)
+            return oversized(qmk::TooManyRowsReason());
+        backup.m_records.push_back(qmk::SplitFields(qmk::FromGbk(*line), ',', columns));
+    }
+    if (!lines.refusal().empty())
+        return oversized(lines.refusal());
+    return {std::move(backup)};
 }
 
 std::vector<std::string> BackupRestore::tableTitles() const
@@ -109,12 +128,15 @@ void BackupRestore::applyRows(ResultTable& table) &&
 BackupRestore::Result BackupRestore::Restore(const std::filesystem::path& path, CQMKApp& app, ResultTable& table,
                                              const ClearListedRows& clearListedRows)
 {
-    const std::optional<std::vector<std::string>> lines = qmk::ReadGbkLines(path);
-    if (!lines)
+    const std::optional<std::string> bytes = qmk::ReadFileHead(path, qmk::kMaxResultFileBytes + 1);
+    if (!bytes)
         return {Outcome::Unreadable, "没有找到 " + path.string() + "。", std::nullopt};
-    std::optional<BackupRestore> backup = Parse(*lines);
-    if (!backup)
-        return {Outcome::FaultyData, kFaultyData, std::nullopt};
+    Parsed parsed = Parse(*bytes);
+    if (!parsed.backup) {
+        const bool faulty = parsed.refusal == Outcome::FaultyData;
+        return {parsed.refusal, faulty ? kFaultyData : qmk::RefusedFileText(path, parsed.reason), std::nullopt};
+    }
+    std::optional<BackupRestore>& backup = parsed.backup;
     if (table.rowCount() > 0) {
         if (!clearListedRows())
             return {Outcome::Declined, {}, std::nullopt};

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CQMKApp;
@@ -17,6 +18,7 @@ public:
         Restored,         // key, rows, exam settings, layout and roster are in place
         Unreadable,       // the file could not be opened: nothing changed
         FaultyData,       // a key line is faulty or past the key's last slot: nothing changed
+        Oversized,        // more bytes, questions or rows than a grade's results can be: nothing changed
         Declined,         // the teacher kept the rows already listed: nothing changed
         RosterUnreadable, // everything but the roster was restored
     };
@@ -33,8 +35,14 @@ public:
     // so the backup's rows never stand beside rows of the same sheets; false resumes nothing.
     using ClearListedRows = std::function<bool()>;
 
-    // Nothing when a key line of four or six fields has an empty field or lies past the last key slot.
-    static std::optional<BackupRestore> Parse(const std::vector<std::string>& lines);
+    // A backup, or why the file is none: FaultyData, or Oversized with the reason.
+    struct Parsed;
+
+    // The file's bytes. FaultyData when a key line of four or six fields has an empty field or lies past
+    // the last key slot, or the title is not a backup's; Oversized beyond the limits of
+    // ResultFileLimits.h, with more question titles than any sheet has or more records than a grade has
+    // students. Nothing is taken of a line beyond what the table keeps.
+    static Parsed Parse(std::string_view bytes);
 
     // Reads, checks and applies the backup at `path`: the key into `app`, the rows into `table`, then
     // grade, subject and sheet type from [LastTime] and the grade's roster.
@@ -67,4 +75,10 @@ private:
     bool m_hasRecordPart = false;
     std::vector<std::string> m_questionTitles;
     std::vector<std::vector<std::string>> m_records;
+};
+
+struct BackupRestore::Parsed {
+    std::optional<BackupRestore> backup;
+    Outcome refusal = Outcome::FaultyData;  // when there is no backup
+    std::string reason;                     // of an Oversized refusal
 };

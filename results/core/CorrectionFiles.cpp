@@ -27,10 +27,10 @@ bool UsableGrade(std::string_view grade)
 CorrectionListLoad LoadCorrectionList(std::string_view grade, bool onlyMissed)
 {
     const std::filesystem::path path = ResultFilePath(GradeFolderNamed(grade));
-    const std::optional<ResultFileContent> content = UsableGrade(grade) ? ReadResultFile(path) : std::nullopt;
-    if (!content)
-        return {{}, MissingFileText(path)};
-    return {CorrectionList(*content, onlyMissed), std::nullopt};
+    const ResultFileRead read = UsableGrade(grade) ? ReadResultFile(path) : ResultFileRead{};
+    if (!read.content)
+        return {{}, read.failureText(path)};
+    return {CorrectionList(*read.content, onlyMissed), std::nullopt};
 }
 
 std::optional<std::string> LoadCorrectionKey(std::string_view grade, CQMKApp& key)

@@ -27,7 +27,7 @@ CorrectionList::CorrectionList(const ResultFileContent& file, bool onlyMissed) :
         m_titles.clear();  // an empty file gives no columns
     const std::string unanswered = ToGbk(kUnansweredCell);
     for (const ResultFileLine& line : file.rows) {
-        std::vector<std::string> cells = line.storedFields();
+        std::vector<std::string> cells = line.storedFields(m_titles.size());
         cells.resize(m_titles.size());
         if (onlyMissed && !HasUnansweredCell(cells, unanswered))
             m_hiddenRows.push_back(line.bytes);

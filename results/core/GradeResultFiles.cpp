@@ -10,29 +10,38 @@ namespace {
 
 using PathOf = std::filesystem::path (*)(const std::filesystem::path&);
 
-template <class Content, class Read>
-FileRead<Content> ReadGradeFile(std::string_view grade, PathOf pathOf, Read read)
+// The grade's file, and whether its folder may be opened at all.
+struct GradeFile {
+    std::filesystem::path path;
+    bool usable = false;
+};
+
+GradeFile GradeFileOf(std::string_view grade, PathOf pathOf)
 {
     const std::optional<std::filesystem::path> folder = GradeDataFolder(grade);
-    const std::filesystem::path path = pathOf(folder.value_or(std::filesystem::path("data") / grade));
-    FileRead<Content> result;
-    if (folder)
-        result.content = read(path);
-    if (!result.content)
-        result.failure = MissingFileText(path);
-    return result;
+    return {pathOf(folder.value_or(std::filesystem::path("data") / grade)), folder.has_value()};
 }
 
 FileRead<AnswerKeyFileContent> ReadGradeAnswerKeyFile(std::string_view grade)
 {
-    return ReadGradeFile<AnswerKeyFileContent>(grade, &AnswerKeyFilePath, &ReadAnswerKeyFile);
+    const GradeFile file = GradeFileOf(grade, &AnswerKeyFilePath);
+    FileRead<AnswerKeyFileContent> result;
+    if (file.usable)
+        result.content = ReadAnswerKeyFile(file.path);
+    if (!result.content)
+        result.failure = MissingFileText(file.path);
+    return result;
 }
 
 } // namespace
 
 FileRead<ResultFileContent> ReadGradeResultFile(std::string_view grade)
 {
-    return ReadGradeFile<ResultFileContent>(grade, &ResultFilePath, &ReadResultFile);
+    const GradeFile file = GradeFileOf(grade, &ResultFilePath);
+    ResultFileRead read = file.usable ? ReadResultFile(file.path) : ResultFileRead{};
+    if (!read.content)
+        return {std::nullopt, read.failureText(file.path)};
+    return {std::move(read.content), {}};
 }
 
 std::optional<std::string> LoadGradeKey(std::string_view grade, CQMKApp& exam)

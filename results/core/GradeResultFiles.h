@@ -14,7 +14,7 @@ namespace qmk {
 template <class Content>
 struct FileRead {
     std::optional<Content> content;
-    std::string failure;  // "没有找到 <path>。" when there is no content
+    std::string failure;  // "没有找到 <path>。" or why the file was refused, when there is no content
 };
 
 // data/<grade>/result.csv; a grade that is no folder name is never opened and reads as missing.

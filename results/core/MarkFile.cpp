@@ -50,10 +50,8 @@ bool WriteMarkFile(std::span<const MarkPoint, kMarkTableSize> markTable, std::st
 CorrectionMarks ParseMarkFile(std::string_view bytes)
 {
     CorrectionMarks marks;
-    for (const std::string& line : SplitLines(bytes)) {
-        if (static_cast<int>(marks.size()) == kMarkFileLinesRead)
-            break;
-        std::vector<std::string> fields = SplitFields(line, ',');
+    while (!bytes.empty() && static_cast<int>(marks.size()) < kMarkFileLinesRead) {
+        std::vector<std::string> fields = SplitFields(TakeLine(bytes), ',', kMarkFields);
         fields.resize(kMarkFields);
         auto field = [&](MarkField index) { return LeadingInteger(fields[index]); };
         marks.push_back({field(kCode), field(kX1), field(kY1), field(kX2), field(kY2), field(kOption),
@@ -64,7 +62,7 @@ CorrectionMarks ParseMarkFile(std::string_view bytes)
 
 std::optional<CorrectionMarks> ReadMarkFile(const std::filesystem::path& path)
 {
-    const std::optional<std::string> bytes = ReadFileBytes(path);
+    const std::optional<std::string> bytes = ReadFileHead(path, kMarkFileBytesRead);
     if (!bytes)
         return std::nullopt;
     return ParseMarkFile(*bytes);

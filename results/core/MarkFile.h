@@ -3,6 +3,7 @@
 
 #include "MarkPoint.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -25,6 +26,9 @@ using CorrectionMarks = std::vector<CorrectionMark>;
 
 // A reader takes at most this many lines of a mark file; the cells of later lines do not exist for it.
 inline constexpr int kMarkFileLinesRead = 800;
+// Nor do the bytes past this many: the written lines take under 90 bytes, so these hold the lines read
+// three times over, and a file of any size costs no more.
+inline constexpr std::size_t kMarkFileBytesRead = 256 << 10;
 
 // data/<grade>/bmps/<exam number>.qmk, or nothing when the grade or the number makes no file name.
 std::optional<std::filesystem::path> MarkFilePath(std::string_view grade, std::string_view examNumber);
@@ -44,7 +48,7 @@ bool WriteMarkFile(std::span<const MarkPoint, kMarkTableSize> markTable, std::st
 // One record per line, the first kMarkFileLinesRead lines. Each field is read the C library's atoi way,
 // so the CR that ends every line is harmless and a missing or non-numeric field reads as 0.
 CorrectionMarks ParseMarkFile(std::string_view bytes);
-// The sheet's mark file, or nothing when it cannot be opened.
+// The sheet's mark file, its first kMarkFileBytesRead bytes, or nothing when it cannot be opened.
 std::optional<CorrectionMarks> ReadMarkFile(const std::filesystem::path& path);
 
 } // namespace qmk

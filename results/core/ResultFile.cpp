@@ -3,9 +3,13 @@
 
 #include "AnswerKeySlots.h"
 #include "CNumbers.h"
+#include "FileFailure.h"
 #include "Gbk.h"
+#include "ResultFileLimits.h"
 #include "ResultTable.h"
 #include "TextFile.h"
+
+#include <algorithm>
 
 std::filesystem::path ResultFilePath(const std::filesystem::path& gradeFolder)
 {
@@ -36,10 +40,10 @@ const std::string& ResultFileLine::field(int index) const
     return index >= 0 && index < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(index)] : empty;
 }
 
-std::vector<std::string> ResultFileLine::storedFields() const
+std::vector<std::string> ResultFileLine::storedFields(std::size_t maxFields) const
 {
     // A comma is never the second byte of a GBK character, so the bytes split where the text does.
-    return SplitFields(bytes, ',');
+    return SplitFields(bytes, ',', maxFields);
 }
 
 int ResultFileLine::classNumber() const
@@ -52,27 +56,42 @@ double ResultFileLine::totalValue() const
     return LeadingReal(total());
 }
 
-ResultFileContent ParseResultFile(std::string_view bytes)
+std::string ResultFileRead::failureText(const std::filesystem::path& shown) const
 {
-    ResultFileContent content;
-    bool first = true;
-    for (std::string& line : SplitLines(bytes)) {
-        ResultFileLine parsed{std::move(line), {}};
-        parsed.fields = SplitFields(FromGbk(parsed.bytes), ',');
-        if (first)
-            content.title = std::move(parsed);
-        else
-            content.rows.push_back(std::move(parsed));
-        first = false;
-    }
-    return content;
+    return refusal.empty() ? MissingFileText(shown) : RefusedFileText(shown, refusal);
 }
 
-std::optional<ResultFileContent> ReadResultFile(const std::filesystem::path& path)
+ResultFileRead ParseResultFile(std::string_view bytes)
 {
-    const std::optional<std::string> bytes = ReadFileBytes(path);
+    ResultLineReader lines(bytes);
+    if (const std::optional<std::string_view> title = lines.peek();
+        title && TitleQuestionCount(*title, ResultFileLine::kFirstQuestion) > MostSheetQuestions())
+        return {std::nullopt, TooManyQuestionsReason()};
+    ResultFileContent content;
+    std::size_t rowFields = ResultFileLine::kFirstQuestion;
+    while (const std::optional<std::string_view> line = lines.next()) {
+        ResultFileLine parsed{std::string(*line), {}};
+        if (lines.lineNumber() == 1) {
+            parsed.fields = SplitFields(FromGbk(parsed.bytes), ',');
+            rowFields = std::max(rowFields, parsed.fields.size());
+            content.title = std::move(parsed);
+            continue;
+        }
+        if (static_cast<int>(content.rows.size()) == kMaxResultRows)
+            return {std::nullopt, TooManyRowsReason()};
+        parsed.fields = SplitFields(FromGbk(parsed.bytes), ',', rowFields);
+        content.rows.push_back(std::move(parsed));
+    }
+    if (!lines.refusal().empty())
+        return {std::nullopt, lines.refusal()};
+    return {std::move(content), {}};
+}
+
+ResultFileRead ReadResultFile(const std::filesystem::path& path)
+{
+    const std::optional<std::string> bytes = ReadFileHead(path, kMaxResultFileBytes + 1);
     if (!bytes)
-        return std::nullopt;
+        return {};
     return ParseResultFile(*bytes);
 }
 

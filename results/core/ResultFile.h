@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,9 +28,9 @@ struct ResultFileLine {
 
     enum Field { kExamNumber = 0, kName = 1, kClass = 2, kTotal = 3, kFirstQuestion = 4 };
 
-    // The fields as stored, GBK bytes that may not even be valid GBK, for a writer that must give back
-    // every byte it did not change.
-    std::vector<std::string> storedFields() const;
+    // The first `maxFields` fields as stored, GBK bytes that may not even be valid GBK, for a writer that
+    // must give back every byte it did not change.
+    std::vector<std::string> storedFields(std::size_t maxFields = std::numeric_limits<std::size_t>::max()) const;
     // The field, or an empty text when the line is shorter.
     const std::string& field(int index) const;
     const std::string& examNumber() const { return field(kExamNumber); }
@@ -48,9 +49,22 @@ struct ResultFileContent {
     std::vector<ResultFileLine> rows;  // every further line, in file order
 };
 
-// Splits result.csv's bytes into its title and rows; an empty file has an empty title and no rows.
-ResultFileContent ParseResultFile(std::string_view bytes);
-// The grade's result.csv, or nothing when it cannot be opened.
-std::optional<ResultFileContent> ReadResultFile(const std::filesystem::path& path);
+// result.csv as read, or why not.
+struct ResultFileRead {
+    std::optional<ResultFileContent> content;
+    std::string refusal;  // why bytes that were read hold no grade's results; empty when never read
+
+    // What a window reports when there is no content, naming the file as `shown`: "没有找到 <path>。"
+    // or the refusal (RefusedFileText).
+    std::string failureText(const std::filesystem::path& shown) const;
+};
+
+// Splits result.csv's bytes into its title and rows; an empty file has an empty title and no rows. A row
+// keeps the fields the title names, and four at least. Refused: a file or line beyond the limits of
+// ResultFileLimits.h, a title naming more questions than any sheet has, more rows than a grade has
+// students.
+ResultFileRead ParseResultFile(std::string_view bytes);
+// The grade's result.csv, read no further than a refusal needs.
+ResultFileRead ReadResultFile(const std::filesystem::path& path);
 
 } // namespace qmk

@@ -214,12 +214,14 @@ void CResultCorrectDlg::updateData()
     m_bOnlyMissed = m_chkOnlyMissed->isChecked();
 }
 
-// The list first; the key only once the list was read. The counters always describe the list shown.
+// The list first; the key only once the list was read. The counters always describe the list shown. A
+// list that was not read cannot be saved: its empty rows would replace a file only refused, not lost.
 void CResultCorrectDlg::loadGrade(bool onlyMissed)
 {
     CQMKApp& app = theApp();
     qmk::CorrectionListLoad load = qmk::LoadCorrectionList(app.m_strGrade, onlyMissed);
     m_list = std::move(load.list);
+    m_btnSave->setEnabled(!load.failure);
     showList();
     setCounters(0, m_list.rowCount());
     m_lblTotal->setNum(m_list.rowCount());

@@ -91,9 +91,19 @@ std::string_view KeyTextExample(KeyTextSeparator separator)
     return InfoOf(separator).example;
 }
 
+std::string KeyTextTooLongMessage()
+{
+    return "答案文本超过" + std::to_string(kMaxKeyTextBytes >> 10) + "KB，请只输入标准答案";
+}
+
 KeyTextParse ParseAnswerKeyText(std::string_view text, KeyTextSeparator separator, int maxQuestion)
 {
     KeyTextParse parse;
+    if (text.size() > kMaxKeyTextBytes) {
+        parse.text = text;
+        parse.error = KeyTextTooLongMessage();
+        return parse;
+    }
     parse.text = WithoutTitleLine(Normalise(text));
     for (const std::string& line : SplitLines(parse.text)) {
         if (GbkByteLength(line) < kShortestKeyLineBytes)

@@ -95,13 +95,15 @@ void CAnswerTextDlg::OnSeparatorChanged(int separator)
     m_example->setText(ExampleText(m_separator));
 }
 
-// The key is replaced only when every line was read; a failing line leaves it as it was.
+// The key is replaced only when every line was read; a failing line leaves it as it was. The edit shows
+// the text as read only when that differs from what it holds: laying a long text out again takes time.
 void CAnswerTextDlg::OnFinishText()
 {
     CQMKApp& app = theApp();
-    const qmk::KeyTextParse parse =
-        qmk::ParseAnswerKeyText(m_text->toPlainText().toStdString(), m_separator, app.m_nMaxQuestion);
-    m_text->setPlainText(QString::fromStdString(parse.text));
+    const std::string typed = m_text->toPlainText().toStdString();
+    const qmk::KeyTextParse parse = qmk::ParseAnswerKeyText(typed, m_separator, app.m_nMaxQuestion);
+    if (parse.text != typed)
+        m_text->setPlainText(QString::fromStdString(parse.text));
     if (parse.error) {
         qmk::MessageBox(this, QString::fromStdString(*parse.error));
         return;

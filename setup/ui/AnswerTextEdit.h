@@ -1,4 +1,5 @@
-// The answer-text edit: no wrapping, letters upper-cased, Enter left to the window, Ctrl+Enter a new line.
+// The answer-text edit: no wrapping, letters upper-cased, Enter left to the window, Ctrl+Enter a new line,
+// no paste longer than a key.
 #pragma once
 
 #include <QPlainTextEdit>

@@ -23,10 +23,10 @@ const std::string kGrade = "初一";
 TEST(StudentRows, FieldsZeroToThreeOfEveryDataLine)
 {
     const std::string title = ToGbk("考号,姓名,班级,总分,第1题,\r\n");
-    EXPECT_TRUE(EssayStudentsFrom(ParseResultFile(title)).empty());
+    EXPECT_TRUE(EssayStudentsFrom(ParseResultFile(title).content.value()).empty());
 
     const std::string bytes = title + ToGbk("1001,张三,1,10.0,A,【B】,\r\n1002,李四\r\n\r\n");
-    const std::vector<EssayStudent> students = EssayStudentsFrom(ParseResultFile(bytes));
+    const std::vector<EssayStudent> students = EssayStudentsFrom(ParseResultFile(bytes).content.value());
     ASSERT_EQ(students.size(), 3u);
     EXPECT_EQ(students[0], (EssayStudent{"1001", "张三", "1", "10.0", "", {}}));
     EXPECT_EQ(students[1], (EssayStudent{"1002", "李四", "", "", "", {}}));

@@ -3,14 +3,10 @@
 #include "BackupRestore.h"
 #include "GoldenExam.h"
 #include "RosterFile.h"
-#include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
-#include "ThreadCpuTime.h"
 #include "Settings.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
 
 namespace {
 
@@ -28,6 +24,12 @@ std::vector<std::string> Column(const ResultTable& table, int column)
     for (int row = 0; row < table.rowCount(); ++row)
         cells.push_back(table.cell(row, column));
     return cells;
+}
+
+// The backup parsed from its lines as the file holds them.
+std::optional<BackupRestore> Parsed(const std::vector<std::string>& lines)
+{
+    return BackupRestore::Parse(golden::Gbk(lines)).backup;
 }
 
 void WriteBackupLines(const std::vector<std::string>& lines)
@@ -49,7 +51,7 @@ TEST(BackupRestore, RoundTripRestoresKeyAndRowsInReverseFileOrder)
 {
     CQMKApp written;
     golden::SetKey(written);
-    const auto backup = BackupRestore::Parse(BackupFileLines(written, golden::Table(written)));
+    const auto backup = Parsed(BackupFileLines(written, golden::Table(written)));
     ASSERT_TRUE(backup);
 
     CQMKApp app;
@@ -107,7 +109,7 @@ TEST(BackupRestore, KeyLinesBySlotFieldCountAndJudgeMode)
             app.m_strJudgeMode[slot] = "旧";
             app.m_fPartialScore[slot] = 9.0f;
         }
-        const auto backup = BackupRestore::Parse(c.lines);
+        const auto backup = Parsed(c.lines);
         ASSERT_TRUE(backup);
         backup->applyKey(app);
         EXPECT_EQ(app.m_nQuestionCount, c.count);
@@ -121,13 +123,13 @@ TEST(BackupRestore, KeyLinesBySlotFieldCountAndJudgeMode)
 TEST(BackupRestore, FaultyKeyLinesAndSlotsPastTheKeyAreRefusedWhole)
 {
     std::vector<std::string> full(CQMKApp::kMaxQuestions, "1 S A 1.0");
-    EXPECT_TRUE(BackupRestore::Parse(full));
+    EXPECT_TRUE(Parsed(full));
     std::vector<std::string> past = full;
     past.push_back("1 S A 1.0");
     // A skipped line there is harmless: it writes nothing.
     std::vector<std::string> skippedPast = full;
     skippedPast.push_back("");
-    EXPECT_TRUE(BackupRestore::Parse(skippedPast));
+    EXPECT_TRUE(Parsed(skippedPast));
 
     const std::vector<std::vector<std::string>> faulty = {
         {"1 S A 1.0", "2 S  1.0"},
@@ -136,7 +138,7 @@ TEST(BackupRestore, FaultyKeyLinesAndSlotsPastTheKeyAreRefusedWhole)
         past,
     };
     for (const auto& lines : faulty)
-        EXPECT_FALSE(BackupRestore::Parse(lines)) << lines.back();
+        EXPECT_FALSE(Parsed(lines)) << lines.back();
 }
 
 TEST(BackupRestore, RecordPartShapes)
@@ -156,7 +158,7 @@ TEST(BackupRestore, RecordPartShapes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto backup = BackupRestore::Parse(c.lines);
+        const auto backup = Parsed(c.lines);
         ASSERT_TRUE(backup);
         ResultTable table;
         backup->applyRows(table);
@@ -267,25 +269,4 @@ TEST(BackupRestore, FailuresKeepOnlyWhatCameBeforeThem)
         EXPECT_TRUE(app.m_bKeyEntered);
         EXPECT_EQ(app.m_aStudent[1].strName, "旧");
     }
-}
-
-TEST(BackupRestore, LargeBackupRestoresInLinearTime)
-{
-    ScopedWorkDir dir;
-    constexpr int kRows = 100000;
-    std::vector<std::string> lines{"1 S A 1.0", "阅卷记录", "序号,考号,姓名,班级,总分,第1题"};
-    for (int row = 1; row <= kRows; ++row)
-        lines.push_back(std::to_string(row) + "," + std::to_string(100000 + row) + ",学生,1,1.0,A");
-    WriteBackupLines(lines);
-
-    CQMKApp app;
-    ResultTable table;
-    const auto started = ThreadCpuTime();
-    BackupRestore::Restore(BackupFilePath(), app, table, kNeverAsked);
-    const auto elapsed = ThreadCpuTime() - started;
-    ASSERT_EQ(table.rowCount(), kRows);
-    EXPECT_EQ(table.cell(0, ResultTable::kExamNumber), "200000");
-    EXPECT_EQ(table.cell(kRows - 1, ResultTable::kExamNumber), "100001");
-    EXPECT_EQ(table.rowId(0), table.rowId(kRows - 1) + kRows - 1); // as if inserted one by one
-    EXPECT_LT(elapsed, std::chrono::seconds(1) * kSanitizerSlowdown);
 }

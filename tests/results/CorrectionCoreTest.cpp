@@ -5,6 +5,7 @@
 #include "CorrectionRun.h"
 #include "CorrectionSheet.h"
 #include "Gbk.h"
+#include "GoldenExam.h"
 #include "QMKApp.h"
 #include "ResultFile.h"
 #include "ScopedWorkDir.h"
@@ -41,7 +42,7 @@ std::string Line(const char* utf8)
 
 TEST(CorrectionList, WithoutTheFilterEveryRowIsListedAndSavedByteForByte)
 {
-    const CorrectionList list(ParseResultFile(ResultBytes()), false);
+    const CorrectionList list(golden::ParsedResultFile(ResultBytes()), false);
     EXPECT_EQ(list.columnCount(), 10);  // the empty title after the last comma is a column
     EXPECT_EQ(list.title(9), "");
     EXPECT_EQ(list.questionColumnCount(), 5);
@@ -53,7 +54,7 @@ TEST(CorrectionList, WithoutTheFilterEveryRowIsListedAndSavedByteForByte)
 
 TEST(CorrectionList, TheFilterListsMissedRowsAndTheSaveKeepsTheOthersAsReadAfterThem)
 {
-    const CorrectionList filtered(ParseResultFile(ResultBytes()), true);
+    const CorrectionList filtered(golden::ParsedResultFile(ResultBytes()), true);
     ASSERT_EQ(filtered.rowCount(), 1);
     EXPECT_EQ(filtered.cell(0, CorrectionList::kName), "赵六");
     EXPECT_EQ(filtered.hiddenRowCount(), 4);  // correct, partial and wrong answers alike
@@ -62,14 +63,14 @@ TEST(CorrectionList, TheFilterListsMissedRowsAndTheSaveKeepsTheOthersAsReadAfter
               Line("考号,姓名,班级,总分,第1题,第2题,第3题,第4题,第5题,") + Line("1004,赵六,2,6.0,【漏选】,B,C,D,AB,")
                   + hidden);
 
-    const CorrectionList none(ParseResultFile(ResultBytes(false)), true);
+    const CorrectionList none(golden::ParsedResultFile(ResultBytes(false)), true);
     EXPECT_EQ(none.rowCount(), 0);
     EXPECT_EQ(none.fileBytes(), ResultBytes(false));
 }
 
 TEST(CorrectionList, ACorrectionChangesTheTotalAndTheKeysQuestionsAndKeepsEveryColumn)
 {
-    CorrectionList list(ParseResultFile(ResultBytes()), false);
+    CorrectionList list(golden::ParsedResultFile(ResultBytes()), false);
     list.placeScore(0, RowScore{"4.0", {"【漏选】", "B", "C"}});  // a key of three questions
     list.placeScore(4, RowScore{"8.0", {"【B】", "B", "C"}});
     const std::string saved = list.fileBytes();
@@ -81,13 +82,13 @@ TEST(CorrectionList, ACorrectionChangesTheTotalAndTheKeysQuestionsAndKeepsEveryC
 
 TEST(CorrectionList, ShortRowsGetEmptyCellsLongRowsLoseTheirExtraFieldsAndAnEmptyFileHasNoColumns)
 {
-    const CorrectionList list(ParseResultFile(ToGbk("考号,姓名,班级,总分,第1题,\r\n7,甲\r\n8,乙,1,2.0,A,x,y\r\n")), false);
+    const CorrectionList list(golden::ParsedResultFile(ToGbk("考号,姓名,班级,总分,第1题,\r\n7,甲\r\n8,乙,1,2.0,A,x,y\r\n")), false);
     EXPECT_EQ(list.cell(0, CorrectionList::kTotal), "");
     EXPECT_EQ(list.cell(1, 5), "x");  // listed under the empty title, never saved
     EXPECT_EQ(list.cell(1, 6), "");   // "y" lies past the last column
     EXPECT_EQ(list.fileBytes(), Line("考号,姓名,班级,总分,第1题,") + Line("7,甲,,,,") + Line("8,乙,1,2.0,A,"));
 
-    const CorrectionList empty(ParseResultFile(""), true);
+    const CorrectionList empty(golden::ParsedResultFile(""), true);
     EXPECT_EQ(empty.columnCount(), 0);
     EXPECT_EQ(empty.fileBytes(), Line("考号,姓名,班级,总分,"));
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace golden {
@@ -88,9 +89,15 @@ inline std::string Gbk(const std::vector<std::string>& lines)
     return qmk::JoinGbkLines(lines);
 }
 
+// result.csv's content from bytes a test keeps within every limit of the reader.
+inline qmk::ResultFileContent ParsedResultFile(std::string_view bytes)
+{
+    return qmk::ParseResultFile(bytes).content.value();
+}
+
 inline ListedResults ListedResultFile()
 {
-    const qmk::ResultFileContent file = qmk::ParseResultFile(Gbk(kResultFileLines));
+    const qmk::ResultFileContent file = ParsedResultFile(Gbk(kResultFileLines));
     ListedResults listed{file.title.fields, {}};
     for (const qmk::ResultFileLine& line : file.rows)
         listed.rows.push_back(line.fields);

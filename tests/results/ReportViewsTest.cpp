@@ -14,7 +14,7 @@ namespace {
 // line too short for most tests.
 ResultFileContent ViewFile()
 {
-    return ParseResultFile(golden::Gbk({
+    return golden::ParsedResultFile(golden::Gbk({
         "考号,姓名,班级,总分,第1题,",
         "1001,张三,3,85.5,A,",
         "1002,李四,3班,59.5,B,",
@@ -82,7 +82,7 @@ TEST(ResultView, AnEmptyExamNumberOrNameAsksOnceAndListsNothing)
     EXPECT_TRUE(code.lines.empty());
     EXPECT_EQ(SelectLines(ResultView::Name, {}, file.rows).prompt, "请输入学生姓名");
 
-    const ResultFileContent titleOnly = ParseResultFile(golden::Gbk({"考号,姓名,班级,总分,"}));
+    const ResultFileContent titleOnly = golden::ParsedResultFile(golden::Gbk({"考号,姓名,班级,总分,"}));
     EXPECT_EQ(SelectLines(ResultView::ExamNumber, {}, titleOnly.rows).prompt, "");
     EXPECT_EQ(SelectLines(ResultView::Name, {}, titleOnly.rows).prompt, "");
 }
@@ -165,14 +165,14 @@ TEST(ReportFilterExchange, TheGradeBoxShowsTheFirstItemBeginningWithTheChoice)
 TEST(ResultListing, RowsFollowTheListedColumns)
 {
     ResultListing listing;
-    listing.show(ParseResultFile(golden::Gbk({"考号,姓名,班级,总分,第1题,", "1001,张三,1,9.0,A,x,dropped", "1002,李四"})));
+    listing.show(golden::ParsedResultFile(golden::Gbk({"考号,姓名,班级,总分,第1题,", "1001,张三,1,9.0,A,x,dropped", "1002,李四"})));
     EXPECT_EQ(listing.columns(), (std::vector<std::string>{"考号", "姓名", "班级", "总分", "第1题", ""}));
     EXPECT_EQ(listing.rows(), (std::vector<std::vector<std::string>>{{"1001", "张三", "1", "9.0", "A", "x"},
                                                                      {"1002", "李四", "", "", "", ""}}));
 
     // A view of a file with more question columns keeps the columns listed.
     ReportFilters filters;
-    listing.showView(ResultView::Class, filters, ParseResultFile(golden::Gbk(golden::kResultFileLines)));
+    listing.showView(ResultView::Class, filters, golden::ParsedResultFile(golden::Gbk(golden::kResultFileLines)));
     EXPECT_EQ(listing.columns().size(), 6u);
     EXPECT_EQ(listing.rows().front(), (std::vector<std::string>{"1003", "王五", "2", "2.0", "A", "【BC】"}));
 }
@@ -180,7 +180,7 @@ TEST(ResultListing, RowsFollowTheListedColumns)
 TEST(ResultListing, HeaderClicksToggleOneColumnAndButtonsAlwaysReverse)
 {
     ResultListing listing;
-    listing.show(ParseResultFile(golden::Gbk({
+    listing.show(golden::ParsedResultFile(golden::Gbk({
         "考号,姓名,班级,总分,",
         "0012,甲,2,85.5,",
         "9,乙,10,85.25,",

@@ -31,7 +31,7 @@ protected:
 
 TEST_F(ReadBackTest, ResultFileRowsComeBackAsWritten)
 {
-    const auto content = ReadResultFile("data/初一/result.csv");
+    const auto content = ReadResultFile("data/初一/result.csv").content;
     ASSERT_TRUE(content);
     EXPECT_EQ(content->title.fields, (Fields{"考号", "姓名", "班级", "总分", "第1题", "第2题", "第3题", ""}));
     ASSERT_EQ(content->rows.size(), 3u);
@@ -71,16 +71,16 @@ TEST_F(ReadBackTest, TheAnswerKeyFileRestoresTheKeyItWasWrittenFrom)
 TEST(ResultFileParse, LinesKeepTheirBytesAndShortOrEmptyFilesReadSafely)
 {
     const std::string broken = "1004,\x81\x20name,3,1.0,A,";  // not GBK: 0x81 0x20 is no character
-    const auto content = ParseResultFile("考号,姓名\r\n" + broken + "\r\n1005\r\n");
+    const auto content = golden::ParsedResultFile("考号,姓名\r\n" + broken + "\r\n1005\r\n");
     EXPECT_EQ(content.rows[0].bytes, broken);
     EXPECT_EQ(content.rows[1].examNumber(), "1005");
     EXPECT_EQ(content.rows[1].name(), "");
     EXPECT_EQ(content.rows[1].classNumber(), 0);
 
-    const auto empty = ParseResultFile("");
+    const auto empty = golden::ParsedResultFile("");
     EXPECT_TRUE(empty.title.fields.empty());
     EXPECT_TRUE(empty.rows.empty());
-    EXPECT_FALSE(ReadResultFile("missing.csv"));
+    EXPECT_FALSE(ReadResultFile("missing.csv").content);
 }
 
 TEST(AnswerKeyFileParse, KeyLinesPastTheLastSlotAndOddFieldCountsChangeNothing)

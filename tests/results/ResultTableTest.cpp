@@ -2,9 +2,13 @@
 #include "MarkScoring.h"
 #include "QMKApp.h"
 #include "ResultTable.h"
+#include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
+#include "ThreadCpuTime.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace {
 
@@ -86,4 +90,24 @@ TEST(ResultTable, AScoreGoesToTheScoreAndQuestionColumns)
     EXPECT_EQ(table.cell(0, ResultTable::kFirstQuestion), "A");
     EXPECT_EQ(table.cell(0, ResultTable::kFirstQuestion + 1), "(BC)");
     EXPECT_EQ(table.columnCount(), 7);
+}
+
+// A resume places all its rows at once: inserting each at the top would be quadratic in the rows.
+TEST(ResultTable, RowsPlacedTogetherGoOnTopInLinearTime)
+{
+    constexpr int kRows = 100000;
+    std::vector<std::vector<std::string>> rows;
+    for (int row = 1; row <= kRows; ++row)
+        rows.push_back({std::to_string(row), std::to_string(100000 + row), "学生", "1", "1.0", "A"});
+    ResultTable table;
+    table.setTitles(ResultTable::FixedTitles());
+    const auto started = ThreadCpuTime();
+    table.insertTopRows(std::move(rows));
+    const auto elapsed = ThreadCpuTime() - started;
+    ASSERT_EQ(table.rowCount(), kRows);
+    EXPECT_EQ(table.cell(0, ResultTable::kExamNumber), "200000");
+    EXPECT_EQ(table.cell(kRows - 1, ResultTable::kExamNumber), "100001");
+    EXPECT_EQ(table.cell(0, ResultTable::kScore + 1), "");  // cut to the table's columns
+    EXPECT_EQ(table.rowId(0), table.rowId(kRows - 1) + kRows - 1); // as if inserted one by one
+    EXPECT_LT(elapsed, std::chrono::seconds(1) * kSanitizerSlowdown);
 }

@@ -1,6 +1,7 @@
 // Reading the answer key from text: the line grammar, its normalisation and its error messages.
 #include "AnswerKeyPrinters.h"
 #include "AnswerKeyText.h"
+#include "PeakMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -95,4 +96,27 @@ TEST(AnswerKeyText, AKeyHoldsAtMost199Questions)
 
     const KeyTextParse over = ParseAnswerKeyText(text + "1,S,A,1\n", KeyTextSeparator::Comma, 20);
     EXPECT_EQ(over.error, kDataError);
+}
+
+// 199 lines of the longest key line take under 8 KB; a text beyond 64 KB is refused before it is read, so
+// a paste of megabytes costs its own bytes and no line of it is split.
+TEST(AnswerKeyText, ATextLongerThanAnyKeyIsRefusedUnread)
+{
+    std::string key;
+    for (int line = 0; line < 199; ++line)
+        key += std::to_string(line % 20 + 1) + "\tM\tABCDEFGH\t100.0\tMA\t50.0\r\n";
+    const std::string longest = key + std::string((64 << 10) - key.size(), '\n');
+    const KeyTextParse read = ParseAnswerKeyText(longest, KeyTextSeparator::Tab, 20);
+    EXPECT_FALSE(read.error);
+    EXPECT_EQ(read.items.size(), 199u);
+
+    const std::string newlines(8 << 20, '\n');
+    for (const std::string& text : {longest + "\n", newlines}) {
+        const PeakMemoryGrowth memory;
+        const KeyTextParse refused = ParseAnswerKeyText(text, KeyTextSeparator::Tab, 20);
+        EXPECT_LT(memory.bytes(), 2 * text.size() + (4 << 20)) << text.size();
+        EXPECT_EQ(refused.error, "答案文本超过64KB，请只输入标准答案");
+        EXPECT_TRUE(refused.items.empty());
+        EXPECT_EQ(refused.text, text);
+    }
 }

@@ -13,9 +13,13 @@
 #include "ReportList.h"
 #include "ScopedWorkDir.h"
 #include "Settings.h"
+#include "SanitizerSlowdown.h"
 #include "SingleChoiceDlg.h"
+#include "ThreadCpuTime.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -25,6 +29,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -325,6 +331,42 @@ TEST_F(AnswerKeyWindows, AFailedTextEntryLeavesTheStoredKeyAsItWas)
     EXPECT_EQ(empty.result(), QDialog::Accepted);
     EXPECT_EQ(m_app->m_nQuestionCount, 0);
     EXPECT_TRUE(m_app->m_bKeyEntered);
+}
+
+// Laying megabytes out in the edit would hold the window for seconds: a paste longer than any key is
+// refused whole, and 完成 on such a text leaves it and the key as they were.
+TEST_F(AnswerKeyWindows, AnAnswerTextLongerThanAnyKeyIsRefusedWithoutHoldingTheWindow)
+{
+    UseSheet("card20v", 20);
+    const std::vector<AnswerKeyItem> earlier = {{6, "单选", 2, "D", "", 0}};
+    StoreAnswerKey(*m_app, earlier);
+    ScopedMessageRecorder messages;
+    CAnswerTextDlg dialog;
+    dialog.show();
+    auto* edit = Control<QPlainTextEdit>(&dialog, 1103);
+    edit->setPlainText("1\tS\tA\t1.0");
+    const QString lines = QString("1\tS\tA\t1.0\n").repeated(200000);
+    const QString refusal = "答案文本超过64KB，请只输入标准答案";
+    const auto work = [](const std::function<void()>& action) {
+        const auto started = ThreadCpuTime();
+        action();
+        QCoreApplication::processEvents();
+        return ThreadCpuTime() - started;
+    };
+
+    QApplication::clipboard()->setText(lines);
+    edit->moveCursor(QTextCursor::End);
+    EXPECT_LT(work([&] { edit->paste(); }), std::chrono::milliseconds(250) * kSanitizerSlowdown);
+    EXPECT_EQ(messages.texts(), QStringList{refusal});
+    EXPECT_EQ(edit->toPlainText(), "1\tS\tA\t1.0");
+
+    edit->setPlainText(lines);
+    QCoreApplication::processEvents();  // the edit lays the text out once
+    EXPECT_LT(work([&] { Click(&dialog, 1105); }), std::chrono::milliseconds(250) * kSanitizerSlowdown);
+    EXPECT_EQ(messages.texts(), (QStringList{refusal, refusal}));
+    EXPECT_EQ(edit->document()->blockCount(), 200001);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(StoredAnswerKey(*m_app), earlier);
 }
 
 TEST_F(AnswerKeyWindows, TheAnswerTextTakesUpperCaseAndLeavesEnterToTheWindow)
