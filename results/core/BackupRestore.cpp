@@ -37,6 +37,7 @@ BackupRestore::Parsed BackupRestore::Parse(std::string_view bytes)
 {
     const auto faulty = [] { return Parsed{std::nullopt, Outcome::FaultyData, {}}; };
     const auto oversized = [](std::string reason) { return Parsed{std::nullopt, Outcome::Oversized, std::move(reason)}; };
+    const auto accepted = [](BackupRestore&& kept) { return Parsed{std::move(kept), Outcome::FaultyData, {}}; };
     qmk::ResultLineReader lines(bytes);
     BackupRestore backup;
     std::optional<std::string_view> line;
@@ -68,7 +69,7 @@ BackupRestore::Parsed BackupRestore::Parse(std::string_view bytes)
         return oversized(qmk::TooManyQuestionsReason());
     const std::optional<std::string_view> titleLine = line ? lines.next() : std::nullopt;
     if (!titleLine)  // no record part, or a separator without title
-        return lines.refusal().empty() ? Parsed{std::move(backup)} : oversized(lines.refusal());
+        return lines.refusal().empty() ? accepted(std::move(backup)) : oversized(lines.refusal());
 
     backup.m_hasRecordPart = true;
     std::vector<std::string> title = qmk::SplitFields(qmk::FromGbk(*titleLine), ',');
@@ -87,7 +88,7 @@ BackupRestore::Parsed BackupRestore::Parse(std::string_view bytes)
     }
     if (!lines.refusal().empty())
         return oversized(lines.refusal());
-    return {std::move(backup)};
+    return accepted(std::move(backup));
 }
 
 std::vector<std::string> BackupRestore::tableTitles() const
