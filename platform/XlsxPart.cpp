@@ -1,51 +1,13 @@
 // One XML part of an .xlsx archive, read as it inflates, within bounds no spreadsheet program comes near.
 #include "XlsxPart.h"
 
+#include "XlsxAttributeCount.h"
+
 #include <QIODevice>
 
 #include <string_view>
 
 namespace qmk {
-namespace {
-
-// Follows the tags through the raw bytes, to count the attributes of each before the XML reader sees
-// it: the reader's check for repeated attributes takes time growing with the square of their number.
-// Every '<' starts markup (none can stand inside a tag), a quote in a tag opens an attribute value up to
-// the same quote, '>' outside a value ends the tag, and every attribute has its '=' outside the value.
-class AttributeCount {
-public:
-    // False once a tag has more than XlsxPart::kMaxAttributes attributes.
-    bool scan(std::string_view bytes)
-    {
-        for (const char c : bytes) {
-            if (c == '<') {
-                m_place = Place::Tag;
-                m_attributes = 0;
-            } else if (m_place == Place::Value) {
-                if (c == m_quote)
-                    m_place = Place::Tag;
-            } else if (m_place == Place::Tag) {
-                if (c == '"' || c == '\'') {
-                    m_place = Place::Value;
-                    m_quote = c;
-                } else if (c == '>') {
-                    m_place = Place::Text;
-                } else if (c == '=' && ++m_attributes > XlsxPart::kMaxAttributes) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
-
-private:
-    enum class Place { Text, Tag, Value };
-    Place m_place = Place::Text;
-    char m_quote = 0;
-    int m_attributes = 0;
-};
-
-} // namespace
 
 // The inflated bytes of one archive entry, as the XML reader asks for them. It ends with a fault at an
 // unreadable entry, beyond kMaxPartBytes, at a NUL byte (never in UTF-8 XML, always in UTF-16 or
@@ -76,7 +38,7 @@ protected:
 private:
     zip_file_t* m_entry;
     zip_uint64_t m_inflated = 0;
-    AttributeCount m_attributes;
+    XlsxAttributeCount m_attributes{XlsxPart::kMaxAttributes};
     bool m_faulty = false;
 };
 
