@@ -244,13 +244,14 @@ FirstSheet ReadXlsxFirstSheet(const std::filesystem::path& path, int columns)
         sheet.error = zipError == ZIP_ER_OPEN || zipError == ZIP_ER_READ ? err::kCannotOpen : err::kDamaged;
         return sheet;
     }
-    XlsxPart workbook(archive.get(), "xl/workbook.xml");
+    XlsxInflateBudget budget;
+    XlsxPart workbook(archive.get(), "xl/workbook.xml", budget);
     if (!workbook.exists()) {
         sheet.error = err::kNotWorkbook;
         return sheet;
     }
     const auto sheetId = FirstSheetId(workbook);
-    XlsxPart relationships(archive.get(), "xl/_rels/workbook.xml.rels");
+    XlsxPart relationships(archive.get(), "xl/_rels/workbook.xml.rels", budget);
     const auto parts = ReadRelationships(relationships, sheetId);
     if (!parts || workbook.refused()) {
         sheet.error = err::kDamaged;
@@ -262,7 +263,7 @@ FirstSheet ReadXlsxFirstSheet(const std::filesystem::path& path, int columns)
     }
     std::vector<std::string> shared;
     if (parts->sharedStrings) {
-        XlsxPart part(archive.get(), *parts->sharedStrings);
+        XlsxPart part(archive.get(), *parts->sharedStrings, budget);
         auto strings = ReadSharedStrings(part);
         if (!strings) {
             sheet.error = err::kDamaged;
@@ -273,12 +274,12 @@ FirstSheet ReadXlsxFirstSheet(const std::filesystem::path& path, int columns)
     // Styles only change how numbers show: without readable ones every number reads in general form.
     std::optional<XlsxCellStyles> styles;
     if (parts->styles) {
-        XlsxPart part(archive.get(), *parts->styles);
+        XlsxPart part(archive.get(), *parts->styles, budget);
         styles = XlsxCellStyles::Parse(part);
     }
     std::optional<SheetCells> cells;
     if (parts->sheet) {
-        XlsxPart part(archive.get(), *parts->sheet);
+        XlsxPart part(archive.get(), *parts->sheet, budget);
         cells = ReadSheet(part, shared, styles.value_or(XlsxCellStyles{}), columns);
     }
     if (!cells) {

@@ -10,11 +10,14 @@
 namespace qmk {
 
 // The inflated bytes of one archive entry, as the XML reader asks for them. It ends with a fault at an
-// unreadable entry, beyond kMaxPartBytes, at a NUL byte (never in UTF-8 XML, always in UTF-16 or
+// unreadable entry, beyond the workbook's budget, at a NUL byte (never in UTF-8 XML, always in UTF-16 or
 // UTF-32) and at a tag with too many attributes, handing the reader none of the bytes at fault.
 class XlsxPartDevice final : public QIODevice {
 public:
-    explicit XlsxPartDevice(zip_file_t* entry) : m_entry(entry) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    XlsxPartDevice(zip_file_t* entry, XlsxInflateBudget& budget) : m_entry(entry), m_budget(budget)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
     ~XlsxPartDevice() override { zip_fclose(m_entry); }
 
     bool isSequential() const override { return true; }
@@ -25,8 +28,7 @@ protected:
     {
         const zip_int64_t got = m_faulty ? -1 : zip_fread(m_entry, data, static_cast<zip_uint64_t>(maxSize));
         const std::string_view bytes(data, got > 0 ? static_cast<std::size_t>(got) : 0);
-        m_inflated += bytes.size();
-        if (got < 0 || m_inflated > XlsxPart::kMaxPartBytes || bytes.find('\0') != std::string_view::npos
+        if (got < 0 || !m_budget.take(bytes.size()) || bytes.find('\0') != std::string_view::npos
             || !m_attributes.scan(bytes)) {
             m_faulty = true;
             return -1;
@@ -37,22 +39,22 @@ protected:
 
 private:
     zip_file_t* m_entry;
-    zip_uint64_t m_inflated = 0;
+    XlsxInflateBudget& m_budget;
     XlsxAttributeCount m_attributes{XlsxPart::kMaxAttributes};
     bool m_faulty = false;
 };
 
-XlsxPart::XlsxPart(zip_t* archive, const std::string& name)
+XlsxPart::XlsxPart(zip_t* archive, const std::string& name, XlsxInflateBudget& budget)
 {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat(archive, name.c_str(), ZIP_FL_NOCASE, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)
-        || stat.size > kMaxPartBytes)
+        || stat.size > budget.left())
         return;
     zip_file_t* entry = zip_fopen(archive, name.c_str(), ZIP_FL_NOCASE);
     if (!entry)
         return;
-    m_device = std::make_unique<XlsxPartDevice>(entry);
+    m_device = std::make_unique<XlsxPartDevice>(entry, budget);
     m_xml.setDevice(m_device.get());
     m_state = State::Reading;
 }

@@ -1,8 +1,9 @@
 // The .xlsx reader against workbooks made to take its time: markup that hides attributes or only looks
-// like it holds some.
+// like it holds some, parts that inflate past what the reader takes together.
 #include "SpreadsheetReader.h"
 #include "XlsxAttributeCount.h"
 #include "XlsxParts.h"
+#include "ZipBytes.h"
 
 #include "ScopedWorkDir.h"
 
@@ -57,6 +58,35 @@ TEST(XlsxAttributeCount, AWorkbookWithMarkupFullOfEqualSignsReads)
     qmk::SpreadsheetReader reader;
     ASSERT_TRUE(reader.open("signs.xlsx", 3)) << reader.error();
     EXPECT_EQ(reader.text(1, 0), signs);
+}
+
+// `megabytes` of 32 KB comments: markup the reader passes over quickly.
+std::string Comments(std::size_t megabytes)
+{
+    return Repeated("<!--" + std::string((1u << 15) - 7, 'x') + "-->", megabytes * 32);
+}
+
+// The 64 MB of inflated parts the reader takes hold for all parts together, also for parts whose
+// directory says they inflate to a kilobyte.
+TEST(XlsxInflateBudget, AllPartsTogetherInflateTo64MegabytesAtMost)
+{
+    ScopedWorkDir dir;
+    WriteZip("five.xlsx", FilledWorkbook(Comments(13)));
+    WriteZip("understated.xlsx", Workbook({{kStringsPart, "<sst>" + Comments(40) + "<si><t>only</t></si></sst>"},
+                                           {kSheetPart, SheetPart(Comments(30) + R"(<row r="1"><c t="s"><v>0</v></c></row>)")}}));
+    zipbytes::Write("understated.xlsx", zipbytes::ClaimingSize(zipbytes::ClaimingSize(zipbytes::Read("understated.xlsx"),
+                                                                                     kStringsPart, 1024),
+                                                              kSheetPart, 1024));
+    WriteZip("sixty.xlsx", Workbook({{kStringsPart, "<sst>" + Comments(30) + "<si><t>only</t></si></sst>"},
+                                     {kSheetPart, SheetPart(Comments(30) + R"(<row r="1"><c t="s"><v>0</v></c></row>)")}}));
+    const std::pair<const char*, bool> cases[] = {
+        {"five.xlsx", false}, {"understated.xlsx", false}, {"sixty.xlsx", true}};
+    for (const auto& [name, readable] : cases) {
+        qmk::SpreadsheetReader reader;
+        EXPECT_EQ(reader.open(name, 3), readable) << name;
+        EXPECT_EQ(reader.error(), readable ? "" : err::kDamaged) << name;
+        EXPECT_EQ(reader.text(1, 0), readable ? "only" : "") << name;
+    }
 }
 
 } // namespace

@@ -65,4 +65,13 @@ inline std::string Repeated(std::string_view text, std::size_t times)
 inline std::string StringsPart(const std::string& items) { return "<sst>" + items + "</sst>"; }
 inline std::string SheetPart(const std::string& rows) { return "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"; }
 
+// The workbook with `filler` inside the root of each of its five parts.
+inline Parts FilledWorkbook(const std::string& filler)
+{
+    Parts parts = Workbook({{kStylesPart, "<styleSheet></styleSheet>"}});
+    for (auto& [name, xml] : parts)
+        xml.insert(xml.find('>') + 1, filler);
+    return parts;
+}
+
 } // namespace fixtures
