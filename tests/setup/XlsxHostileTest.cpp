@@ -1,5 +1,6 @@
 // The .xlsx reader against workbooks made to take its time: markup that hides attributes or only looks
-// like it holds some, parts that inflate past what the reader takes together.
+// like it holds some, parts that inflate past what the reader takes together, zip directories beyond a
+// workbook's.
 #include "SpreadsheetReader.h"
 #include "XlsxAttributeCount.h"
 #include "XlsxParts.h"
@@ -81,6 +82,43 @@ TEST(XlsxInflateBudget, AllPartsTogetherInflateTo64MegabytesAtMost)
                                      {kSheetPart, SheetPart(Comments(30) + R"(<row r="1"><c t="s"><v>0</v></c></row>)")}}));
     const std::pair<const char*, bool> cases[] = {
         {"five.xlsx", false}, {"understated.xlsx", false}, {"sixty.xlsx", true}};
+    for (const auto& [name, readable] : cases) {
+        qmk::SpreadsheetReader reader;
+        EXPECT_EQ(reader.open(name, 3), readable) << name;
+        EXPECT_EQ(reader.error(), readable ? "" : err::kDamaged) << name;
+        EXPECT_EQ(reader.text(1, 0), readable ? "only" : "") << name;
+    }
+}
+
+// The workbook with `entries` entries in all, the others empty.
+Parts WorkbookOfEntries(std::size_t entries)
+{
+    Parts parts = Workbook({});
+    for (std::size_t i = parts.size(); i < entries; ++i)
+        parts["xl/media/" + std::to_string(i)] = "";
+    return parts;
+}
+
+// libzip reads the whole directory on opening, once for every end record in the last 64 KB: a few
+// megabytes of archive would keep it busy for an hour. A directory of more than 65,535 entries, or end
+// records that together claim more, read as damaged; a workbook in zip64 form, or with a comment that
+// holds bytes like an end record, reads as usual.
+TEST(XlsxArchive, EndRecordsClaimNoMoreThanAWorkbooksDirectory)
+{
+    ScopedWorkDir dir;
+    WriteZip("65535.xlsx", WorkbookOfEntries(65535));
+    WriteZip("65536.xlsx", WorkbookOfEntries(65536));
+    WriteZip("300.xlsx", WorkbookOfEntries(300));
+    const std::string small = zipbytes::Read("300.xlsx");
+    const std::size_t entries = zipbytes::Number(zipbytes::EndRecord(small), 10, 2);
+    zipbytes::Write("repeated.xlsx", zipbytes::WithRepeatedEndRecord(small, 1000));
+    zipbytes::Write("zip64.xlsx", zipbytes::AsZip64(small, entries));
+    zipbytes::Write("claims.xlsx", zipbytes::AsZip64(small, std::uint64_t{1} << 40));
+    zipbytes::Write("stray.xlsx", zipbytes::WithComment(small, "PK\x05\x06" + std::string(18, '\xFF')));
+    const std::pair<const char*, bool> cases[] = {
+        {"65535.xlsx", true},    {"65536.xlsx", false}, {"repeated.xlsx", false},
+        {"zip64.xlsx", true},    {"claims.xlsx", false}, {"stray.xlsx", true},
+    };
     for (const auto& [name, readable] : cases) {
         qmk::SpreadsheetReader reader;
         EXPECT_EQ(reader.open(name, 3), readable) << name;
