@@ -236,11 +236,12 @@ TEST_F(StudentImportTest, CsvFilesAndPastedTextTakeAFewTimesTheirSize)
         EXPECT_LT(work, std::chrono::seconds(5) * kSanitizerSlowdown) << name;
         return imported;
     };
-    for (const auto& [name, bytes] : files)
-        EXPECT_EQ(measured(name, [&] { return qmk::ImportFromCsv(name); }).error, "") << name;
-    for (const auto& [name, text] : texts) {
-        measured(name, [&] {
-            return qmk::ImportFromPastedText(qmk::NormalizePastedText(text, TextSeparator::Tab), TextSeparator::Tab);
+    for (const auto& file : files)
+        EXPECT_EQ(measured(file.first, [&] { return qmk::ImportFromCsv(file.first); }).error, "") << file.first;
+    for (const auto& text : texts) {
+        measured(text.first, [&] {
+            return qmk::ImportFromPastedText(qmk::NormalizePastedText(text.second, TextSeparator::Tab),
+                                             TextSeparator::Tab);
         });
     }
 }
