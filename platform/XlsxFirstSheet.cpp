@@ -1,6 +1,7 @@
 // The first sheet of an Office Open XML (.xlsx) workbook, read through libzip and an XML stream reader.
 #include "XlsxFirstSheet.h"
 
+#include "XlsxArchive.h"
 #include "XlsxCellStyles.h"
 #include "XlsxPart.h"
 #include "XlsxStrings.h"
@@ -10,7 +11,6 @@
 #include <zip.h>
 
 #include <charconv>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,11 +24,6 @@ constexpr int kMaxColumns = 16384;
 // refused as damaged rather than read into memory: it can refer to one long string from every cell.
 constexpr int kMaxKeptRow = 100'000;
 constexpr std::size_t kMaxKeptTextBytes = 32u << 20;
-
-struct ArchiveCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 
 // A target is relative to the workbook's folder "xl/" unless it starts at the archive root.
 std::string PartName(QStringView target)
@@ -238,19 +233,20 @@ FirstSheet ReadXlsxFirstSheet(const std::filesystem::path& path, int columns)
 {
     namespace err = spreadsheet_error;
     FirstSheet sheet;
-    int zipError = 0;
-    Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &zipError));
-    if (!archive) {
-        sheet.error = zipError == ZIP_ER_OPEN || zipError == ZIP_ER_READ ? err::kCannotOpen : err::kDamaged;
+    const OpenedXlsxArchive opened = OpenXlsxArchive(path);
+    if (!opened.archive) {
+        sheet.error = opened.error;
         return sheet;
     }
-    XlsxPart workbook(archive.get(), "xl/workbook.xml");
+    zip_t* const archive = opened.archive.get();
+    XlsxInflateBudget budget;
+    XlsxPart workbook(archive, "xl/workbook.xml", budget);
     if (!workbook.exists()) {
         sheet.error = err::kNotWorkbook;
         return sheet;
     }
     const auto sheetId = FirstSheetId(workbook);
-    XlsxPart relationships(archive.get(), "xl/_rels/workbook.xml.rels");
+    XlsxPart relationships(archive, "xl/_rels/workbook.xml.rels", budget);
     const auto parts = ReadRelationships(relationships, sheetId);
     if (!parts || workbook.refused()) {
         sheet.error = err::kDamaged;
@@ -262,7 +258,7 @@ FirstSheet ReadXlsxFirstSheet(const std::filesystem::path& path, int columns)
     }
     std::vector<std::string> shared;
     if (parts->sharedStrings) {
-        XlsxPart part(archive.get(), *parts->sharedStrings);
+        XlsxPart part(archive, *parts->sharedStrings, budget);
         auto strings = ReadSharedStrings(part);
         if (!strings) {
             sheet.error = err::kDamaged;
@@ -273,12 +269,12 @@ FirstSheet ReadXlsxFirstSheet(const std::filesystem::path& path, int columns)
     // Styles only change how numbers show: without readable ones every number reads in general form.
     std::optional<XlsxCellStyles> styles;
     if (parts->styles) {
-        XlsxPart part(archive.get(), *parts->styles);
+        XlsxPart part(archive, *parts->styles, budget);
         styles = XlsxCellStyles::Parse(part);
     }
     std::optional<SheetCells> cells;
     if (parts->sheet) {
-        XlsxPart part(archive.get(), *parts->sheet);
+        XlsxPart part(archive, *parts->sheet, budget);
         cells = ReadSheet(part, shared, styles.value_or(XlsxCellStyles{}), columns);
     }
     if (!cells) {

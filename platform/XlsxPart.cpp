@@ -1,58 +1,23 @@
 // One XML part of an .xlsx archive, read as it inflates, within bounds no spreadsheet program comes near.
 #include "XlsxPart.h"
 
+#include "XlsxAttributeCount.h"
+
 #include <QIODevice>
 
 #include <string_view>
 
 namespace qmk {
-namespace {
-
-// Follows the tags through the raw bytes, to count the attributes of each before the XML reader sees
-// it: the reader's check for repeated attributes takes time growing with the square of their number.
-// Every '<' starts markup (none can stand inside a tag), a quote in a tag opens an attribute value up to
-// the same quote, '>' outside a value ends the tag, and every attribute has its '=' outside the value.
-class AttributeCount {
-public:
-    // False once a tag has more than XlsxPart::kMaxAttributes attributes.
-    bool scan(std::string_view bytes)
-    {
-        for (const char c : bytes) {
-            if (c == '<') {
-                m_place = Place::Tag;
-                m_attributes = 0;
-            } else if (m_place == Place::Value) {
-                if (c == m_quote)
-                    m_place = Place::Tag;
-            } else if (m_place == Place::Tag) {
-                if (c == '"' || c == '\'') {
-                    m_place = Place::Value;
-                    m_quote = c;
-                } else if (c == '>') {
-                    m_place = Place::Text;
-                } else if (c == '=' && ++m_attributes > XlsxPart::kMaxAttributes) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
-
-private:
-    enum class Place { Text, Tag, Value };
-    Place m_place = Place::Text;
-    char m_quote = 0;
-    int m_attributes = 0;
-};
-
-} // namespace
 
 // The inflated bytes of one archive entry, as the XML reader asks for them. It ends with a fault at an
-// unreadable entry, beyond kMaxPartBytes, at a NUL byte (never in UTF-8 XML, always in UTF-16 or
+// unreadable entry, beyond the workbook's budget, at a NUL byte (never in UTF-8 XML, always in UTF-16 or
 // UTF-32) and at a tag with too many attributes, handing the reader none of the bytes at fault.
 class XlsxPartDevice final : public QIODevice {
 public:
-    explicit XlsxPartDevice(zip_file_t* entry) : m_entry(entry) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    XlsxPartDevice(zip_file_t* entry, XlsxInflateBudget& budget) : m_entry(entry), m_budget(budget)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
     ~XlsxPartDevice() override { zip_fclose(m_entry); }
 
     bool isSequential() const override { return true; }
@@ -63,8 +28,7 @@ protected:
     {
         const zip_int64_t got = m_faulty ? -1 : zip_fread(m_entry, data, static_cast<zip_uint64_t>(maxSize));
         const std::string_view bytes(data, got > 0 ? static_cast<std::size_t>(got) : 0);
-        m_inflated += bytes.size();
-        if (got < 0 || m_inflated > XlsxPart::kMaxPartBytes || bytes.find('\0') != std::string_view::npos
+        if (got < 0 || !m_budget.take(bytes.size()) || bytes.find('\0') != std::string_view::npos
             || !m_attributes.scan(bytes)) {
             m_faulty = true;
             return -1;
@@ -75,22 +39,22 @@ protected:
 
 private:
     zip_file_t* m_entry;
-    zip_uint64_t m_inflated = 0;
-    AttributeCount m_attributes;
+    XlsxInflateBudget& m_budget;
+    XlsxAttributeCount m_attributes{XlsxPart::kMaxAttributes};
     bool m_faulty = false;
 };
 
-XlsxPart::XlsxPart(zip_t* archive, const std::string& name)
+XlsxPart::XlsxPart(zip_t* archive, const std::string& name, XlsxInflateBudget& budget)
 {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat(archive, name.c_str(), ZIP_FL_NOCASE, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)
-        || stat.size > kMaxPartBytes)
+        || stat.size > budget.left())
         return;
     zip_file_t* entry = zip_fopen(archive, name.c_str(), ZIP_FL_NOCASE);
     if (!entry)
         return;
-    m_device = std::make_unique<XlsxPartDevice>(entry);
+    m_device = std::make_unique<XlsxPartDevice>(entry, budget);
     m_xml.setDevice(m_device.get());
     m_state = State::Reading;
 }

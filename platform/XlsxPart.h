@@ -14,26 +14,45 @@ namespace qmk {
 
 class XlsxPartDevice;
 
+// The inflated bytes all parts of one workbook may take together, drawn on by each part as it is read: a
+// few hundred kilobytes of archive can inflate to gigabytes, and the reader's time grows with what it
+// inflates. A sheet of 100,000 students with its strings takes about a third of it.
+class XlsxInflateBudget {
+public:
+    static constexpr zip_uint64_t kWorkbookBytes = 64u << 20;
+
+    zip_uint64_t left() const { return m_left; }
+    // False, and nothing left, when more is asked for than is left.
+    bool take(zip_uint64_t bytes)
+    {
+        const bool granted = bytes <= m_left;
+        m_left = granted ? m_left - bytes : 0;
+        return granted;
+    }
+
+private:
+    zip_uint64_t m_left = kWorkbookBytes;
+};
+
 // A pull reader over one part of a workbook. Its work and memory stay bounded whatever the part holds:
-// a part is refused when it is not well-formed, inflates beyond kMaxPartBytes, is not UTF-8, declares a
-// DTD (its entities could expand without end), nests elements deeper than kMaxDepth, gives an element
-// more than kMaxAttributes attributes or more than kMaxNamespaces namespace declarations in scope, or
-// holds an element text longer than kMaxTextLength.
+// a part is refused when it is not well-formed, inflates beyond what the workbook's budget has left, is
+// not UTF-8, declares a DTD (its entities could expand without end), nests elements deeper than
+// kMaxDepth, gives an element more than kMaxAttributes attributes or more than kMaxNamespaces namespace
+// declarations in scope, or holds an element text longer than kMaxTextLength.
 class XlsxPart {
 public:
-    static constexpr zip_uint64_t kMaxPartBytes = 64u << 20;
     static constexpr int kMaxDepth = 64;
     static constexpr int kMaxAttributes = 64;
     static constexpr qsizetype kMaxNamespaces = 64;
     static constexpr qsizetype kMaxTextLength = 32767; // what one cell can hold
 
-    // The part `name` of the archive, its letter case ignored.
-    XlsxPart(zip_t* archive, const std::string& name);
+    // The part `name` of the archive, its letter case ignored, inflated within `budget`.
+    XlsxPart(zip_t* archive, const std::string& name, XlsxInflateBudget& budget);
     ~XlsxPart();
     XlsxPart(const XlsxPart&) = delete;
     XlsxPart& operator=(const XlsxPart&) = delete;
 
-    // False when the archive has no such part, or one larger than kMaxPartBytes.
+    // False when the archive has no such part, or one larger than the budget has left.
     bool exists() const { return m_device != nullptr; }
 
     // Moves to the next token; false at the end of the part and once the part is refused.

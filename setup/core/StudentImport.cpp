@@ -10,6 +10,7 @@
 #include "SettingsKeys.h"
 #include "SettingsList.h"
 #include "SpreadsheetReader.h"
+#include "StudentImportText.h"
 #include "TextFile.h"
 
 #include <algorithm>
@@ -74,34 +75,30 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 // Collects the lines of one import: the title, then the students, each cleaned and checked.
 class RosterBuilder {
 public:
-    void addTitle(std::string line) { m_import.lines.push_back(std::move(line)); }
-    void addTitle(StudentEntry title)
+    // False (and the import failed) where add() refuses the line.
+    bool addTitle(std::string line, int sourceLine) { return add(std::move(line), sourceLine); }
+    bool addTitle(StudentEntry title, int sourceLine)
     {
         for (std::string* field : Fields(title))
             CleanField(*field);
-        addTitle(RosterLine(title));
+        return add(RosterLine(title), sourceLine);
     }
 
-    // False (and the import failed) when a field is too long or the roster table is full: the
-    // grading windows load at most that many students, and the rest would be silently unknown.
+    // False (and the import failed) when a field is too long or add() refuses the line.
     bool addStudent(StudentEntry student, int sourceLine)
     {
-        if (m_students == CQMKApp::kMaxStudents) {
-            fail("第" + std::to_string(sourceLine) + "行：学生人数超过" + std::to_string(CQMKApp::kMaxStudents)
-                 + "人，请检查");
-            return false;
-        }
         const auto fields = Fields(student);
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (CleanField(*fields[i]))
                 ++m_import.cleanedFields;
             if (GbkByteLength(*fields[i]) > kFieldLimits[i].maxGbkBytes) {
-                fail("第" + std::to_string(sourceLine) + "行的" + kFieldLimits[i].name + "“" + *fields[i]
-                     + "”超过" + std::to_string(kFieldLimits[i].maxGbkBytes) + "个字节，请检查");
+                fail(LineText(sourceLine) + "的" + kFieldLimits[i].name + "“" + *fields[i] + "”超过"
+                     + std::to_string(kFieldLimits[i].maxGbkBytes) + "个字节，请检查");
                 return false;
             }
         }
-        m_import.lines.push_back(RosterLine(student));
+        if (!add(RosterLine(student), sourceLine))
+            return false;
         ++m_students;
         return true;
     }
@@ -118,6 +115,26 @@ public:
     }
 
 private:
+    static std::string LineText(int sourceLine) { return "第" + std::to_string(sourceLine) + "行"; }
+
+    // False (and the import failed) when the roster table is full or the line holds a NUL. The grading
+    // windows load every line after the first as a student, at most kMaxStudents of them, and the rest
+    // would be silently unknown; a NUL is no character of a name or number but a sign of a damaged file or
+    // of one in UTF-16, and would cut the line short wherever it is handed on as text.
+    bool add(std::string line, int sourceLine)
+    {
+        if (m_import.lines.size() > CQMKApp::kMaxStudents) {
+            fail(LineText(sourceLine) + "：学生人数超过" + std::to_string(CQMKApp::kMaxStudents) + "人，请检查");
+            return false;
+        }
+        if (line.find('\0') != std::string::npos) {
+            fail(LineText(sourceLine) + "含有空字符（NUL），内容已损坏或不是文本，请检查");
+            return false;
+        }
+        m_import.lines.push_back(std::move(line));
+        return true;
+    }
+
     RosterImport m_import;
     int m_students = 0;
 };
@@ -130,11 +147,10 @@ bool HoldsNothing(std::string_view line) { return line.find_first_not_of(", \t")
 // Whether the first line of pasted text is a title.
 bool StartsWithTitle(std::string_view text, char separator)
 {
-    std::string_view first = text.substr(0, text.find('\n'));
-    if (first.ends_with('\r'))
-        first.remove_suffix(1);
-    const std::vector<std::string> fields = SplitFields(first, separator);
-    return IsRosterTitle(fields.front(), fields.size() >= 3 ? fields[2] : std::string());
+    std::string_view first;
+    TextLines(text).next(first);
+    const LeadingFields split = SplitLeadingFields(first, separator);
+    return IsRosterTitle(split.fields[0], split.fields[2]);
 }
 
 } // namespace
@@ -182,14 +198,14 @@ RosterImport ImportFromSpreadsheet(const std::filesystem::path& path)
     }
     for (int row = 1; !reader.text(row, 0).empty(); ++row) {
         StudentEntry cells{reader.text(row, 0), reader.text(row, 1), reader.text(row, 2)};
-        if (row == 1) {
-            if (IsRosterTitle(cells.strCode, cells.strClass)) {
-                builder.addTitle(std::move(cells));
-                continue;
-            }
-            // A sheet without a title row would lose its first student to the readers, which skip line 1.
-            builder.addTitle(std::string(kRosterTitle));
+        if (row == 1 && IsRosterTitle(cells.strCode, cells.strClass)) {
+            if (!builder.addTitle(std::move(cells), row))
+                break;
+            continue;
         }
+        // A sheet without a title row would lose its first student to the readers, which skip line 1.
+        if (row == 1)
+            builder.addTitle(std::string(kRosterTitle), row);
         if (!builder.addStudent(std::move(cells), row))
             break;
     }
@@ -211,31 +227,38 @@ RosterImport ImportFromCsv(const std::filesystem::path& path)
         builder.fail("没有找到 " + path.string() + "。");
         return std::move(builder).finish();
     }
-    // Spreadsheet programs save CSV in the system code page, or as UTF-8 marked by a byte-order mark.
-    const std::string_view raw(*bytes);
-    const std::string text = raw.rfind(kUtf8Bom, 0) == 0 ? std::string(raw.substr(kUtf8Bom.size())) : FromGbk(raw);
-    const auto lines = SplitLines(text);
+    // Spreadsheet programs save CSV in the system code page, or as UTF-8 marked by a byte-order mark. No
+    // byte of a GBK character is a line end, comma, blank or tab, so lines are split before they are
+    // decoded, and only the lines that hold something are: the import ends within a line of what the
+    // roster can hold, however many lines follow.
+    std::string_view raw(*bytes);
+    const bool utf8 = raw.starts_with(kUtf8Bom);
+    if (utf8)
+        raw.remove_prefix(kUtf8Bom.size());
     bool first = true;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        if (HoldsNothing(line))
+    TextLines lines(raw);
+    for (std::string_view rawLine; lines.next(rawLine);) {
+        if (HoldsNothing(rawLine))
             continue;
-        const auto fields = SplitFields(line, kRosterSeparator);
-        const int lineNumber = static_cast<int>(i) + 1;
-        if (fields.size() < 3) {
-            builder.fail("第" + std::to_string(lineNumber) + "行只有" + std::to_string(fields.size())
+        const std::string line = utf8 ? std::string(rawLine) : FromGbk(rawLine);
+        const LeadingFields split = SplitLeadingFields(line, kRosterSeparator);
+        const int lineNumber = lines.number();
+        if (split.count < 3) {
+            builder.fail("第" + std::to_string(lineNumber) + "行只有" + std::to_string(split.count)
                          + "项，每行应为“考号,姓名,班级”，请检查");
             break;
         }
-        const bool title = fields[2] == "班级" || (first && IsRosterTitle(fields[0], fields[2]));
+        const auto [number, name, className] = split.fields;
+        const bool title = className == "班级" || (first && IsRosterTitle(number, className));
+        // A title keeps the first student from being taken for the title.
         if (first && !title)
-            builder.addTitle(std::string(kRosterTitle)); // keeps the first student from being taken for the title
+            builder.addTitle(std::string(kRosterTitle), lineNumber);
         first = false;
-        if (fields[2] == "班级")
-            builder.addTitle(line);
-        else if (title)
-            builder.addTitle(fields[0] + kRosterSeparator + fields[1] + kRosterSeparator + ClassNumber(fields[2]));
-        else if (!builder.addStudent({fields[0], fields[1], ClassNumber(fields[2])}, lineNumber))
+        StudentEntry entry{std::string(number), std::string(name), ClassNumber(className)};
+        const bool added = className == "班级" ? builder.addTitle(line, lineNumber)
+                           : title              ? builder.addTitle(std::move(entry), lineNumber)
+                                                : builder.addStudent(std::move(entry), lineNumber);
+        if (!added)
             break;
     }
     return std::move(builder).finish();
@@ -254,22 +277,23 @@ std::string NormalizePastedText(std::string_view text, TextSeparator separator)
 RosterImport ImportFromPastedText(std::string_view text, TextSeparator separator)
 {
     RosterBuilder builder;
-    const auto lines = SplitLines(text);
     bool first = true;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].empty())
+    TextLines lines(text);
+    for (std::string_view line; lines.next(line);) {
+        if (line.empty())
             continue;
-        auto fields = SplitFields(lines[i], SeparatorChar(separator));
-        if (fields.size() != 3) {
-            builder.fail(std::to_string(fields.size()) + "格式有误，请检查");
+        const LeadingFields split = SplitLeadingFields(line, SeparatorChar(separator));
+        if (split.count != 3) {
+            builder.fail(std::to_string(split.count) + "格式有误，请检查");
             break;
         }
-        StudentEntry entry{fields[0], fields[1], ClassNumber(fields[2])};
-        if (first && IsRosterTitle(entry.strCode, fields[2]))
-            builder.addTitle(std::move(entry));
-        else if (!builder.addStudent(std::move(entry), static_cast<int>(i) + 1))
-            break;
+        const auto [number, name, className] = split.fields;
+        StudentEntry entry{std::string(number), std::string(name), ClassNumber(className)};
+        const bool title = first && IsRosterTitle(number, className);
         first = false;
+        if (!(title ? builder.addTitle(std::move(entry), lines.number())
+                    : builder.addStudent(std::move(entry), lines.number())))
+            break;
     }
     return std::move(builder).finish();
 }

@@ -1,6 +1,7 @@
 // The student import window: a grade and a source (spreadsheet, CSV file or pasted text) for its roster.
 #include "StudentImportDlg.h"
 
+#include "DetachedWork.h"
 #include "DialogButtons.h"
 #include "FaqDlg.h"
 #include "FileDialogs.h"
@@ -19,9 +20,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPromise>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -41,7 +45,8 @@ CStudentImportDlg::CStudentImportDlg(QWidget* parent)
       m_format(new QButtonGroup(this)),
       m_pathEdit(new QLineEdit(this)),
       m_okButton(MakeButton("确定(导入)", 1, this)),
-      m_note(new QLabel(this))
+      m_note(new QLabel(this)),
+      m_reading(new QFutureWatcher<qmk::RosterImport>(this))
 {
     setObjectName(QStringLiteral("IDD133"));
     setWindowTitle(QStringLiteral("导入学生信息表"));
@@ -60,6 +65,7 @@ CStudentImportDlg::CStudentImportDlg(QWidget* parent)
     auto* cancel = MakeButton("取消", 2, this);
     auto* asText = MakeButton("文本格式导入", 1192, this);
     auto* help = MakeButton("查看excel格式", 1196, this);
+    m_inputs = {m_gradeCombo, spreadsheet, csv, m_pathEdit, browse, m_okButton, asText, help};
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("年级选择："), this), 0, 0);
@@ -88,6 +94,7 @@ CStudentImportDlg::CStudentImportDlg(QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(asText, &QPushButton::clicked, this, &CStudentImportDlg::OnImportAsText);
     connect(help, &QPushButton::clicked, this, &CStudentImportDlg::OnShowFormatHelp);
+    connect(m_reading, &QFutureWatcherBase::finished, this, &CStudentImportDlg::OnStudentFileRead);
     OnInitDialog();
 }
 
@@ -129,24 +136,57 @@ void CStudentImportDlg::OnOK()
             return;
         }
         // The built-in reader stands in for the spreadsheet program, so it is always there.
-        OnImportStudentsExcel();
-        accept();
+        readStudentFile(kSpreadsheet);
         return;
     }
     if (m_strPath.empty()) {
         qmk::MessageBox(this, QStringLiteral("请指定将要导入的学生信息CSV文件"));
         return;
     }
-    const auto outcome = qmk::SaveImportedRoster(m_strGrade, qmk::ImportFromCsv(m_strPath), false);
+    readStudentFile(kCsv);
+}
+
+// The largest workbook the reader takes needs seconds, an .xls up to its helper's time limit: the file is
+// read on a thread of its own while the window goes on answering, and saved here once read.
+void CStudentImportDlg::readStudentFile(Format format)
+{
+    m_readFormat = format;
+    auto promise = std::make_shared<QPromise<qmk::RosterImport>>();
+    m_reading->setFuture(promise->future());
+    promise->start();
+    setReading(true);
+    const auto read = [promise, format, path = std::filesystem::path(m_strPath)] {
+        promise->addResult(format == kSpreadsheet ? qmk::ImportFromSpreadsheet(path) : qmk::ImportFromCsv(path));
+        promise->finish();
+    };
+    if (!qmk::StartDetached(read))
+        read();
+}
+
+void CStudentImportDlg::OnStudentFileRead()
+{
+    if (m_reading->isCanceled())
+        return;
+    setReading(false);
+    // A spreadsheet import frees later keys holding the grade, and closes the window whatever it came to.
+    const bool spreadsheet = m_readFormat == kSpreadsheet;
+    const auto outcome = qmk::SaveImportedRoster(m_strGrade, m_reading->result(), spreadsheet);
     showMessages(outcome.messages);
-    if (outcome.saved)
+    if (spreadsheet || outcome.saved)
         accept();
 }
 
-void CStudentImportDlg::OnImportStudentsExcel()
+void CStudentImportDlg::done(int result)
 {
-    const auto outcome = qmk::SaveImportedRoster(m_strGrade, qmk::ImportFromSpreadsheet(m_strPath), true);
-    showMessages(outcome.messages);
+    m_reading->cancel();
+    QDialog::done(result);
+}
+
+void CStudentImportDlg::setReading(bool reading)
+{
+    for (QWidget* input : m_inputs)
+        input->setEnabled(!reading);
+    m_note->setText(reading ? QStringLiteral("正在读取学生信息，请稍候……") : QString());
 }
 
 void CStudentImportDlg::OnImportAsText()

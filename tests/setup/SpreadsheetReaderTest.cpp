@@ -1,6 +1,7 @@
 // The spreadsheet reader on real .xls and .xlsx workbooks, good and broken.
 #include "SpreadsheetFixtures.h"
 #include "SpreadsheetReader.h"
+#include "XlsxParts.h"
 
 #include "PeakMemory.h"
 #include "SanitizerSlowdown.h"
@@ -17,6 +18,16 @@
 
 namespace {
 
+using fixtures::kRelsXml;
+using fixtures::kSheetPart;
+using fixtures::kStringsPart;
+using fixtures::kStylesPart;
+using fixtures::Parts;
+using fixtures::Repeated;
+using fixtures::SheetPart;
+using fixtures::StringsPart;
+using fixtures::Workbook;
+using fixtures::WriteZip;
 using qmk::SpreadsheetReader;
 namespace err = qmk::spreadsheet_error;
 
@@ -105,56 +116,6 @@ TEST(SpreadsheetNumberText, ConvertsLikeTheSpreadsheetProgram)
         EXPECT_EQ(qmk::SpreadsheetNumberText(value), text) << value;
 }
 
-// The parts of an archive by name, for workbooks no writer would produce.
-using Parts = std::map<std::string, std::string>;
-
-void WriteZip(const std::filesystem::path& path, const Parts& parts)
-{
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(archive, nullptr);
-    for (const auto& [name, content] : parts) {
-        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
-        ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE), 0);
-    }
-    ASSERT_EQ(zip_close(archive), 0);
-}
-
-const std::string kWorkbookXml =
-    R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
-    R"(<sheets><sheet name="a" sheetId="1" r:id="rId1"/></sheets></workbook>)";
-const std::string kRelsXml =
-    R"(<Relationships><Relationship Id="rId1" Type="http://x/worksheet" Target="worksheets/sheet1.xml"/>)"
-    R"(<Relationship Id="rId2" Type="http://x/sharedStrings" Target="sharedStrings.xml"/>)"
-    R"(<Relationship Id="rId3" Type="http://x/styles" Target="styles.xml"/></Relationships>)";
-const std::string kSheetPart = "xl/worksheets/sheet1.xml";
-const std::string kStringsPart = "xl/sharedStrings.xml";
-const std::string kStylesPart = "xl/styles.xml";
-
-// A workbook whose first sheet has the shared string "only" in A1, with the parts given in place of
-// its own.
-Parts Workbook(const Parts& changed)
-{
-    Parts parts{{"xl/workbook.xml", kWorkbookXml},
-                {"xl/_rels/workbook.xml.rels", kRelsXml},
-                {kStringsPart, "<sst><si><t>only</t></si></sst>"},
-                {kStylesPart, "<styleSheet/>"},
-                {kSheetPart,
-                 R"(<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c></row></sheetData></worksheet>)"}};
-    for (const auto& [name, content] : changed)
-        parts[name] = content;
-    return parts;
-}
-
-std::string Repeated(std::string_view text, std::size_t times)
-{
-    std::string repeated;
-    repeated.reserve(text.size() * times);
-    for (std::size_t i = 0; i < times; ++i)
-        repeated += text;
-    return repeated;
-}
-
 TEST(SpreadsheetReaderErrors, RefusesWhatIsNoReadableWorkbook)
 {
     ScopedWorkDir dir;
@@ -187,9 +148,6 @@ TEST(SpreadsheetReaderErrors, RefusesWhatIsNoReadableWorkbook)
         EXPECT_EQ(reader.text(1, 0), "") << name;
     }
 }
-
-std::string StringsPart(const std::string& items) { return "<sst>" + items + "</sst>"; }
-std::string SheetPart(const std::string& rows) { return "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"; }
 
 // ` name0="value" name1="value" ...`
 std::string Attributes(const std::string& name, int count, const std::string& value)

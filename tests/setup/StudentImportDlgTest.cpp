@@ -1,8 +1,11 @@
-// The student import windows driven offscreen: each source, a refused source and the text window.
+// The student import windows driven offscreen: each source, a refused source, a file that takes a while to
+// read, and the text window.
 #include "StudentImportDlg.h"
 
 #include "SpreadsheetFixtures.h"
+#include "XlsxParts.h"
 
+#include "DetachedWork.h"
 #include "Gbk.h"
 #include "MessageBox.h"
 #include "ProfileFile.h"
@@ -11,6 +14,7 @@
 #include "TextFile.h"
 
 #include "ScopedWorkDir.h"
+#include "ThreadCpuTime.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,11 +26,66 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
 namespace {
 
+using namespace std::chrono_literals;
 using qmk::ScopedMessageRecorder;
 
 constexpr const char* kOldRoster = "考号,姓名,班级\r\n9,旧学生,9\r\n";
+
+// Runs the event loop until a condition holds, or at most a time no run comes near, and keeps its longest
+// turn: on the wall clock, and in work done (the thread's processor time, which a busy machine does not
+// stretch as it does the wall time). Between turns the thread sleeps a little, outside any turn.
+class EventLoopTurns {
+public:
+    bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = 600s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            const auto started = std::chrono::steady_clock::now();
+            const auto startedWork = ThreadCpuTime();
+            QCoreApplication::processEvents();
+            m_longestWork = std::max(m_longestWork, Milliseconds(ThreadCpuTime() - startedWork));
+            m_longestWall = std::max(m_longestWall, Milliseconds(std::chrono::steady_clock::now() - started));
+            std::this_thread::sleep_for(1ms);
+        }
+        return done();
+    }
+    std::chrono::milliseconds longestWork() const { return m_longestWork; }
+    std::chrono::milliseconds longestWall() const { return m_longestWall; }
+
+private:
+    template <class Duration>
+    static std::chrono::milliseconds Milliseconds(Duration duration)
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(duration);
+    }
+
+    std::chrono::milliseconds m_longestWork{0};
+    std::chrono::milliseconds m_longestWall{0};
+};
+
+// A quarter of the two seconds the window may be held at the most; a turn that saves a roster and shows
+// its messages does a small part of that.
+constexpr auto kLongestTurn = 500ms;
+
+// A workbook of one student whose sheet holds 24 MB of empty elements after its rows: within what the
+// reader takes, and seconds of its work.
+fixtures::Parts SlowStudentsWorkbook()
+{
+    using namespace fixtures;
+    return Workbook(
+        {{kStringsPart, StringsPart("<si><t>考号</t></si><si><t>姓名</t></si><si><t>班级</t></si><si><t>0101</t></si>"
+                                    "<si><t>张三</t></si>")},
+         {kSheetPart, SheetPart(R"(<row r="1"><c t="s"><v>0</v></c><c t="s"><v>1</v></c><c t="s"><v>2</v></c></row>)"
+                                R"(<row r="2"><c t="s"><v>3</v></c><c t="s"><v>4</v></c><c><v>1</v></c></row>)"
+                                + Repeated("<a/>", 6 << 20))}});
+}
 
 class StudentImportDlgTest : public ::testing::Test {
 protected:
@@ -43,13 +102,25 @@ protected:
         EXPECT_NE(found, nullptr) << id;
         return found;
     }
-    // Chooses 初一, the format and the path, then presses "确定(导入)".
+    // Chooses 初一, the format and the path, then presses "确定(导入)" from the event loop and runs it until
+    // the file is read (the button rests meanwhile). The window goes on answering: no turn of its loop does
+    // much work, however long the file takes.
     void import(CStudentImportDlg& dlg, int formatId, const QString& path)
     {
         control<QComboBox>(&dlg, 1008)->setCurrentIndex(0);
         control<QRadioButton>(&dlg, formatId)->click();
         control<QLineEdit>(&dlg, 1012)->setText(path);
-        control<QPushButton>(&dlg, 1)->click();
+        auto* ok = control<QPushButton>(&dlg, 1);
+        bool pressed = false;
+        QTimer::singleShot(0, ok, [&] {
+            ok->click();
+            pressed = true;
+        });
+        EventLoopTurns turns;
+        EXPECT_TRUE(turns.runUntil([&] { return pressed && ok->isEnabled(); }));
+        std::cout << path.toStdString() << ": longest event-loop turn " << turns.longestWall().count() << " ms ("
+                  << turns.longestWork().count() << " ms of work)\n";
+        EXPECT_LT(turns.longestWork(), kLongestTurn) << path.toStdString();
     }
     std::string roster() const { return qmk::FromGbk(qmk::ReadFileBytes(m_dir.path() / "StudentInfo/初一.csv").value_or("")); }
     std::string registered() const
@@ -71,11 +142,18 @@ TEST_F(StudentImportDlgTest, WithoutGradesOnlyPointsToTheGradeSettings)
     EXPECT_FALSE(control<QPushButton>(&dlg, 1)->isEnabled());
 }
 
+// Among the files, two that take a while to read: a workbook behind 24 MB of markup, and a CSV file of
+// one student and 16 MB of line ends.
 TEST_F(StudentImportDlgTest, ImportsEachFileSourceAndRegistersTheGrade)
 {
     m_dir.write("in.csv", qmk::ToGbk("考号,姓名,班级\r\n0101,张三,02\r\n"));
+    fixtures::WriteZip("slow.xlsx", SlowStudentsWorkbook());
+    const std::string student = qmk::ToGbk("考号,姓名,班级\r\n0101,张三,1\r\n");
+    m_dir.write("lineends.csv", student + std::string((16u << 20) - student.size(), '\n'));
     const std::tuple<int, QString, std::string> cases[] = {
         {1109, "in.csv", "考号,姓名,班级\r\n0101,张三,2\r\n"},
+        {1108, "slow.xlsx", "考号,姓名,班级\r\n0101,张三,1\r\n"},
+        {1109, "lineends.csv", "考号,姓名,班级\r\n0101,张三,1\r\n"},
         {1108, QString::fromStdString(fixtures::StudentsXls().string()),
          "考号,姓名,班级\r\n0101,张三,1\r\n102,李，四,2\r\n20230101001,王 五,03\r\n2.5, 赵六 ,45000\r\n0606,钱七,\r\n"},
     };
@@ -90,10 +168,13 @@ TEST_F(StudentImportDlgTest, ImportsEachFileSourceAndRegistersTheGrade)
     }
 }
 
+// Among them a workbook whose five parts inflate to 13 MB each, more than the reader takes together.
 TEST_F(StudentImportDlgTest, RefusedSourcesNeverReportSuccess)
 {
     m_dir.write("broken.xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 broken");
+    fixtures::WriteZip("five.xlsx", fixtures::FilledWorkbook(fixtures::Repeated("<a/>", 13 << 18)));
     const std::tuple<int, QString, QString> cases[] = {
+        {1108, "five.xlsx", "five.xlsx：Excel工作簿已损坏或格式不受支持，无法读取"},
         {1108, "", "请指定将要导入的学生信息Excel文件"},
         {1109, "", "请指定将要导入的学生信息CSV文件"},
         {1108, "broken.xls", "broken.xls：Excel工作簿已损坏或格式不受支持，无法读取"},
@@ -107,6 +188,34 @@ TEST_F(StudentImportDlgTest, RefusedSourcesNeverReportSuccess)
         EXPECT_EQ(roster(), kOldRoster);
         EXPECT_EQ(registered(), "null");
     }
+}
+
+// While a file is read the window says so and takes no second import; Cancel closes it at once, and the
+// read, once done, imports nothing.
+TEST_F(StudentImportDlgTest, CancelWhileAFileIsReadImportsNothing)
+{
+    fixtures::WriteZip("slow.xlsx", SlowStudentsWorkbook());
+    ScopedMessageRecorder messages;
+    CStudentImportDlg dlg;
+    control<QComboBox>(&dlg, 1008)->setCurrentIndex(0);
+    control<QLineEdit>(&dlg, 1012)->setText("slow.xlsx");
+    bool cancelled = false;
+    QTimer::singleShot(0, &dlg, [&] {
+        control<QPushButton>(&dlg, 1)->click();
+        EXPECT_EQ(control<QLabel>(&dlg, 1191)->text(), "正在读取学生信息，请稍候……");
+        for (const int id : {1, 1001, 1192, 1196})
+            EXPECT_FALSE(control<QPushButton>(&dlg, id)->isEnabled()) << id;
+        EXPECT_FALSE(control<QLineEdit>(&dlg, 1012)->isEnabled());
+        control<QPushButton>(&dlg, 2)->click();
+        cancelled = true;
+    });
+    ASSERT_TRUE(EventLoopTurns().runUntil([&] { return cancelled; }));
+    ASSERT_TRUE(qmk::WaitForDetached(600s));
+    QCoreApplication::processEvents(); // delivers the end of the read
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_EQ(messages.texts(), QStringList{});
+    EXPECT_EQ(roster(), kOldRoster);
+    EXPECT_EQ(registered(), "null");
 }
 
 // Runs `action` on the text window once it is open.

@@ -2,6 +2,7 @@
 #include "StudentImport.h"
 
 #include "SpreadsheetFixtures.h"
+#include "XlsxParts.h"
 
 #include "Gbk.h"
 #include "ProfileFile.h"
@@ -10,11 +11,15 @@
 #include "SettingsKeys.h"
 #include "TextFile.h"
 
+#include "PeakMemory.h"
+#include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
+#include "ThreadCpuTime.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 
 namespace {
 
@@ -159,6 +164,18 @@ TEST_F(StudentImportTest, MalformedInputIsRefusedAndTheOldRosterStays)
     std::string tooMany = "考号\t姓名\t班级\n";
     for (int student = 1; student <= 2000; ++student)
         tooMany += std::to_string(student) + "\t学生\t1\n";
+    // A later title line would be loaded as a student: it counts as one.
+    std::string laterTitle = "考号,姓名,班级\r\n";
+    for (int student = 1; student <= 1999; ++student)
+        laterTitle += std::to_string(student) + ",学生,1\r\n";
+    m_dir.write("latertitle.csv", qmk::ToGbk(laterTitle + "学号,姓名,班级\r\n"));
+    // A NUL is refused wherever it comes from: a field, a file in UTF-16, a workbook's escape for it.
+    m_dir.write("nul.csv", qmk::ToGbk(std::string("考号,姓名,班级\r\n0101,张\0三,1\r\n", 35)));
+    const std::u16string utf16 = u"\uFEFF考号,姓名,班级\r\n0101,张三,1\r\n";
+    m_dir.write("utf16.csv", std::string_view(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2));
+    fixtures::WriteZip(m_dir.path() / "nul.xlsx",
+                       fixtures::Workbook({{fixtures::kStringsPart, fixtures::StringsPart("<si><t>0101</t></si><si><t>张_x0000_三</t></si>")},
+                                           {fixtures::kSheetPart, fixtures::SheetPart(R"(<row r="1"><c t="s"><v>0</v></c><c t="s"><v>1</v></c></row>)")}}));
     const auto pasted = [](std::string_view text, TextSeparator separator) {
         return qmk::ImportFromPastedText(qmk::NormalizePastedText(text, separator), separator);
     };
@@ -176,12 +193,57 @@ TEST_F(StudentImportTest, MalformedInputIsRefusedAndTheOldRosterStays)
          "第2行的姓名“一二三四五六七八九十一二三四五六七”超过32个字节，请检查"},
         {pasted(tooMany, TextSeparator::Tab), "第2001行：学生人数超过1999人，请检查"},
         {qmk::ImportFromCsv("huge.csv"), "huge.csv：文件超过16MB，不是学生信息表，请检查"},
+        {qmk::ImportFromCsv("latertitle.csv"), "第2001行：学生人数超过1999人，请检查"},
+        {qmk::ImportFromCsv("nul.csv"), "第2行含有空字符（NUL），内容已损坏或不是文本，请检查"},
+        {qmk::ImportFromCsv("utf16.csv"), "第1行含有空字符（NUL），内容已损坏或不是文本，请检查"},
+        {pasted(std::string("0101\t张\0三\t1", 14), TextSeparator::Tab), "第2行含有空字符（NUL），内容已损坏或不是文本，请检查"},
+        {qmk::ImportFromSpreadsheet("nul.xlsx"), "第1行含有空字符（NUL），内容已损坏或不是文本，请检查"},
     };
     for (const auto& [import, message] : cases) {
         EXPECT_EQ(save(import, true), Messages{message});
         expectOldRoster();
     }
     EXPECT_EQ(registered(1), "null");
+}
+
+// A student and 16 MB of line ends, or of separators on one line, as a CSV file or as pasted text: read in
+// time and memory that grow with the size and no faster. Before, a file of line ends took 17 s and 688 MB.
+TEST_F(StudentImportTest, CsvFilesAndPastedTextTakeAFewTimesTheirSize)
+{
+    constexpr std::size_t kSize = 16u << 20;
+    const std::string student = qmk::ToGbk("考号,姓名,班级\r\n0101,张三,1\r\n");
+    const std::string wide = "0102,Li,2";
+    const std::string pastedStudent = "0101\t张三\t1\n";
+    const std::string pastedWide = "0102\tLi\t2";
+    const std::pair<std::string, std::string> files[] = {
+        {"lf.csv", student + std::string(kSize - student.size(), '\n')},
+        {"crlf.csv", student + fixtures::Repeated("\r\n", (kSize - student.size()) / 2)},
+        {"commas.csv", student + wide + std::string(kSize - student.size() - wide.size(), ',')},
+    };
+    for (const auto& [name, bytes] : files)
+        m_dir.write(name, bytes);
+    const std::pair<std::string, std::string> texts[] = {
+        {"line ends", pastedStudent + std::string(kSize - pastedStudent.size(), '\n')},
+        {"tabs", pastedStudent + pastedWide + std::string(kSize - pastedStudent.size() - pastedWide.size(), '\t')},
+    };
+    const auto measured = [](const std::string& name, auto import) {
+        const PeakMemoryGrowth memory;
+        const auto started = ThreadCpuTime();
+        const qmk::RosterImport imported = import();
+        const auto work = std::chrono::duration_cast<std::chrono::milliseconds>(ThreadCpuTime() - started);
+        std::cout << name << ": " << work.count() << " ms, " << (memory.bytes() >> 20) << " MB\n";
+        EXPECT_LT(memory.bytes(), 4 * kSize) << name;
+        EXPECT_LT(work, std::chrono::seconds(5) * kSanitizerSlowdown) << name;
+        return imported;
+    };
+    for (const auto& file : files)
+        EXPECT_EQ(measured(file.first, [&] { return qmk::ImportFromCsv(file.first); }).error, "") << file.first;
+    for (const auto& text : texts) {
+        measured(text.first, [&] {
+            return qmk::ImportFromPastedText(qmk::NormalizePastedText(text.second, TextSeparator::Tab),
+                                             TextSeparator::Tab);
+        });
+    }
 }
 
 TEST_F(StudentImportTest, AnXlsReaderThatCrashesIsADamagedWorkbook)

@@ -1,0 +1,33 @@
+// The lines and fields of a CSV file or pasted text being imported, taken one at a time.
+#include "StudentImportText.h"
+
+#include <algorithm>
+
+namespace qmk {
+
+bool TextLines::next(std::string_view& line)
+{
+    if (m_rest.empty())
+        return false;
+    const std::size_t end = std::min(m_rest.find('\n'), m_rest.size());
+    line = m_rest.substr(0, end);
+    while (line.ends_with('\r'))
+        line.remove_suffix(1);
+    m_rest.remove_prefix(std::min(end + 1, m_rest.size()));
+    ++m_number;
+    return true;
+}
+
+LeadingFields SplitLeadingFields(std::string_view line, char separator)
+{
+    LeadingFields split;
+    split.count = static_cast<std::size_t>(std::count(line.begin(), line.end(), separator)) + 1;
+    for (std::string_view& field : split.fields) {
+        const std::size_t end = std::min(line.find(separator), line.size());
+        field = line.substr(0, end);
+        line.remove_prefix(std::min(end + 1, line.size()));
+    }
+    return split;
+}
+
+} // namespace qmk
