@@ -163,6 +163,20 @@ TEST_F(HostileServer, DropsTheVerdictOfALoginWhoseConnectionOrServerWent)
     EXPECT_TRUE(last->closedByServer());
 }
 
+TEST_F(HostileServer, KeepsTheLatestLogLinesWhileALoggedInPeerAsksWithoutEnd)
+{
+    std::filesystem::remove(kResultFile);
+    auto member = connect();
+    member->send("00010302bobpw");
+    ASSERT_EQ(member->receive(5), "00010");
+    const qsizetype requests = 3 * qmk::kMaxLogLines;
+    member->send(Repeated("0004", static_cast<int>(requests)) + "0002");
+    // Requests are answered in order: once the information comes, every result request was handled.
+    ASSERT_EQ(member->receive(infoReply().size(), 60s), infoReply());
+    EXPECT_EQ(m_session.LogLines().size(), qmk::kMaxLogLines);
+    EXPECT_EQ(m_session.LogLines().back(), "结果文件【data/高一/result.csv】无法读取，未发送");
+}
+
 class ShortLimits : public LoopbackServer {
 protected:
     static constexpr auto kSilence = 300ms;
