@@ -2,13 +2,17 @@
 // scripts/fuzz.sh runs it with the dictionary fuzz_collab.dict beside this file.
 //
 // An input is a run of records: a selector byte, a length byte and that many bytes. The selector's low
-// two bits pick one of four connections (two from each of two addresses), the next two what happens on
-// it: bytes received (0 and 1), the connection closed and opened again (2), or every connection dropped
-// as by the stop command (3); its high four bits are the seconds that pass before it. Password checks
-// are run as soon as the server asks for them. Besides the sanitizers, the target checks what must hold
-// whatever arrives: every reply is one whole message a client can read, nobody is logged in twice or
-// without a connection, the server and the peers agree on which connections are open, and what a framer
-// keeps buffered stays within one message.
+// two bits pick one of four peers (two from each of two addresses), the next two what happens: bytes
+// received on the peer's connection, opened first if need be (0 and 1), or the connection closed (2);
+// with 3, peer 0 stands for every connection dropped as by the stop command, and peers 1 to 3 for a
+// newcomer from an address of their own that sends the bytes once and nothing more. The high four bits
+// are the seconds that pass before it. A password check takes time: the one handed out is answered when
+// time passes, and every check at the end. Besides the sanitizers, the target checks what must hold
+// whatever arrives: every reply is one whole message a client can read, each logged-in account has one
+// connection of its own, the server and the peers agree on which connections are open, no more checks
+// are out than the server hands out at once, a newcomer displaces neither a logged-in connection nor a
+// login under way from an address with no refused login, and what a framer keeps buffered stays within
+// one message.
 #include "CollabFramer.h"
 #include "CollabServerCore.h"
 #include "StoredPassword.h"
@@ -21,12 +25,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <unistd.h>
 
 namespace {
 
-constexpr std::size_t kConnections = 4;
+constexpr std::size_t kPeers = 4;
 constexpr std::size_t kLongestRequest = 8 + 2 * qmk::kMaxTextField;
 
 std::filesystem::path g_resultFile;
@@ -48,73 +53,209 @@ void CheckReply(const std::string& reply)
     Check(client.Buffered() == 0, "a reply with bytes after its message");
 }
 
-void CheckLogins(const qmk::CollabServerCore& server)
-{
-    const auto& users = server.LoggedIn();
-    Check(std::set<std::string>(users.begin(), users.end()).size() == users.size(), "an account logged in twice");
-    Check(users.size() <= server.OpenConnections(), "a login without a connection");
-}
-
-struct Peer {
-    std::optional<qmk::ConnectionId> id;
-    qmk::CollabFramer asServer{qmk::CollabReader::Server};
-    qmk::CollabFramer asClient{qmk::CollabReader::Client};
-};
-
-using Peers = std::array<Peer, kConnections>;
-
-const std::string& AddressOf(std::size_t peer)
+const std::string& PeerAddress(std::size_t peer)
 {
     static const std::string kAddresses[] = {"10.0.0.1", "10.0.0.2"};
     return kAddresses[peer / 2];
 }
 
-void CheckOpen(const qmk::CollabServerCore& server, const Peers& peers)
+std::string NewcomerAddress(std::size_t peer)
 {
-    const auto open = std::count_if(peers.begin(), peers.end(), [](const Peer& peer) { return peer.id.has_value(); });
-    Check(server.OpenConnections() == static_cast<std::size_t>(open),
-          "the server and its peers disagree on connections");
+    return "10.0.1." + std::to_string(peer);
 }
 
-void Close(qmk::CollabServerCore& server, Peer& peer)
-{
-    if (peer.id)
-        server.Close(*peer.id);
-    peer = Peer{};
-}
+// A connection as its peer sees it.
+struct Connection {
+    std::string address;
+    bool loggedIn = false; // the server accepted a login on it
+    qmk::CollabFramer asServer{qmk::CollabReader::Server};
+    qmk::CollabFramer asClient{qmk::CollabReader::Client};
+};
 
-// Runs the checks the server asks for on the spot and takes every step each connection has ready.
-void Settle(qmk::CollabServerCore& server, Peers& peers, qmk::CollabTime now)
-{
-    for (bool moved = true; moved;) {
-        const qmk::LoginWork work = server.Advance(now);
-        for (const qmk::PasswordCheck& check : work.checks)
-            server.Answer({check.ticket, qmk::PasswordMatches(check.stored, check.candidate)}, now);
-        moved = !work.checks.empty();
-        for (Peer& peer : peers) {
-            while (peer.id) {
-                const std::optional<qmk::ServerStep> step = server.Next(*peer.id, now);
-                if (!step)
-                    break;
-                moved = true;
-                if (step->reply)
-                    CheckReply(*step->reply);
-                if (step->close)
-                    Close(server, peer);
-            }
+class Peers {
+public:
+    // Plain passwords as older files hold them, and a hashed-looking one the library cannot take.
+    Peers() { m_server.SetAccounts({{"alice", "secret"}, {"bob", "pw"}, {"carol", "$y$notavalidsettingatall"}}); }
+
+    void Pass(std::chrono::seconds time)
+    {
+        m_now += time;
+        if (time.count() > 0) {
+            AnswerChecks();
+            Settle();
+        }
+        for (const qmk::ConnectionId id : m_server.Silent(m_now)) {
+            Check(m_open.contains(id), "a silent connection nobody opened");
+            Close(id);
         }
     }
-}
 
-void CheckFramers(Peer& peer)
-{
-    while (peer.asServer.Next()) {
+    void Receive(std::size_t peer, std::string_view bytes)
+    {
+        if (!m_slots[peer])
+            m_slots[peer] = Open(PeerAddress(peer));
+        if (m_slots[peer])
+            Deliver(*m_slots[peer], bytes);
     }
-    Check(peer.asServer.Buffered() < kLongestRequest, "a server framer keeping more than a request");
-    while (peer.asClient.Next()) {
+    void HangUp(std::size_t peer)
+    {
+        if (m_slots[peer])
+            Close(*m_slots[peer]);
     }
-    Check(peer.asClient.Buffered() < qmk::kMaxCollabMessage, "a client framer keeping more than a message");
-}
+    void Newcomer(std::size_t peer, std::string_view bytes)
+    {
+        if (const std::optional<qmk::ConnectionId> id = Open(NewcomerAddress(peer)))
+            Deliver(*id, bytes);
+    }
+    void Stop()
+    {
+        for (const auto& [id, connection] : m_open) {
+            if (m_server.AwaitingLogin(id))
+                m_doubtful.insert(connection.address);
+        }
+        m_server.CloseAll();
+        m_open.clear();
+        m_slots = {};
+        // The check in hand still ends; its verdict finds nobody to answer.
+        m_forgotten.insert(m_forgotten.end(), m_out.begin(), m_out.end());
+        m_out.clear();
+    }
+
+    // Runs every check the server asks for, as the checking thread would given the time.
+    void Finish()
+    {
+        while (!m_out.empty() || !m_forgotten.empty()) {
+            AnswerChecks();
+            Settle();
+        }
+    }
+
+    // Takes every step each connection has ready, and checks what must hold between records.
+    void Settle()
+    {
+        for (bool moved = true; moved;) {
+            const qmk::LoginWork work = m_server.Advance(m_now);
+            m_out.insert(m_out.end(), work.checks.begin(), work.checks.end());
+            Check(m_out.size() <= qmk::CollabServerCore::kChecksAtOnce, "more checks out than handed out at once");
+            moved = false;
+            for (auto it = m_open.begin(); it != m_open.end();) {
+                const qmk::ConnectionId id = (it++)->first;
+                while (const std::optional<qmk::ServerStep> step = m_server.Next(id, m_now)) {
+                    moved = true;
+                    if (step->reply)
+                        TakeReply(id, *step->reply);
+                    if (step->close) {
+                        Close(id);
+                        break;
+                    }
+                }
+            }
+        }
+        Check(m_server.OpenConnections() == m_open.size(), "the server and its peers disagree on connections");
+        const auto& users = m_server.LoggedIn();
+        Check(std::set<std::string>(users.begin(), users.end()).size() == users.size(), "an account logged in twice");
+        Check(static_cast<std::size_t>(std::ranges::count_if(m_open, [](const auto& open) {
+                  return open.second.loggedIn;
+              })) == users.size(),
+              "logged-in accounts and connections differ");
+    }
+
+private:
+    // A login under way from an address the server may count no refused login against.
+    bool Honest(qmk::ConnectionId id, const Connection& connection) const
+    {
+        return m_server.AwaitingLogin(id) && !m_doubtful.contains(connection.address);
+    }
+
+    std::optional<qmk::ConnectionId> Open(const std::string& address)
+    {
+        const bool full = m_server.OpenConnections() >= qmk::CollabServerCore::kMaxConnections;
+        std::set<qmk::ConnectionId> kept;
+        std::set<qmk::ConnectionId> loggedInOrAwaiting;
+        for (const auto& [id, connection] : m_open) {
+            if (connection.loggedIn || Honest(id, connection))
+                kept.insert(id);
+            if (connection.loggedIn || m_server.AwaitingLogin(id))
+                loggedInOrAwaiting.insert(id);
+        }
+        const std::optional<qmk::Admission> admission = m_server.Open(address, m_now);
+        if (!admission) {
+            Check(full && loggedInOrAwaiting.size() == m_open.size(),
+                  "a newcomer refused while a place could be freed");
+            return std::nullopt;
+        }
+        if (admission->displaced) {
+            const qmk::ConnectionId displaced = *admission->displaced;
+            Check(full, "a connection displaced below the limit");
+            Check(m_open.contains(displaced), "a connection displaced that nobody opened");
+            Check(!kept.contains(displaced), "a logged-in connection or an honest login displaced");
+            Forget(displaced, loggedInOrAwaiting.contains(displaced));
+        } else {
+            Check(!full, "a connection taken in beyond the limit");
+        }
+        m_open[admission->id].address = address;
+        return admission->id;
+    }
+
+    void Deliver(qmk::ConnectionId id, std::string_view bytes)
+    {
+        m_server.Receive(id, bytes);
+        Connection& connection = m_open.at(id);
+        for (qmk::CollabFramer* framer : {&connection.asServer, &connection.asClient}) {
+            framer->Append(bytes);
+            while (framer->Next()) {
+            }
+        }
+        Check(connection.asServer.Buffered() < kLongestRequest, "a server framer keeping more than a request");
+        Check(connection.asClient.Buffered() < qmk::kMaxCollabMessage, "a client framer keeping more than a message");
+    }
+
+    void TakeReply(qmk::ConnectionId id, const std::string& reply)
+    {
+        CheckReply(reply);
+        Connection& connection = m_open.at(id);
+        if (reply == "00010")
+            connection.loggedIn = true;
+        else if (reply == "00011" || reply == "00012")
+            m_doubtful.insert(connection.address);
+    }
+
+    void Close(qmk::ConnectionId id)
+    {
+        Forget(id, m_server.AwaitingLogin(id));
+        m_server.Close(id);
+    }
+
+    // The peer's side of a connection the server closed, or is about to. A check still out for it may end
+    // in a refused login nobody hears of: its address counts as refused from then on.
+    void Forget(qmk::ConnectionId id, bool awaitingLogin)
+    {
+        if (awaitingLogin)
+            m_doubtful.insert(m_open.at(id).address);
+        m_open.erase(id);
+        for (std::optional<qmk::ConnectionId>& slot : m_slots) {
+            if (slot == id)
+                slot.reset();
+        }
+    }
+    void AnswerChecks()
+    {
+        std::vector<qmk::PasswordCheck> ended = std::move(m_forgotten);
+        ended.insert(ended.end(), m_out.begin(), m_out.end());
+        m_forgotten.clear();
+        m_out.clear();
+        for (const qmk::PasswordCheck& check : ended)
+            m_server.Answer({check.ticket, qmk::PasswordMatches(check.stored, check.candidate)}, m_now);
+    }
+
+    qmk::CollabServerCore m_server{[] { return qmk::ServedExam{"高一", "数学", g_resultFile}; }};
+    qmk::CollabTime m_now{};
+    std::map<qmk::ConnectionId, Connection> m_open;
+    std::array<std::optional<qmk::ConnectionId>, kPeers> m_slots;
+    std::vector<qmk::PasswordCheck> m_out;       // handed out and not answered yet
+    std::vector<qmk::PasswordCheck> m_forgotten; // handed out before the stop
+    std::set<std::string> m_doubtful;            // addresses that may have a refused login
+};
 
 } // namespace
 
@@ -128,12 +269,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    qmk::CollabServerCore server([] { return qmk::ServedExam{"高一", "数学", g_resultFile}; });
-    // Plain passwords as older files hold them, and a hashed-looking one the library cannot take.
-    server.SetAccounts({{"alice", "secret"}, {"bob", "pw"}, {"carol", "$y$notavalidsettingatall"}});
     Peers peers;
-    qmk::CollabTime now{};
-
     std::size_t at = 0;
     while (at + 2 <= size) {
         const std::uint8_t selector = data[at];
@@ -141,38 +277,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view bytes(reinterpret_cast<const char*>(data + at + 2), length);
         at += 2 + length;
 
-        now += std::chrono::seconds(selector >> 4);
-        for (const qmk::ConnectionId id : server.Silent(now)) {
-            const auto silent =
-                std::find_if(peers.begin(), peers.end(), [&](const Peer& peer) { return peer.id == id; });
-            Check(silent != peers.end(), "a silent connection nobody opened");
-            Close(server, *silent);
-        }
-        const std::size_t index = selector % kConnections;
-        Peer& peer = peers[index];
+        peers.Pass(std::chrono::seconds(selector >> 4));
+        const std::size_t peer = selector % kPeers;
         switch ((selector >> 2) % 4) {
         case 2:
-            Close(server, peer);
+            peers.HangUp(peer);
             break;
         case 3:
-            server.CloseAll();
-            peers = {};
+            if (peer == 0)
+                peers.Stop();
+            else
+                peers.Newcomer(peer, bytes);
             break;
         default:
-            if (!peer.id) {
-                const std::optional<qmk::Admission> admission = server.Open(AddressOf(index), now);
-                Check(admission && !admission->displaced, "a connection refused or displacing below the limit");
-                peer.id = admission->id;
-            }
-            server.Receive(*peer.id, bytes);
-            peer.asServer.Append(bytes);
-            peer.asClient.Append(bytes);
-            CheckFramers(peer);
+            peers.Receive(peer, bytes);
             break;
         }
-        Settle(server, peers, now);
-        CheckOpen(server, peers);
-        CheckLogins(server);
+        peers.Settle();
     }
+    peers.Finish();
     return 0;
 }

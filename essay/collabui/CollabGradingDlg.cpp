@@ -167,6 +167,7 @@ QGroupBox* CCollabGradingDlg::buildClientBox()
     m_join = MakeIdButton(1342, QStringLiteral("参与协同阅卷"), box);
     m_log = qmk::WithId(new QPlainTextEdit(box), 1350);
     m_log->setReadOnly(true);
+    m_log->setMaximumBlockCount(static_cast<int>(qmk::kMaxLogLines)); // as many as the session keeps
 
     auto* grid = new QGridLayout;
     AddLabelled(grid, 0, 0, QStringLiteral("服务器IP地址："), m_serverAddress);

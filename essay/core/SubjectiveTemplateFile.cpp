@@ -3,9 +3,24 @@
 
 #include "FileFailure.h"
 #include "Gbk.h"
+#include "SubjectiveQuestionRules.h"
 #include "TextFile.h"
 
+#include <algorithm>
+#include <system_error>
+
 namespace qmk {
+
+namespace {
+
+// The lines SplitLines would give, counted without making them.
+std::size_t LineCount(std::string_view bytes)
+{
+    const auto ends = static_cast<std::size_t>(std::ranges::count(bytes, '\n'));
+    return ends + (bytes.empty() || bytes.back() == '\n' ? 0 : 1);
+}
+
+} // namespace
 
 std::string TemplateFileBytes(const std::vector<SubjectiveQuestion>& questions)
 {
@@ -29,9 +44,16 @@ std::vector<SubjectiveQuestion> ParseTemplateFile(std::string_view bytes)
 
 TemplateLoad ReadTemplateFile(const std::filesystem::path& path)
 {
+    const std::string name = path.filename().string();
+    std::error_code sizeError;
+    if (const std::uintmax_t size = std::filesystem::file_size(path, sizeError); !sizeError && size > kMaxTemplateBytes)
+        return {{}, name + "：文件超过" + std::to_string(kMaxTemplateBytes >> 10) + "KB，不是主观题模板，请检查"};
     const std::optional<std::string> bytes = ReadFileBytes(path);
     if (!bytes)
         return {{}, MissingFileText(path)};
+    if (const std::size_t questions = LineCount(*bytes); questions > static_cast<std::size_t>(kMaxSubjectiveQuestions))
+        return {{}, name + "：模板有" + std::to_string(questions) + "道题，超过主观题最多的"
+                        + std::to_string(kMaxSubjectiveQuestions) + "道，未导入，请检查"};
     return {ParseTemplateFile(*bytes), {}};
 }
 

@@ -3,6 +3,7 @@
 
 #include "EssayRows.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,10 +18,16 @@ std::string TemplateFileBytes(const std::vector<SubjectiveQuestion>& questions);
 // further fields ignored.
 std::vector<SubjectiveQuestion> ParseTemplateFile(std::string_view bytes);
 
+// Far above 50 questions of a two-digit number, a 20-byte alias and a 4-character full mark; a larger
+// file is refused by its size, unread.
+inline constexpr std::uintmax_t kMaxTemplateBytes = 64u << 10;
+
 struct TemplateLoad {
     std::vector<SubjectiveQuestion> questions;
-    std::string failure; // "没有找到 <path>。" when the file cannot be opened; empty otherwise
+    std::string failure; // why nothing was read; empty otherwise
 };
+// The questions of the file, or none and the failure: it cannot be opened, is larger than
+// kMaxTemplateBytes or holds more questions than a sheet can have.
 TemplateLoad ReadTemplateFile(const std::filesystem::path& path);
 
 // Replaces the file whole; the failure text, or an empty text once it is written.

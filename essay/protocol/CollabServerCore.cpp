@@ -2,6 +2,8 @@
 #include "CollabServerCore.h"
 
 #include <algorithm>
+#include <string_view>
+#include <tuple>
 
 namespace qmk {
 
@@ -16,11 +18,7 @@ std::optional<Admission> CollabServerCore::Open(const std::string& address, Coll
 {
     std::optional<ConnectionId> displaced;
     if (m_connections.size() >= kMaxConnections) {
-        for (const auto& [id, connection] : m_connections) {
-            if (!connection.user
-                && (!displaced || connection.lastActivity < m_connections.at(*displaced).lastActivity))
-                displaced = id;
-        }
+        displaced = PlaceToFree(now);
         if (!displaced)
             return std::nullopt;
         Close(*displaced);
@@ -75,7 +73,7 @@ std::optional<ServerStep> CollabServerCore::Next(ConnectionId id, CollabTime now
         return std::nullopt;
     connection.lastActivity = now;
     if (const auto* login = std::get_if<LoginRequest>(&*message)) {
-        connection.login.emplace(*login, m_nextOrder++);
+        connection.login.emplace(*login, NextTurn(connection.address), m_nextOrder++);
         return ServerStep{};
     }
     // Requests other than a login are answered only once one was accepted here.
@@ -100,6 +98,7 @@ LoginWork CollabServerCore::Advance(CollabTime now)
     for (auto next = NextWaitingLogin(now); next != m_connections.end(); next = NextWaitingLogin(now)) {
         Connection& connection = next->second;
         PendingLogin& login = *connection.login;
+        m_turnTaken = std::max(m_turnTaken, login.turn);
         const auto account = m_accounts.find(login.request.user);
         if (account == m_accounts.end()) {
             Decide(connection, LoginResult::NoSuchAccount, now);
@@ -139,7 +138,8 @@ std::optional<ConnectionId> CollabServerCore::Answer(const PasswordVerdict& verd
         login.ticket.reset();
         return std::nullopt;
     }
-    // Another connection may have logged in with the account while this one's password was checked.
+    // With more than one check out at a time, another connection may have logged in with the account
+    // while this one's password was checked.
     if (IsLoggedIn(login.request.user))
         Decide(connection, LoginResult::AlreadyLoggedIn, now);
     else
@@ -183,14 +183,64 @@ bool CollabServerCore::Idle(const Connection& connection) const
     return !connection.user && !connection.login;
 }
 
+bool CollabServerCore::NeedsCheck(const PendingLogin& login) const
+{
+    return m_accounts.contains(login.request.user) && !IsLoggedIn(login.request.user);
+}
+
+std::optional<ConnectionId> CollabServerCore::PlaceToFree(CollabTime now) const
+{
+    std::optional<ConnectionId> chosen;
+    std::pair<int, CollabTime> chosenRank; // refused logins of its address, negated; its last activity
+    for (const auto& [id, connection] : m_connections) {
+        const int refused = m_throttle.RefusedLogins(connection.address, now);
+        if (connection.user || (connection.login && refused == 0))
+            continue;
+        const std::pair rank(-refused, connection.lastActivity);
+        if (!chosen || rank < chosenRank) {
+            chosen = id;
+            chosenRank = rank;
+        }
+    }
+    return chosen;
+}
+
+std::uint64_t CollabServerCore::NextTurn(const std::string& address) const
+{
+    std::uint64_t turn = m_turnTaken;
+    for (const auto& [id, connection] : m_connections) {
+        if (connection.login && connection.address == address)
+            turn = std::max(turn, connection.login->turn);
+    }
+    return turn + 1;
+}
+
 std::map<ConnectionId, CollabServerCore::Connection>::iterator CollabServerCore::NextWaitingLogin(CollabTime now)
 {
-    auto next = m_connections.end();
+    using Iterator = std::map<ConnectionId, Connection>::iterator;
+    // An address's logins are taken in the order they came.
+    std::map<std::string_view, Iterator> earliest;
     for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
         const std::optional<PendingLogin>& login = it->second.login;
-        if (login && !login->ticket && !login->answer && m_throttle.MayCheck(it->second.address, now)
-            && (next == m_connections.end() || login->order < next->second.login->order))
+        if (!login || login->ticket || login->answer)
+            continue;
+        const auto [head, added] = earliest.try_emplace(it->second.address, it);
+        if (!added && login->order < head->second->second.login->order)
+            head->second = it;
+    }
+    const bool checkerFree = m_throttle.ChecksRunning() < kChecksAtOnce;
+    auto next = m_connections.end();
+    std::tuple<int, std::uint64_t, std::uint64_t> nextRank; // refused logins, turn, order
+    for (const auto& entry : earliest) {
+        const Iterator it = entry.second;
+        const PendingLogin& login = *it->second.login;
+        if (!m_throttle.MayCheck(it->second.address, now) || (!checkerFree && NeedsCheck(login)))
+            continue;
+        const std::tuple rank(m_throttle.RefusedLogins(it->second.address, now), login.turn, login.order);
+        if (next == m_connections.end() || rank < nextRank) {
             next = it;
+            nextRank = rank;
+        }
     }
     return next;
 }

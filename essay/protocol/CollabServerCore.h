@@ -45,9 +45,15 @@ struct LoginWork {
 // login are answered only on a logged-in connection; a code it does not know is dropped without a reply
 // or a log line. A connection's messages are taken one at a time: after a login nothing more is taken
 // from it until that login is answered.
+//
+// An honest login, one from an address with no refused login, is never cut off by newcomers, and goes
+// before the logins of addresses with refused ones, however many addresses a flood comes from.
 class CollabServerCore {
 public:
     static constexpr std::size_t kMaxConnections = 32;
+    // Checks handed out at a time. The checker takes them one after another, and a check handed to it can
+    // no longer give way to a login that deserves the checking thread first.
+    static constexpr std::size_t kChecksAtOnce = 1;
 
     explicit CollabServerCore(std::function<ServedExam()> exam, const CollabServerLimits& limits = {})
         : m_exam(std::move(exam)), m_limits(limits), m_throttle(limits.logins)
@@ -57,8 +63,10 @@ public:
     // The account table, from the top of the list; of repeated user names the first wins.
     void SetAccounts(const std::vector<Account>& accounts);
 
-    // A new connection from the address. When every place is taken, the connection silent longest of
-    // those not logged in gives up its place; nothing when all are logged in.
+    // A new connection from the address. When every place is taken, one that may gives up its place: of
+    // those from the addresses with the most refused logins, the one silent longest. Logged-in connections
+    // keep their places, and so do logins under way from addresses with no refused login; nothing when
+    // only such are left.
     std::optional<Admission> Open(const std::string& address, CollabTime now);
     // The connection is gone; its account is logged out. True when the logged-in list changed.
     bool Close(ConnectionId id);
@@ -73,8 +81,9 @@ public:
     // A login of the connection waits for its answer; its further bytes wait with it.
     bool AwaitingLogin(ConnectionId id) const;
 
-    // Moves waiting logins on as far as their addresses allow. A login is decided on the spot when its
-    // account does not exist (1) or is logged in (3); otherwise its password is to be checked.
+    // Moves waiting logins on as far as their addresses and the checking thread allow. A login is decided
+    // on the spot when its account does not exist (1) or is logged in (3); otherwise its password is to be
+    // checked. Addresses take turns, those with fewer refused logins first.
     LoginWork Advance(CollabTime now);
     // Takes the verdict of a check: the connection whose login it answered, or nothing when that
     // connection or the whole server went meanwhile.
@@ -91,10 +100,14 @@ public:
 
 private:
     struct PendingLogin {
-        PendingLogin(LoginRequest request, std::uint64_t order) : request(std::move(request)), order(order) {}
+        PendingLogin(LoginRequest request, std::uint64_t turn, std::uint64_t order)
+            : request(std::move(request)), turn(turn), order(order)
+        {
+        }
 
         LoginRequest request;
-        std::uint64_t order;               // logins of one address are taken in the order they came
+        std::uint64_t turn;                // an address's logins take one turn each, after those taken up
+        std::uint64_t order;               // of logins of one turn the earliest goes first
         std::optional<CheckTicket> ticket; // while its password is being checked
         std::string stored;                // what the password is checked against
         std::optional<ServerStep> answer;  // once decided
@@ -110,7 +123,13 @@ private:
 
     bool IsLoggedIn(const std::string& user) const;
     bool Idle(const Connection& connection) const;
-    // The login waiting longest whose address may have it checked now.
+    bool NeedsCheck(const PendingLogin& login) const;
+    // The connection to give up its place to a newcomer, if one may.
+    std::optional<ConnectionId> PlaceToFree(CollabTime now) const;
+    // The turn a login arriving now from the address takes.
+    std::uint64_t NextTurn(const std::string& address) const;
+    // Of the earliest waiting login of each address that may have one taken up now, the one from the
+    // address with the fewest refused logins, in the earliest turn.
     std::map<ConnectionId, Connection>::iterator NextWaitingLogin(CollabTime now);
     void Decide(Connection& connection, LoginResult result, CollabTime now);
     bool LogOut(Connection& connection);
@@ -123,6 +142,7 @@ private:
     std::map<ConnectionId, Connection> m_connections;
     ConnectionId m_nextId = 1;
     std::uint64_t m_nextOrder = 1;
+    std::uint64_t m_turnTaken = 0; // the latest turn a login was taken up in
     CheckTicket m_nextTicket = 1;
 };
 

@@ -15,6 +15,9 @@ constexpr qint64 kReadChunk = 4096;
 // Replies waiting to go out to one connection before its further requests wait: a peer that asks and
 // never reads cannot make the server buffer without end.
 constexpr qint64 kMaxPendingReplies = 2 * static_cast<qint64>(kMaxCollabMessage);
+// Requests of one connection handled in one turn of the event loop: a peer that pours them in holds the
+// loop, and a window showing the log line each may write, no longer than these take.
+constexpr int kStepsPerTurn = 32;
 constexpr int kListenBacklog = 5;
 constexpr int kConnectTimeoutMs = 5000;
 
@@ -126,8 +129,20 @@ void CollabSession::Serve(ConnectionId id)
         return;
     QTcpSocket* socket = found->second;
     const CollabTime now = CollabClock::now();
-    while (socket->bytesToWrite() < kMaxPendingReplies) {
+    for (int steps = 0; socket->bytesToWrite() < kMaxPendingReplies;) {
+        if (steps == kStepsPerTurn) {
+            // Bytes already taken from the socket bring no further readyRead: the rest is served on a
+            // later turn, by one call however often the connection reports meanwhile.
+            if (m_servedLater.insert(id).second) {
+                QMetaObject::invokeMethod(this, [this, id] {
+                    m_servedLater.erase(id);
+                    Serve(id);
+                }, Qt::QueuedConnection);
+            }
+            break;
+        }
         if (const std::optional<ServerStep> step = m_server.Next(id, now)) {
+            ++steps;
             if (!Apply(id, socket, *step))
                 break;
             continue;
@@ -290,6 +305,8 @@ void CollabSession::Stop()
 
 void CollabSession::AddLog(const QString& line)
 {
+    if (m_log.size() >= kMaxLogLines)
+        m_log.removeFirst();
     m_log.append(line);
     emit logAdded(line);
 }

@@ -13,12 +13,16 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 class QTcpSocket;
 
 namespace qmk {
+
+// The collaboration log keeps this many of its latest lines, however many lines peers make it write.
+inline constexpr qsizetype kMaxLogLines = 1000;
 
 // Owns the listening socket, the connections it accepted, the connection to another copy's server,
 // the server's and the client's rules and the collaboration log. The essay grading window keeps one
@@ -66,6 +70,7 @@ public:
     // The account table stays until the next start.
     void Stop();
 
+    // Adds the line to the log, letting its earliest line go once it holds kMaxLogLines.
     void AddLog(const QString& line);
     const QStringList& LogLines() const { return m_log; }
 
@@ -83,7 +88,8 @@ signals:
 private:
     void OnListenAccept();
     // Takes the connection's messages and answers them until it has no complete one, waits for the
-    // answer to a login, or has enough replies waiting to go out.
+    // answer to a login, or has enough replies waiting to go out; after a few steps it goes on in a later
+    // turn of the event loop.
     void Serve(ConnectionId id);
     void OnVerdicts();
     void OnDeadline();
@@ -99,6 +105,7 @@ private:
     CollabClientCore m_clientCore;
     QTcpServer m_listener;
     std::map<ConnectionId, QTcpSocket*> m_accepted;
+    std::set<ConnectionId> m_servedLater; // connections whose serving goes on in a later turn
     QTcpSocket* m_client = nullptr; // a child of this session
     QStringList m_log;
     QTimer m_deadline; // the next silent connection to close or address wait to end

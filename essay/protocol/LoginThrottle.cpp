@@ -25,6 +25,12 @@ std::optional<CollabTime> AddressThrottle::WaitEnd(const std::string& address) c
     return found->second.last + std::min(wait, m_limits.longestWait);
 }
 
+int AddressThrottle::RefusedLogins(const std::string& address, CollabTime now) const
+{
+    const auto found = m_failures.find(address);
+    return found == m_failures.end() || now - found->second.last >= m_limits.memory ? 0 : found->second.count;
+}
+
 bool AddressThrottle::Checking(const std::string& address) const
 {
     return std::any_of(m_checking.begin(), m_checking.end(),

@@ -38,6 +38,9 @@ public:
     // When the address's wait ends; nothing when it has none.
     std::optional<CollabTime> WaitEnd(const std::string& address) const;
     bool Checking(const std::string& address) const;
+    std::size_t ChecksRunning() const { return m_checking.size(); }
+    // The address's refused logins it is still remembered for.
+    int RefusedLogins(const std::string& address, CollabTime now) const;
 
     void CheckStarted(const std::string& address, CheckTicket ticket);
     // The check has ended: the address it ran for, or nothing for a check forgotten meanwhile.

@@ -341,14 +341,11 @@ void CSubjectiveGradingDlg::OnSetup()
     }
 }
 
+// The questions give way only to a template read whole: a refused file leaves them as they were.
 void CSubjectiveGradingDlg::OnImportTemplate()
 {
-    if (!m_model.Questions().empty()) {
-        if (!qmk::ConfirmOkCancel(this, kClearQuestionsQuestion))
-            return;
-        m_model.ClearQuestions();
-        showQuestionSetup();
-    }
+    if (!m_model.Questions().empty() && !qmk::ConfirmOkCancel(this, kClearQuestionsQuestion))
+        return;
     CImportTemplateDlg dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -357,6 +354,7 @@ void CSubjectiveGradingDlg::OnImportTemplate()
         ShowFailure(this, load.failure);
         return;
     }
+    m_model.ClearQuestions();
     for (qmk::SubjectiveQuestion& question : load.questions)
         m_model.AddQuestion(std::move(question));
     showQuestionSetup();

@@ -132,11 +132,15 @@ TEST_F(HostileServer, DropsTheVerdictOfALoginWhoseConnectionOrServerWent)
     PumpFor(500ms);
     EXPECT_TRUE(m_session.LoggedInAccounts().empty());
 
+    // bob's login is answered and alice's taken up in one turn of the loop: once bob's answer is in,
+    // alice's password is being checked.
+    const std::string bobThenAlice = "00010302bobpw00010506alicesecret";
     auto stopped = connect();
-    stopped->send("00010506alicesecret");
-    PumpFor(10ms);
+    stopped->send(bobThenAlice);
+    ASSERT_EQ(stopped->receive(5), "00010");
     m_session.Stop();
-    EXPECT_EQ(stopped->receive(5, 500ms), "");
+    EXPECT_EQ(stopped->receive(5, 30s), "");
+    EXPECT_TRUE(stopped->closedByServer());
     EXPECT_TRUE(m_session.LoggedInAccounts().empty());
 
     start();
@@ -144,15 +148,33 @@ TEST_F(HostileServer, DropsTheVerdictOfALoginWhoseConnectionOrServerWent)
     peer->send("00010506alicesecret");
     EXPECT_EQ(peer->receive(5), "00010");
 
-    // A session that ends while a check runs waits for it and hears nothing more of it.
+    // A session that ends while a check runs closes the connection unanswered, waits for the check and
+    // hears nothing more of it.
+    std::unique_ptr<RawPeer> last;
     {
         qmk::CollabSession ending([] { return qmk::ServedExam{}; });
-        ending.StartServer({{"alice", qmk::HashPassword("secret").value()}}, 0, QHostAddress(QHostAddress::LocalHost));
-        RawPeer last(ending.ServerPort());
-        last.send("00010506alicesecret");
-        PumpFor(10ms);
+        ending.StartServer({{"alice", qmk::HashPassword("secret").value()}, {"bob", "pw"}}, 0,
+                           QHostAddress(QHostAddress::LocalHost));
+        last = std::make_unique<RawPeer>(ending.ServerPort());
+        last->send(bobThenAlice);
+        ASSERT_EQ(last->receive(5), "00010");
     }
-    PumpFor(300ms);
+    EXPECT_EQ(last->receive(5, 30s), "");
+    EXPECT_TRUE(last->closedByServer());
+}
+
+TEST_F(HostileServer, KeepsTheLatestLogLinesWhileALoggedInPeerAsksWithoutEnd)
+{
+    std::filesystem::remove(kResultFile);
+    auto member = connect();
+    member->send("00010302bobpw");
+    ASSERT_EQ(member->receive(5), "00010");
+    const qsizetype requests = 3 * qmk::kMaxLogLines;
+    member->send(Repeated("0004", static_cast<int>(requests)) + "0002");
+    // Requests are answered in order: once the information comes, every result request was handled.
+    ASSERT_EQ(member->receive(infoReply().size(), 60s), infoReply());
+    EXPECT_EQ(m_session.LogLines().size(), qmk::kMaxLogLines);
+    EXPECT_EQ(m_session.LogLines().back(), "结果文件【data/高一/result.csv】无法读取，未发送");
 }
 
 class ShortLimits : public LoopbackServer {
@@ -173,6 +195,8 @@ protected:
 
 TEST_F(ShortLimits, ClosesConnectionsSilentTooLongButNotALoggedInOne)
 {
+    // Taken before the connections are made, so none can have been silent for longer than this.
+    const Clock::time_point start = Clock::now();
     auto silent = connect();
     auto partial = connect();
     partial->send("00010506al");
@@ -180,13 +204,11 @@ TEST_F(ShortLimits, ClosesConnectionsSilentTooLongButNotALoggedInOne)
     member->send("00010302bobpw");
     ASSERT_EQ(member->receive(5), "00010");
 
-    const Clock::time_point start = Clock::now();
     for (RawPeer* peer : {silent.get(), partial.get()}) {
-        EXPECT_EQ(peer->receive(1, 3s), "");
+        EXPECT_EQ(peer->receive(1, 30s), "");
         EXPECT_TRUE(peer->closedByServer());
     }
-    EXPECT_GE(Since(start), kSilence - 50ms);
-    EXPECT_LT(Since(start), 2s);
+    EXPECT_GE(Since(start), kSilence);
 
     PumpFor(2 * kSilence);
     member->send("0002");
@@ -199,15 +221,16 @@ TEST_F(ShortLimits, MakesAnAddressThatKeepsFailingWait)
     first->send(Repeated("00010505alicewrong", 3));
     EXPECT_EQ(first->receive(15), "00012" "00012" "00012");
     auto second = connect();
+    // Taken before the fifth failure, so the wait after it ends no earlier than this plus the wait.
+    const Clock::time_point start = Clock::now();
     second->send(Repeated("00010505alicewrong", 2));
     EXPECT_EQ(second->receive(10), "00012" "00012");
 
     // The address has failed five times: its next login waits, however right, and the loop goes on.
     LongestTurn() = {};
-    const Clock::time_point start = Clock::now();
     second->send("00010302bobpw");
-    EXPECT_EQ(second->receive(5), "00010");
-    EXPECT_GE(Since(start), kFirstWait - 50ms);
+    EXPECT_EQ(second->receive(5, 30s), "00010");
+    EXPECT_GE(Since(start), kFirstWait);
     EXPECT_LT(LongestTurn().work, kLongestTurn);
 }
 

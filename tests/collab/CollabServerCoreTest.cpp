@@ -158,7 +158,7 @@ TEST(AddressThrottle, CapsTheWaitAndForgetsAQuietAddress)
     EXPECT_EQ(throttle.WaitEnd(kHere), std::nullopt);
 }
 
-TEST_F(ServerCore, ChecksOnePasswordOfAnAddressAtATime)
+TEST_F(ServerCore, TellsTheLoginsWaitingForAnAccountItIsLoggedInWithoutACheck)
 {
     const auto first = Open();
     const auto second = Open();
@@ -168,14 +168,14 @@ TEST_F(ServerCore, ChecksOnePasswordOfAnAddressAtATime)
         m_server.Next(id, m_now);
     }
     const qmk::LoginWork work = m_server.Advance(m_now);
-    ASSERT_EQ(work.checks.size(), 2u);
-    EXPECT_TRUE(m_server.Advance(m_now).checks.empty());
+    ASSERT_EQ(work.checks.size(), 1u);
 
-    // The first verdict answers its connection; the other address's connection, also right, is then
-    // told the account is logged in, and the second connection of the first address gets its turn.
+    // The first verdict answers its connection; the others, though right, are then told the account is
+    // logged in, the other address's first, as its turn came before the second login of the first address.
     EXPECT_EQ(m_server.Answer({work.checks[0].ticket, true}, m_now), first);
-    EXPECT_EQ(m_server.Answer({work.checks[1].ticket, true}, m_now), other);
-    EXPECT_EQ(m_server.Advance(m_now).answered, std::vector<qmk::ConnectionId>{second});
+    const qmk::LoginWork decided = m_server.Advance(m_now);
+    EXPECT_TRUE(decided.checks.empty());
+    EXPECT_EQ(decided.answered, (std::vector<qmk::ConnectionId>{other, second}));
     EXPECT_EQ(Replies(other, ""), "00013");
     EXPECT_EQ(Replies(second, ""), "00013");
 }
@@ -223,6 +223,87 @@ TEST_F(ServerCore, ANewConnectionDisplacesTheLongestSilentOneNotLoggedIn)
     EXPECT_EQ(m_server.Open(kElsewhere, m_now)->displaced, open[3]);
     EXPECT_EQ(m_server.OpenConnections(), qmk::CollabServerCore::kMaxConnections);
     EXPECT_EQ(m_server.LoggedIn(), std::vector<std::string>{"bob"});
+}
+
+// A login waiting for its password check from an address with no refused login keeps its place, however
+// many newcomers come while the check takes its time; once every other place is such a login or logged
+// in, newcomers are turned away.
+TEST_F(ServerCore, KeepsThePlaceOfAnHonestLoginAgainstNewcomersFromOneAddressOrMany)
+{
+    for (const bool manyAddresses : {false, true}) {
+        m_server.CloseAll();
+        const auto honest = Open();
+        m_server.Receive(honest, "00010506alicesecret");
+        m_server.Next(honest, m_now);
+        const qmk::LoginWork work = m_server.Advance(m_now);
+        ASSERT_EQ(work.checks.size(), 1u);
+
+        std::size_t admitted = 0;
+        for (int newcomer = 0; newcomer < 100; ++newcomer) {
+            m_now += 20ms;
+            const std::string address = manyAddresses ? "10.0.0." + std::to_string(newcomer) : kElsewhere;
+            const std::optional<qmk::Admission> admission = m_server.Open(address, m_now);
+            if (!admission)
+                continue;
+            ++admitted;
+            ASSERT_NE(admission->displaced, honest) << manyAddresses << " " << newcomer;
+            m_server.Receive(admission->id, "00010505alicewrong");
+            m_server.Next(admission->id, m_now);
+            m_server.Advance(m_now);
+        }
+        EXPECT_EQ(admitted, qmk::CollabServerCore::kMaxConnections - 1) << manyAddresses;
+        EXPECT_EQ(m_server.Answer({work.checks[0].ticket, true}, m_now), honest);
+        EXPECT_EQ(Replies(honest, ""), "00010");
+    }
+}
+
+// Newcomers take the places of connections from addresses with refused logins first, silent longest
+// among them, before those of connections that have not logged in yet.
+TEST_F(ServerCore, ANewcomerDisplacesAConnectionFromARefusedAddressFirst)
+{
+    const auto refused = Open(kElsewhere);
+    EXPECT_EQ(Login(refused, "carol", "x"), "00011");
+    std::vector<qmk::ConnectionId> open;
+    for (std::size_t i = 1; i < qmk::CollabServerCore::kMaxConnections; ++i) {
+        m_now += 1s;
+        open.push_back(Open(i % 2 ? kHere : kElsewhere));
+    }
+    // kElsewhere's connections go, the oldest first, though kHere's are silent longer.
+    for (std::size_t i = 1; i < open.size(); i += 2)
+        EXPECT_EQ(m_server.Open("10.0.0.1", m_now)->displaced, i == 1 ? refused : open[i - 2]) << i;
+    EXPECT_EQ(m_server.Open("10.0.0.1", m_now)->displaced, open[open.size() - 2]);
+    EXPECT_EQ(m_server.Open("10.0.0.1", m_now)->displaced, open[0]);
+}
+
+// One check is handed out at a time, so the next is chosen when the checking thread is free: addresses
+// take turns, and those without refused logins go before those with.
+TEST_F(ServerCore, HandsOutOneCheckAtATimeAddressesTakingTurnsHonestOnesFirst)
+{
+    std::vector<qmk::Account> accounts;
+    for (int i = 0; i < 6; ++i)
+        accounts.push_back({"user" + std::to_string(i), "pw" + std::to_string(i)});
+    m_server.SetAccounts(accounts);
+    const std::string kRefused = "10.0.0.9";
+    EXPECT_EQ(Login(Open(kRefused), "nobody", "x"), "00011");
+
+    // user0-2 from kHere, then user3 from a refused address, then user4 from kElsewhere.
+    const std::vector<std::string> from = {kHere, kHere, kHere, kRefused, kElsewhere};
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        const auto id = Open(from[i]);
+        m_server.Receive(id, *qmk::Encode(qmk::LoginRequest{"user" + std::to_string(i), "pw" + std::to_string(i)}));
+        m_server.Next(id, m_now);
+    }
+    std::vector<std::string> order; // the passwords checked, which tell the users apart
+    for (;;) {
+        const qmk::LoginWork work = m_server.Advance(m_now);
+        if (work.checks.empty())
+            break;
+        ASSERT_EQ(work.checks.size(), 1u);
+        EXPECT_TRUE(m_server.Advance(m_now).checks.empty());
+        order.push_back(work.checks[0].candidate);
+        m_server.Answer({work.checks[0].ticket, true}, m_now);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"pw0", "pw4", "pw1", "pw2", "pw3"}));
 }
 
 TEST_F(ServerCore, RefusesANewConnectionWhenEveryPlaceIsLoggedIn)

@@ -18,10 +18,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 namespace {
 
@@ -319,6 +323,33 @@ TEST_F(CollabWindow, EnterClosesUntilThePasswordFieldHadTheFocus)
     QTest::keyClick(child<QLineEdit>(1346), Qt::Key_Return);
     EXPECT_TRUE(m_dialog->isVisible());
     EXPECT_EQ(m_session.LogLines(), QStringList{"客户端socket连接失败"});
+}
+
+// A logged-in peer asking for a result file the grade does not have, without end: every request writes a
+// log line, and the window showing them keeps as many as the session and answers between them.
+TEST_F(CollabWindow, KeepsItsLogAndStaysResponsiveWhileAPeerMakesTheServerLogWithoutEnd)
+{
+    std::filesystem::remove(kResultFile);
+    open();
+    m_session.StartServer({{"bob", "pw"}}, 0, QHostAddress(QHostAddress::LocalHost));
+    RawPeer member(m_session.ServerPort());
+    member.send("00010302bobpw");
+    ASSERT_EQ(member.receive(5), "00010");
+    LongestTurn() = {};
+    std::string requests;
+    for (qsizetype request = 0; request < 4 * qmk::kMaxLogLines; ++request)
+        requests += "0004";
+    member.send(requests + "0002");
+    // Requests are answered in order: once the information comes, every result request was handled.
+    const std::string info = "00030404" + qmk::ToGbk("高一数学");
+    ASSERT_EQ(member.receive(info.size(), 60s), info);
+
+    const QTextDocument* shown = child<QPlainTextEdit>(1350)->document();
+    EXPECT_EQ(shown->blockCount(), qmk::kMaxLogLines);
+    EXPECT_EQ(shown->lastBlock().text(), "结果文件【data/高一/result.csv】无法读取，未发送");
+    std::cout << "longest event-loop turn " << LongestTurn().wall.count() << " ms (" << LongestTurn().work.count()
+              << " ms of work)\n";
+    EXPECT_LT(LongestTurn().work, 100ms);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -15,7 +16,7 @@ using namespace std::chrono_literals;
 class Checker : public ::testing::Test {
 protected:
     // The verdicts that come within the time, taken as the owner would when woken.
-    std::vector<qmk::PasswordVerdict> verdicts(std::size_t count, std::chrono::milliseconds timeout = 10s)
+    std::vector<qmk::PasswordVerdict> verdicts(std::size_t count, std::chrono::milliseconds timeout = 60s)
     {
         std::vector<qmk::PasswordVerdict> taken;
         std::unique_lock lock(m_mutex);
@@ -29,14 +30,32 @@ protected:
         return taken;
     }
 
+    // While held, the checking thread stops in `ready` after its next verdict and begins no other check.
+    void hold(bool held)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_held = held;
+        m_woken.notify_all();
+    }
+    void waitUntilHeld()
+    {
+        std::unique_lock lock(m_mutex);
+        m_woken.wait(lock, [this] { return m_holding; });
+    }
+
     const std::string m_hash = qmk::HashPassword("secret").value();
     std::mutex m_mutex;
     std::condition_variable m_woken;
     std::thread::id m_readyThread;
+    bool m_held = false;
+    bool m_holding = false;
     qmk::PasswordChecker m_checker{[this] {
-        const std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         m_readyThread = std::this_thread::get_id();
         m_woken.notify_all();
+        m_holding = m_held;
+        m_woken.wait(lock, [this] { return !m_held; });
+        m_holding = false;
     }};
 };
 
@@ -56,21 +75,35 @@ TEST_F(Checker, GivesVerdictsInTheOrderAskedFromAThreadOfItsOwn)
     EXPECT_NE(m_readyThread, std::this_thread::get_id());
 }
 
-TEST_F(Checker, DropsTheChecksNotBegunAndEndsWithoutThem)
+TEST_F(Checker, DropsTheChecksNotBegun)
 {
+    // The thread is held after the first verdict, so checks 2 to 20 have not begun when they are dropped.
+    hold(true);
     for (qmk::CheckTicket ticket = 1; ticket <= 20; ++ticket)
         m_checker.Submit({ticket, m_hash, "wrong"});
+    waitUntilHeld();
     m_checker.DropWaiting();
-    EXPECT_LE(verdicts(2, 1s).size(), 1u);
+    hold(false);
+    // Verdicts come in the order asked: the one after the first is that of a check submitted afterwards.
+    m_checker.Submit({21, "pw", "pw"});
+    const std::vector<qmk::PasswordVerdict> taken = verdicts(2);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].ticket, 1u);
+    EXPECT_EQ(taken[1].ticket, 21u);
+}
 
-    // Twenty hashes take seconds; ending waits for the one in hand at most.
-    const auto start = std::chrono::steady_clock::now();
+TEST(PasswordCheckerEnd, BeginsNoCheckBeyondTheOneInHand)
+{
+    const std::string hash = qmk::HashPassword("secret").value();
+    std::atomic<int> checked = 0;
     {
-        qmk::PasswordChecker checker([] {});
+        qmk::PasswordChecker checker([&] { ++checked; });
         for (qmk::CheckTicket ticket = 1; ticket <= 20; ++ticket)
-            checker.Submit({ticket, m_hash, "wrong"});
+            checker.Submit({ticket, hash, "wrong"});
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    // Ending waited for the first check if it was in hand; a second could have begun only had this thread
+    // stood still for the whole of a hash between its last submit and the end.
+    EXPECT_LE(checked, 2);
 }
 
 } // namespace

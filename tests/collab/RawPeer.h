@@ -71,9 +71,17 @@ class RawPeer {
 public:
     using Pump = std::function<void()>;
 
-    explicit RawPeer(quint16 port, Pump pump = ProcessEvents) : m_pump(std::move(pump))
+    // `source` is the loopback address it connects from (any of 127.0.0.0/8 reaches the server), or the
+    // one the system picks.
+    explicit RawPeer(quint16 port, Pump pump = ProcessEvents, const char* source = nullptr) : m_pump(std::move(pump))
     {
         m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (source) {
+            sockaddr_in from{};
+            from.sin_family = AF_INET;
+            ::inet_pton(AF_INET, source, &from.sin_addr);
+            ::bind(m_socket, reinterpret_cast<sockaddr*>(&from), sizeof from);
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(port);

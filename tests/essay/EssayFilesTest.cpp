@@ -88,6 +88,38 @@ TEST(TemplateFile, WriteReplacesTheFileAndReadReportsAMissingOne)
     EXPECT_NE(WriteTemplateFile("no/such/folder/t.tpl", TwoQuestions()).find("中包含无效的路径。"), std::string::npos);
 }
 
+// A template holds at most as many questions as a sheet can have; more, or more bytes than such a template
+// could take, are refused whole, counted but never read in.
+TEST(TemplateFile, RefusesMoreQuestionsThanASheetCanHave)
+{
+    ScopedWorkDir dir;
+    auto lines = [](std::string_view line, std::size_t count) {
+        std::string bytes;
+        for (std::size_t i = 0; i < count; ++i)
+            bytes += line;
+        return bytes;
+    };
+    const std::string tooLarge = "t.tpl：文件超过64KB，不是主观题模板，请检查";
+    const struct {
+        std::string bytes;
+        std::size_t questions;
+        std::string failure;
+    } cases[] = {
+        {lines("1,,10\r\n", 50), 50, ""},
+        {lines("\r\n", 50) + "51", 0, "t.tpl：模板有51道题，超过主观题最多的50道，未导入，请检查"},
+        {lines("\n", 64 << 10), 0, "t.tpl：模板有65536道题，超过主观题最多的50道，未导入，请检查"},
+        {lines("\n", (64 << 10) + 1), 0, tooLarge},
+        {lines("1,,10\r\n", 100'000), 0, tooLarge},
+        {lines("\r\n", 500'000), 0, tooLarge},
+    };
+    for (const auto& [bytes, questions, failure] : cases) {
+        dir.write("t.tpl", bytes);
+        const TemplateLoad load = ReadTemplateFile("t.tpl");
+        EXPECT_EQ(load.questions.size(), questions) << bytes.size();
+        EXPECT_EQ(load.failure, failure) << bytes.size();
+    }
+}
+
 TEST(ResultFile, EveryStudentWithFivePlusNCommaEndedFields)
 {
     ScopedWorkDir dir;

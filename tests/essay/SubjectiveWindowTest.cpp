@@ -487,19 +487,24 @@ TEST_F(EssayWindow, TemplatesSavedAndImportedGiveTheSameQuestions)
     EXPECT_EQ(Header(fresh, 1306, 6), "1");
     EXPECT_EQ(Header(fresh, 1306, 7), "2|作文");
 
-    // A file that is not there: the list was already emptied on the teacher's OK.
-    messages.answerNext(MsgResult::Ok);
-    {
-        ModalAnswerer answerer;
-        answerer.expect("IDD215", [&](QWidget* dialog) {
-            Child<QLineEdit>(*dialog, 1321)->setText("none.tpl");
-            ClickButton(*dialog, 1);
-        });
-        ClickButton(fresh, 1318);
+    // A file that is not there, or holds more questions than a sheet can have: the questions stay.
+    dir.write("data/long.tpl", std::string(51, '\n'));
+    const QString refused[][2] = {{"none.tpl", "没有找到 none.tpl。"},
+                                  {folder + "long.tpl", "long.tpl：模板有51道题，超过主观题最多的50道，未导入，请检查"}};
+    for (const auto& [path, message] : refused) {
+        messages.answerNext(MsgResult::Ok);
+        {
+            ModalAnswerer answerer;
+            answerer.expect("IDD215", [&](QWidget* dialog) {
+                Child<QLineEdit>(*dialog, 1321)->setText(path);
+                ClickButton(*dialog, 1);
+            });
+            ClickButton(fresh, 1318);
+        }
+        EXPECT_EQ(messages.texts().back(), message);
+        EXPECT_EQ(Child<QTableWidget>(fresh, 1312)->rowCount(), 2);
+        EXPECT_EQ(Header(fresh, 1306, 7), "2|作文");
     }
-    EXPECT_EQ(messages.texts().back(), "没有找到 none.tpl。");
-    EXPECT_EQ(Child<QTableWidget>(fresh, 1312)->rowCount(), 0);
-    EXPECT_EQ(Child<QTableWidget>(fresh, 1306)->columnCount(), 6);
 }
 
 TEST(EssayImportDialog, AsksForAPathAndBrowsesForIt)
