@@ -491,7 +491,8 @@ TEST_F(EssayWindow, TemplatesSavedAndImportedGiveTheSameQuestions)
     dir.write("data/long.tpl", std::string(51, '\n'));
     const QString refused[][2] = {{"none.tpl", "没有找到 none.tpl。"},
                                   {folder + "long.tpl", "long.tpl：模板有51道题，超过主观题最多的50道，未导入，请检查"}};
-    for (const auto& [path, message] : refused) {
+    for (const auto& entry : refused) {
+        const QString& path = entry[0];
         messages.answerNext(MsgResult::Ok);
         {
             ModalAnswerer answerer;
@@ -501,7 +502,7 @@ TEST_F(EssayWindow, TemplatesSavedAndImportedGiveTheSameQuestions)
             });
             ClickButton(fresh, 1318);
         }
-        EXPECT_EQ(messages.texts().back(), message);
+        EXPECT_EQ(messages.texts().back(), entry[1]);
         EXPECT_EQ(Child<QTableWidget>(fresh, 1312)->rowCount(), 2);
         EXPECT_EQ(Header(fresh, 1306, 7), "2|作文");
     }
