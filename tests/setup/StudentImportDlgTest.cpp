@@ -13,6 +13,7 @@
 #include "SettingsKeys.h"
 #include "TextFile.h"
 
+#include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
 #include "ThreadCpuTime.h"
 
@@ -71,8 +72,8 @@ private:
 };
 
 // A quarter of the two seconds the window may be held at the most; a turn that saves a roster and shows
-// its messages does a small part of that.
-constexpr auto kLongestTurn = 500ms;
+// its messages does a small part of that. The sanitizers make that work several times slower.
+constexpr auto kLongestTurn = 500ms * kSanitizerSlowdown;
 
 // A workbook of one student whose sheet holds 24 MB of empty elements after its rows: within what the
 // reader takes, and seconds of its work.
