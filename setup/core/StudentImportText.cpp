@@ -1,6 +1,8 @@
 // The lines and fields of a CSV file or pasted text being imported, taken one at a time.
 #include "StudentImportText.h"
 
+#include "TextFile.h"
+
 #include <algorithm>
 
 namespace qmk {
@@ -9,11 +11,7 @@ bool TextLines::next(std::string_view& line)
 {
     if (m_rest.empty())
         return false;
-    const std::size_t end = std::min(m_rest.find('\n'), m_rest.size());
-    line = m_rest.substr(0, end);
-    while (line.ends_with('\r'))
-        line.remove_suffix(1);
-    m_rest.remove_prefix(std::min(end + 1, m_rest.size()));
+    line = TakeLine(m_rest);
     ++m_number;
     return true;
 }

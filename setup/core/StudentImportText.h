@@ -7,8 +7,7 @@
 
 namespace qmk {
 
-// The lines of a text one at a time, as SplitLines gives them all at once: split at LF, the CRs before it
-// dropped, a last line without end kept, an empty tail not. Nothing is kept for a line passed over, so a
+// The lines of a text one at a time (TakeLine), numbered. Nothing is kept for a line passed over, so a
 // file of line ends alone costs no more than the file.
 class TextLines {
 public:
