@@ -93,8 +93,7 @@ TEST_F(FloodedServer, AcceptsFourInFiveHonestLoginsWhileAHundredAddressesPourWro
     ASSERT_TRUE(finished);
 
     std::cout << accepted << " of " << kHonestLogins << " honest logins accepted beside " << flood.connections()
-              << " flooding connections; longest event-loop turn " << LongestTurn().wall.count() << " ms ("
-              << LongestTurn().work.count() << " ms of work)\n";
+              << " flooding connections; " << LongestTurn().text() << "\n";
     EXPECT_GE(accepted * 5, kHonestLogins * 4);
 }
 

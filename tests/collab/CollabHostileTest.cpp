@@ -20,12 +20,6 @@ std::chrono::milliseconds Since(Clock::time_point start)
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
 }
 
-std::string Described(const Turns& turn)
-{
-    return "longest event-loop turn " + std::to_string(turn.wall.count()) + " ms (" + std::to_string(turn.work.count())
-        + " ms of work)";
-}
-
 std::string Repeated(std::string_view message, int times)
 {
     std::string bytes;
@@ -83,7 +77,7 @@ TEST_F(HostileServer, AnswersAnHonestLoginPromptlyWhileAPeerPoursWrongOnes)
     ASSERT_TRUE(finished);
 
     std::cout << "256 wrong logins in one write: honest login in " << honest.took().count() << " ms, "
-              << Described(LongestTurn()) << "\n";
+              << LongestTurn().text() << "\n";
     EXPECT_EQ(honest.reply(), "00010");
     EXPECT_LT(honest.took(), 2s);
     EXPECT_LT(LongestTurn().work, kLongestTurn);
@@ -110,7 +104,7 @@ TEST_F(HostileServer, LetsAnHonestClientInPastFortySilentConnections)
     ASSERT_TRUE(PumpUntil([&] { return honest.done(); }, 30s));
 
     std::cout << "40 silent connections: honest login in " << honest.took().count() << " ms, "
-              << Described(LongestTurn()) << "\n";
+              << LongestTurn().text() << "\n";
     EXPECT_EQ(honest.reply(), "00010");
     EXPECT_LT(honest.took(), 20s);
     EXPECT_LT(LongestTurn().work, kLongestTurn);

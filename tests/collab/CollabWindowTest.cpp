@@ -347,8 +347,7 @@ TEST_F(CollabWindow, KeepsItsLogAndStaysResponsiveWhileAPeerMakesTheServerLogWit
     const QTextDocument* shown = child<QPlainTextEdit>(1350)->document();
     EXPECT_EQ(shown->blockCount(), qmk::kMaxLogLines);
     EXPECT_EQ(shown->lastBlock().text(), "结果文件【data/高一/result.csv】无法读取，未发送");
-    std::cout << "longest event-loop turn " << LongestTurn().wall.count() << " ms (" << LongestTurn().work.count()
-              << " ms of work)\n";
+    std::cout << LongestTurn().text() << "\n";
     EXPECT_LT(LongestTurn().work, 100ms);
 }
 

@@ -2,13 +2,12 @@
 // and the event-loop waits of the tests that use it.
 #pragma once
 
-#include <QCoreApplication>
+#include "EventLoopTurns.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,37 +16,16 @@
 #include <string>
 #include <string_view>
 
-// The processor time this thread has used. Unlike the wall clock it stands still while a busy machine
-// keeps the thread waiting, so what a turn of the event loop takes of it is work the turn did.
-inline std::chrono::nanoseconds ThreadTime()
+// The longest single turn of the event loop the waits below have run; a test may reset it.
+inline EventLoopTurns& LongestTurn()
 {
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
-// The longest single turn of the event loop the waits below have run, on the wall clock and in work
-// done; a test may reset them.
-struct Turns {
-    std::chrono::milliseconds wall{0};
-    std::chrono::milliseconds work{0};
-};
-
-inline Turns& LongestTurn()
-{
-    static Turns longest;
+    static EventLoopTurns longest;
     return longest;
 }
 
 inline void ProcessEvents()
 {
-    using std::chrono::duration_cast, std::chrono::milliseconds;
-    const auto start = std::chrono::steady_clock::now();
-    const std::chrono::nanoseconds startWork = ThreadTime();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    Turns& longest = LongestTurn();
-    longest.wall = std::max(longest.wall, duration_cast<milliseconds>(std::chrono::steady_clock::now() - start));
-    longest.work = std::max(longest.work, duration_cast<milliseconds>(ThreadTime() - startWork));
+    LongestTurn().turn(5);
 }
 
 // Runs the event loop until the condition holds or the time is up; returns the condition.

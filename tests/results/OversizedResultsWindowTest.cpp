@@ -1,6 +1,7 @@
 // The windows that read a grade's results, offscreen, given a backup or result.csv beyond what a grade
 // can hold: each says why it refuses the file, keeps what it showed and the file, and answers on.
 #include "CameraGradingDlg.h"
+#include "EventLoopTurns.h"
 #include "MessageBox.h"
 #include "OversizedResults.h"
 #include "PeakMemory.h"
@@ -9,11 +10,9 @@
 #include "ResultCorrectDlg.h"
 #include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
-#include "ThreadCpuTime.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -39,7 +38,7 @@ constexpr auto kMostTurn = 2s * kSanitizerSlowdown;
 
 // The most processor time one turn of the event loop took while `action` ran in a turn of its own and
 // the windows drew what it left. Unlike the wall clock it does not stretch on a busy machine.
-std::chrono::nanoseconds LongestTurn(const std::function<void()>& action)
+std::chrono::milliseconds LongestTurn(const std::function<void()>& action)
 {
     constexpr int kDrawingTurns = 10;
     bool done = false;
@@ -47,19 +46,16 @@ std::chrono::nanoseconds LongestTurn(const std::function<void()>& action)
         action();
         done = true;
     });
-    std::chrono::nanoseconds longest{};
-    for (int turn = 0; !done || turn < kDrawingTurns; ++turn) {
-        const auto started = ThreadCpuTime();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        longest = std::max(longest, ThreadCpuTime() - started);
-    }
-    return longest;
+    EventLoopTurns turns;
+    for (int turn = 0; !done || turn < kDrawingTurns; ++turn)
+        turns.turn();
+    return turns.work;
 }
 
 // What the case cost, printed for the record beside the bounds.
-void Print(const char* what, std::chrono::nanoseconds turn, std::int64_t memory)
+void Print(const char* what, std::chrono::milliseconds turn, std::int64_t memory)
 {
-    std::cout << what << ": longest turn " << std::chrono::duration_cast<std::chrono::milliseconds>(turn).count()
+    std::cout << what << ": longest turn " << turn.count()
               << " ms of work, memory +" << (memory >> 20) << " MB\n";
 }
 

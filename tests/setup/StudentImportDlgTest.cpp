@@ -13,9 +13,9 @@
 #include "SettingsKeys.h"
 #include "TextFile.h"
 
+#include "EventLoopTurns.h"
 #include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
-#include "ThreadCpuTime.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,7 +27,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -39,37 +38,17 @@ using qmk::ScopedMessageRecorder;
 
 constexpr const char* kOldRoster = "考号,姓名,班级\r\n9,旧学生,9\r\n";
 
-// Runs the event loop until a condition holds, or at most a time no run comes near, and keeps its longest
-// turn: on the wall clock, and in work done (the thread's processor time, which a busy machine does not
-// stretch as it does the wall time). Between turns the thread sleeps a little, outside any turn.
-class EventLoopTurns {
-public:
-    bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = 600s)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            const auto started = std::chrono::steady_clock::now();
-            const auto startedWork = ThreadCpuTime();
-            QCoreApplication::processEvents();
-            m_longestWork = std::max(m_longestWork, Milliseconds(ThreadCpuTime() - startedWork));
-            m_longestWall = std::max(m_longestWall, Milliseconds(std::chrono::steady_clock::now() - started));
-            std::this_thread::sleep_for(1ms);
-        }
-        return done();
+// Runs the event loop until a condition holds, or at most a time no run comes near, measuring its turns.
+// Between turns the thread sleeps a little, outside any turn.
+bool RunUntil(EventLoopTurns& turns, const std::function<bool()>& done, std::chrono::seconds limit = 600s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        turns.turn();
+        std::this_thread::sleep_for(1ms);
     }
-    std::chrono::milliseconds longestWork() const { return m_longestWork; }
-    std::chrono::milliseconds longestWall() const { return m_longestWall; }
-
-private:
-    template <class Duration>
-    static std::chrono::milliseconds Milliseconds(Duration duration)
-    {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(duration);
-    }
-
-    std::chrono::milliseconds m_longestWork{0};
-    std::chrono::milliseconds m_longestWall{0};
-};
+    return done();
+}
 
 // A quarter of the two seconds the window may be held at the most; a turn that saves a roster and shows
 // its messages does a small part of that. The sanitizers make that work several times slower.
@@ -118,10 +97,9 @@ protected:
             pressed = true;
         });
         EventLoopTurns turns;
-        EXPECT_TRUE(turns.runUntil([&] { return pressed && ok->isEnabled(); }));
-        std::cout << path.toStdString() << ": longest event-loop turn " << turns.longestWall().count() << " ms ("
-                  << turns.longestWork().count() << " ms of work)\n";
-        EXPECT_LT(turns.longestWork(), kLongestTurn) << path.toStdString();
+        EXPECT_TRUE(RunUntil(turns, [&] { return pressed && ok->isEnabled(); }));
+        std::cout << path.toStdString() << ": " << turns.text() << "\n";
+        EXPECT_LT(turns.work, kLongestTurn) << path.toStdString();
     }
     std::string roster() const { return qmk::FromGbk(qmk::ReadFileBytes(m_dir.path() / "StudentInfo/初一.csv").value_or("")); }
     std::string registered() const
@@ -210,7 +188,8 @@ TEST_F(StudentImportDlgTest, CancelWhileAFileIsReadImportsNothing)
         control<QPushButton>(&dlg, 2)->click();
         cancelled = true;
     });
-    ASSERT_TRUE(EventLoopTurns().runUntil([&] { return cancelled; }));
+    EventLoopTurns turns;
+    ASSERT_TRUE(RunUntil(turns, [&] { return cancelled; }));
     ASSERT_TRUE(qmk::WaitForDetached(600s));
     QCoreApplication::processEvents(); // delivers the end of the read
     EXPECT_EQ(dlg.result(), QDialog::Rejected);

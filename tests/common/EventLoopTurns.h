@@ -1,0 +1,40 @@
+// The longest turn of the event loop a test runs: how long a window or server stays deaf to its user.
+#pragma once
+
+#include "ThreadCpuTime.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+// The longest single turn run through turn(), on the wall clock and in work done: the thread's processor
+// time, which a busy machine does not stretch as it does the wall clock, so a bound on work holds
+// however loaded the machine is.
+struct EventLoopTurns {
+    std::chrono::milliseconds wall{0};
+    std::chrono::milliseconds work{0};
+
+    // One turn of the event loop: the events waiting now, or with `maxTimeMs` those that come within
+    // that time too.
+    void turn(int maxTimeMs = -1)
+    {
+        using std::chrono::duration_cast, std::chrono::milliseconds;
+        const auto started = std::chrono::steady_clock::now();
+        const auto startedWork = ThreadCpuTime();
+        if (maxTimeMs < 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        else
+            QCoreApplication::processEvents(QEventLoop::AllEvents, maxTimeMs);
+        wall = std::max(wall, duration_cast<milliseconds>(std::chrono::steady_clock::now() - started));
+        work = std::max(work, duration_cast<milliseconds>(ThreadCpuTime() - startedWork));
+    }
+
+    // "longest event-loop turn <wall> ms (<work> ms of work)", for a test's record beside its bounds.
+    std::string text() const
+    {
+        return "longest event-loop turn " + std::to_string(wall.count()) + " ms (" + std::to_string(work.count())
+            + " ms of work)";
+    }
+};
