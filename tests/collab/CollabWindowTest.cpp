@@ -6,6 +6,7 @@
 #include "MessageBox.h"
 #include "RawPeer.h"
 #include "ReportList.h"
+#include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
 #include "ServerResultRequest.h"
 #include "StoredPassword.h"
@@ -348,7 +349,8 @@ TEST_F(CollabWindow, KeepsItsLogAndStaysResponsiveWhileAPeerMakesTheServerLogWit
     EXPECT_EQ(shown->blockCount(), qmk::kMaxLogLines);
     EXPECT_EQ(shown->lastBlock().text(), "结果文件【data/高一/result.csv】无法读取，未发送");
     std::cout << LongestTurn().text() << "\n";
-    EXPECT_LT(LongestTurn().work, 100ms);
+    // Served every request it had sent in one turn, with a log that grew without end, a turn took 170 ms.
+    EXPECT_LT(LongestTurn().work, 100ms * kSanitizerSlowdown);
 }
 
 } // namespace
