@@ -64,10 +64,7 @@ BackupRestore::Parsed BackupRestore::Parse(std::string_view bytes)
         backup.m_key.push_back(std::move(key));
     }
     const auto headFields = static_cast<int>(kTitleHead.size());
-    if (const std::optional<std::string_view> title = line ? lines.peek() : std::nullopt;
-        title && qmk::TitleQuestionCount(*title, headFields) > qmk::MostSheetQuestions())
-        return oversized(qmk::TooManyQuestionsReason());
-    const std::optional<std::string_view> titleLine = line ? lines.next() : std::nullopt;
+    const std::optional<std::string_view> titleLine = line ? lines.nextTitle(headFields) : std::nullopt;
     if (!titleLine)  // no record part, or a separator without title
         return lines.refusal().empty() ? accepted(std::move(backup)) : oversized(lines.refusal());
 
@@ -81,11 +78,8 @@ BackupRestore::Parsed BackupRestore::Parse(std::string_view bytes)
     backup.m_questionTitles.assign(title.begin() + headFields, title.end());
     // The table cuts every record to its columns.
     const std::size_t columns = backup.tableTitles().size();
-    while ((line = lines.next())) {
-        if (static_cast<int>(backup.m_records.size()) == qmk::kMaxResultRows)
-            return oversized(qmk::TooManyRowsReason());
+    while ((line = lines.nextRow()))
         backup.m_records.push_back(qmk::SplitFields(qmk::FromGbk(*line), ',', columns));
-    }
     if (!lines.refusal().empty())
         return oversized(lines.refusal());
     return accepted(std::move(backup));

@@ -64,24 +64,14 @@ std::string ResultFileRead::failureText(const std::filesystem::path& shown) cons
 ResultFileRead ParseResultFile(std::string_view bytes)
 {
     ResultLineReader lines(bytes);
-    if (const std::optional<std::string_view> title = lines.peek();
-        title && TitleQuestionCount(*title, ResultFileLine::kFirstQuestion) > MostSheetQuestions())
-        return {std::nullopt, TooManyQuestionsReason()};
     ResultFileContent content;
     std::size_t rowFields = ResultFileLine::kFirstQuestion;
-    while (const std::optional<std::string_view> line = lines.next()) {
-        ResultFileLine parsed{std::string(*line), {}};
-        if (lines.lineNumber() == 1) {
-            parsed.fields = SplitFields(FromGbk(parsed.bytes), ',');
-            rowFields = std::max(rowFields, parsed.fields.size());
-            content.title = std::move(parsed);
-            continue;
-        }
-        if (static_cast<int>(content.rows.size()) == kMaxResultRows)
-            return {std::nullopt, TooManyRowsReason()};
-        parsed.fields = SplitFields(FromGbk(parsed.bytes), ',', rowFields);
-        content.rows.push_back(std::move(parsed));
+    if (const std::optional<std::string_view> title = lines.nextTitle(ResultFileLine::kFirstQuestion)) {
+        content.title = {std::string(*title), SplitFields(FromGbk(*title), ',')};
+        rowFields = std::max(rowFields, content.title.fields.size());
     }
+    while (const std::optional<std::string_view> line = lines.nextRow())
+        content.rows.push_back({std::string(*line), SplitFields(FromGbk(*line), ',', rowFields)});
     if (!lines.refusal().empty())
         return {std::nullopt, lines.refusal()};
     return {std::move(content), {}};

@@ -14,8 +14,7 @@ std::string SizeText(std::size_t bytes)
     return bytes >= (1u << 20) ? std::to_string(bytes >> 20) + "MB" : std::to_string(bytes >> 10) + "KB";
 }
 
-} // namespace
-
+// The most questions a sheet type of the catalogue has: no sheet gives a row more answer cells.
 int MostSheetQuestions()
 {
     static const int most = [] {
@@ -29,6 +28,8 @@ int MostSheetQuestions()
     return most;
 }
 
+// The question titles of a title line (GBK, as read) after its `headFields` fixed titles, an empty last
+// one not counted.
 int TitleQuestionCount(std::string_view titleLine, int headFields)
 {
     // A comma is never the second byte of a GBK character.
@@ -37,15 +38,7 @@ int TitleQuestionCount(std::string_view titleLine, int headFields)
     return std::max(0, fields - headFields - emptyLast);
 }
 
-std::string TooManyQuestionsReason()
-{
-    return "题目数量超过答题卡最大题目数量" + std::to_string(MostSheetQuestions());
-}
-
-std::string TooManyRowsReason()
-{
-    return "阅卷记录超过" + std::to_string(kMaxResultRows) + "条，多于一个年级的学生人数";
-}
+} // namespace
 
 std::string RefusedFileText(const std::filesystem::path& path, std::string_view reason)
 {
@@ -54,18 +47,14 @@ std::string RefusedFileText(const std::filesystem::path& path, std::string_view 
 
 ResultLineReader::ResultLineReader(std::string_view bytes) : m_rest(bytes)
 {
-    if (bytes.size() > kMaxResultFileBytes) {
-        m_rest = {};
-        m_refusal = "文件超过" + SizeText(kMaxResultFileBytes);
-    }
+    if (bytes.size() > kMaxResultFileBytes)
+        refuse("文件超过" + SizeText(kMaxResultFileBytes));
 }
 
-std::optional<std::string_view> ResultLineReader::peek() const
+void ResultLineReader::refuse(std::string reason)
 {
-    if (m_rest.empty())
-        return std::nullopt;
-    std::string_view rest = m_rest;
-    return TakeLine(rest);
+    m_rest = {};
+    m_refusal = std::move(reason);
 }
 
 std::optional<std::string_view> ResultLineReader::next()
@@ -75,8 +64,27 @@ std::optional<std::string_view> ResultLineReader::next()
     const std::string_view line = TakeLine(m_rest);
     ++m_lineNumber;
     if (line.size() > kMaxResultLineBytes) {
-        m_rest = {};
-        m_refusal = "第" + std::to_string(m_lineNumber) + "行超过" + SizeText(kMaxResultLineBytes);
+        refuse("第" + std::to_string(m_lineNumber) + "行超过" + SizeText(kMaxResultLineBytes));
+        return std::nullopt;
+    }
+    return line;
+}
+
+std::optional<std::string_view> ResultLineReader::nextTitle(int headFields)
+{
+    std::string_view rest = m_rest;
+    if (!rest.empty() && TitleQuestionCount(TakeLine(rest), headFields) > MostSheetQuestions()) {
+        refuse("题目数量超过答题卡最大题目数量" + std::to_string(MostSheetQuestions()));
+        return std::nullopt;
+    }
+    return next();
+}
+
+std::optional<std::string_view> ResultLineReader::nextRow()
+{
+    const std::optional<std::string_view> line = next();
+    if (line && ++m_rows > kMaxResultRows) {
+        refuse("阅卷记录超过" + std::to_string(kMaxResultRows) + "条，多于一个年级的学生人数");
         return std::nullopt;
     }
     return line;

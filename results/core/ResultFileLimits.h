@@ -21,38 +21,34 @@ inline constexpr std::size_t kMaxResultLineBytes = 4 << 10;
 // is not even read.
 inline constexpr std::size_t kMaxResultFileBytes = 16 << 20;
 
-// The most questions a sheet type of the catalogue has: no sheet gives a row more answer cells.
-int MostSheetQuestions();
-
-// The question titles of a title line (GBK, as read) after its `headFields` fixed titles, an empty last
-// one not counted: counted by its commas, before the line is split or checked for its length, so that
-// a title naming more questions than any sheet is refused for what it is.
-int TitleQuestionCount(std::string_view titleLine, int headFields);
-
-// Why a file names more questions or holds more rows than any grade's results, for RefusedFileText.
-std::string TooManyQuestionsReason();
-std::string TooManyRowsReason();
-
 // "<path>：<reason>，请检查".
 std::string RefusedFileText(const std::filesystem::path& path, std::string_view reason);
 
-// A result file's lines one at a time, the file and each line within the limits above.
+// A result file's lines one at a time: the file and each line within the limits above, its title naming
+// no more questions than the largest sheet type of the catalogue, its rows no more than a grade holds.
 class ResultLineReader {
 public:
     explicit ResultLineReader(std::string_view bytes);
 
     // The next line without its end, or nothing at the end of the file or once it is refused.
     std::optional<std::string_view> next();
-    // The line `next` gives next, not yet checked; nothing at the end of the file or once it is refused.
-    std::optional<std::string_view> peek() const;
+    // next() for a title line whose first `headFields` titles are no questions. Its questions are counted
+    // by its commas before the line is split or checked for its length, so that a title naming more
+    // questions than any sheet is refused for what it is.
+    std::optional<std::string_view> nextTitle(int headFields);
+    // next() for a row after the title, the file refused at a row more than a grade holds.
+    std::optional<std::string_view> nextRow();
     // The number of the line `next` gave last, from 1.
     int lineNumber() const { return m_lineNumber; }
-    // Why the file is refused (too large, or the line last taken too long); empty while it is not.
+    // Why the file is refused; empty while it is not.
     const std::string& refusal() const { return m_refusal; }
 
 private:
+    void refuse(std::string reason);
+
     std::string_view m_rest;
     int m_lineNumber = 0;
+    int m_rows = 0;
     std::string m_refusal;
 };
 
