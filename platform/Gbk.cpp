@@ -1,12 +1,18 @@
-// Conversion between UTF-8 and code page 936 through glibc's iconv.
+// Conversion between UTF-8 and code page 936, and of other programs' text into UTF-8, through glibc's iconv.
 #include "Gbk.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <stdexcept>
 
 namespace qmk {
 namespace {
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 
 std::size_t Utf8SequenceLength(unsigned char lead)
 {
@@ -27,24 +33,55 @@ std::size_t Utf8SkipLength(std::string_view rest)
     return length;
 }
 
+std::size_t GbkSkipLength(std::string_view) { return 1; }
+
+// A UTF-16 unit, or the odd byte at the end.
+std::size_t Utf16SkipLength(std::string_view rest) { return std::min<std::size_t>(2, rest.size()); }
+
+// The bytes a sequence that cannot be converted takes, given the input from its start on.
+using SkipLength = std::size_t (*)(std::string_view rest);
+
 // One conversion descriptor per call: iconv descriptors keep state and are not thread-safe.
 class Converter {
 public:
     Converter(const char* to, const char* from) : m_cd(iconv_open(to, from))
     {
         if (m_cd == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error("iconv cannot convert between UTF-8 and GBK");
+            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
     }
     ~Converter() { iconv_close(m_cd); }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    // Converts the whole input; an input sequence that cannot be converted is skipped
-    // (one byte of GBK; a UTF-8 character or the bytes of a broken one) and `replacement` is written.
-    std::string convert(std::string_view in, std::string_view replacement, bool utf8Input)
+    // Converts the whole input; each input sequence that cannot be converted is skipped (`skip` says how
+    // many bytes it takes) and `replacement` is written in its place.
+    std::string convert(std::string_view in, std::string_view replacement, SkipLength skip)
     {
         std::string out;
         out.reserve(in.size() * 2 + 4);
+        while (!(in = convertUntilFailure(in, &out)).empty()) {
+            in.remove_prefix(skip(in));
+            out.append(replacement);
+            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        }
+        return out;
+    }
+
+    // Where the first input sequence that cannot be converted begins, or nothing when all of it can.
+    std::optional<std::size_t> firstFailure(std::string_view in)
+    {
+        const std::string_view rest = convertUntilFailure(in, nullptr);
+        if (rest.empty())
+            return std::nullopt;
+        return in.size() - rest.size();
+    }
+
+private:
+    // Converts into `out` (when given) until the input ends or a sequence cannot be converted: invalid or
+    // unmappable (EILSEQ), or cut short by the end (EINVAL). Returns the input from that sequence on,
+    // empty once all of it was converted.
+    std::string_view convertUntilFailure(std::string_view in, std::string* out)
+    {
         char* src = const_cast<char*>(in.data());
         std::size_t srcLeft = in.size();
         char buffer[1024];
@@ -52,35 +89,34 @@ public:
             char* dst = buffer;
             std::size_t dstLeft = sizeof buffer;
             const std::size_t rc = iconv(m_cd, &src, &srcLeft, &dst, &dstLeft);
-            out.append(buffer, static_cast<std::size_t>(dst - buffer));
-            if (rc != static_cast<std::size_t>(-1))
-                continue;
-            if (errno == E2BIG)
-                continue;
-            // EILSEQ (invalid or unmappable) or EINVAL (truncated sequence at the end).
-            const std::size_t skip = utf8Input ? Utf8SkipLength(std::string_view(src, srcLeft)) : 1;
-            src += skip;
-            srcLeft -= skip;
-            out.append(replacement);
-            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+            if (out)
+                out->append(buffer, static_cast<std::size_t>(dst - buffer));
+            if (rc == static_cast<std::size_t>(-1) && errno != E2BIG)
+                break;
         }
-        return out;
+        return {src, srcLeft};
     }
 
-private:
     iconv_t m_cd;
 };
+
+bool IsUtf8BeyondAscii(std::string_view bytes)
+{
+    const bool beyondAscii =
+        std::ranges::any_of(bytes, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return beyondAscii && !Converter("UTF-8", "UTF-8").firstFailure(bytes);
+}
 
 } // namespace
 
 std::string ToGbk(std::string_view utf8)
 {
-    return Converter("GBK", "UTF-8").convert(utf8, "?", true);
+    return Converter("GBK", "UTF-8").convert(utf8, "?", Utf8SkipLength);
 }
 
 std::string FromGbk(std::string_view gbk)
 {
-    return Converter("UTF-8", "GBK").convert(gbk, "\xEF\xBF\xBD", false);
+    return Converter("UTF-8", "GBK").convert(gbk, kReplacementCharacter, GbkSkipLength);
 }
 
 std::size_t GbkByteLength(std::string_view utf8)
@@ -103,6 +139,28 @@ std::string TruncateToGbkBytes(std::string_view utf8, std::size_t maxBytes)
         end += len;
     }
     return std::string(utf8.substr(0, end));
+}
+
+std::optional<std::string> FirstCharacterNotInGbk(std::string_view utf8)
+{
+    const std::optional<std::size_t> at = Converter("GBK", "UTF-8").firstFailure(utf8);
+    if (!at)
+        return std::nullopt;
+    const std::string_view rest = utf8.substr(*at);
+    return std::string(rest.substr(0, Utf8SkipLength(rest)));
+}
+
+std::string OutsideTextToUtf8(std::string_view bytes)
+{
+    if (bytes.starts_with(kUtf8Bom))
+        return Converter("UTF-8", "UTF-8").convert(bytes.substr(kUtf8Bom.size()), kReplacementCharacter, Utf8SkipLength);
+    if (bytes.starts_with(kUtf16LeBom))
+        return Converter("UTF-8", "UTF-16LE").convert(bytes.substr(kUtf16LeBom.size()), kReplacementCharacter, Utf16SkipLength);
+    if (bytes.starts_with(kUtf16BeBom))
+        return Converter("UTF-8", "UTF-16BE").convert(bytes.substr(kUtf16BeBom.size()), kReplacementCharacter, Utf16SkipLength);
+    if (IsUtf8BeyondAscii(bytes))
+        return std::string(bytes);
+    return FromGbk(bytes);
 }
 
 } // namespace qmk

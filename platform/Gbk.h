@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,15 @@ std::size_t GbkByteLength(std::string_view utf8);
 
 // The longest prefix of the text whose GBK form fits in maxBytes, never cut inside a character.
 std::string TruncateToGbkBytes(std::string_view utf8, std::size_t maxBytes);
+
+// The first character of the text that GBK cannot hold (the bytes of a broken UTF-8 sequence count as
+// one), or nothing when GBK holds the whole text.
+std::optional<std::string> FirstCharacterNotInGbk(std::string_view utf8);
+
+// A text file saved by another program, as UTF-8. A byte-order mark decides its encoding: UTF-8, UTF-16
+// LE or UTF-16 BE. Without one, bytes that are valid UTF-8 and hold a character beyond ASCII are UTF-8,
+// as spreadsheets and online forms save text; anything else is GBK, the system code page's text. Bytes
+// that are no character of that encoding become U+FFFD.
+std::string OutsideTextToUtf8(std::string_view bytes);
 
 } // namespace qmk

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace qmk;
 
 TEST(Gbk, RoundTripsChineseAndCountsBytes)
@@ -32,4 +34,39 @@ TEST(Gbk, TruncationStopsBeforeASplitCharacter)
     EXPECT_EQ(TruncateToGbkBytes("初一初二初三", 11), "初一初二初");
     EXPECT_EQ(TruncateToGbkBytes("a初一", 2), "a");
     EXPECT_EQ(TruncateToGbkBytes("abc", 0), "");
+}
+
+TEST(Gbk, FindsTheFirstCharacterItCannotHold)
+{
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"阿卜杜热合曼·阿卜杜克热木·买买提", std::nullopt}, {"Tavrin 3班", std::nullopt}, {"", std::nullopt},
+        {"刘䶮", "䶮"}, {"a😀b😀", "😀"}, {"张\xEF\xBF\xBD", "\xEF\xBF\xBD"}, {"x\xE5\x88" ",1", "\xE5\x88"},
+    };
+    for (const auto& [utf8, lacking] : cases)
+        EXPECT_EQ(FirstCharacterNotInGbk(utf8), lacking) << utf8;
+}
+
+// Text that other programs saved: their byte-order mark decides; without one, UTF-8 that holds more
+// than ASCII is UTF-8 and anything else GBK. What no encoding can read becomes U+FFFD.
+TEST(Gbk, ReadsOutsideTextInTheEncodingItWasSavedIn)
+{
+    const std::string replacement = "\xEF\xBF\xBD";
+    const std::pair<std::string, std::string> cases[] = {
+        {ToGbk("考号,姓名\r\n1,张三"), "考号,姓名\r\n1,张三"},
+        {"考号,姓名\r\n1,张三", "考号,姓名\r\n1,张三"},
+        {"\xEF\xBB\xBF" "1,张三", "1,张三"},
+        {std::string("\xFF\xFE" "1\0,\0\x20\x5F\x09\x4E", 10), "1,张三"},
+        {std::string("\xFE\xFF\0" "1\0,\x5F\x20\x4E\x09", 10), "1,张三"},
+        {"0101,Tavrin,1", "0101,Tavrin,1"},
+        // Not UTF-8 (an overlong "/", a surrogate, a sequence cut short), so GBK.
+        {"\xC0\xAF", "蜡"},
+        {ToGbk("张") + "\xED\xA0\x80", "张\xE9\xA0\x8E\xE2\x82\xAC"},
+        {"\xE5\x88", "\xE9\x8D\x92"},
+        // Broken units within the encoding the mark names.
+        {"\xEF\xBB\xBF" "a\xE5\x88" "b", "a" + replacement + "b"},
+        {std::string("\xFF\xFE" "a\0\x00\xD8" "b\0", 8), "a" + replacement + "b"},
+        {std::string("\xFE\xFF\0" "a\0", 5), "a" + replacement},
+    };
+    for (const auto& [bytes, utf8] : cases)
+        EXPECT_EQ(OutsideTextToUtf8(bytes), utf8) << bytes;
 }
