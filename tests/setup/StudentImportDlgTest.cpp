@@ -16,9 +16,11 @@
 #include "EventLoopTurns.h"
 #include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
+#include "WindowSystemInput.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -91,9 +93,10 @@ protected:
         control<QRadioButton>(&dlg, formatId)->click();
         control<QLineEdit>(&dlg, 1012)->setText(path);
         auto* ok = control<QPushButton>(&dlg, 1);
+        window_input::ExposedWindowOf(dlg);
         bool pressed = false;
         QTimer::singleShot(0, ok, [&] {
-            ok->click();
+            window_input::Click(*ok);
             pressed = true;
         });
         EventLoopTurns turns;
@@ -190,12 +193,36 @@ TEST_F(StudentImportDlgTest, CancelWhileAFileIsReadImportsNothing)
     });
     EventLoopTurns turns;
     ASSERT_TRUE(RunUntil(turns, [&] { return cancelled; }));
-    ASSERT_TRUE(qmk::WaitForDetached(600s));
+    auto* reading = dlg.findChild<QFutureWatcher<qmk::RosterImport>*>();
+    ASSERT_NE(reading, nullptr);
+    reading->waitForFinished();
     QCoreApplication::processEvents(); // delivers the end of the read
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_EQ(messages.texts(), QStringList{});
     EXPECT_EQ(roster(), kOldRoster);
     EXPECT_EQ(registered(), "null");
+}
+
+// Picture decodes fill every detached thread and wait there: an import reads its file all the same, and
+// they still wait once it is done.
+TEST_F(StudentImportDlgTest, AnImportDoesNotWaitForPictureDecodes)
+{
+    m_dir.write("in.csv", qmk::ToGbk("考号,姓名,班级\r\n0101,张三,1\r\n"));
+    qmk::ScopedDetachedGate decodes;
+    for (int decode = 0; decode <= qmk::kMaxDetachedThreads; ++decode)
+        ASSERT_TRUE(qmk::StartDetached([] {}));
+    EventLoopTurns turns;
+    ASSERT_TRUE(RunUntil(turns, [&] { return decodes.held() == qmk::kMaxDetachedThreads; }));
+
+    ScopedMessageRecorder messages;
+    CStudentImportDlg dlg;
+    import(dlg, 1109, "in.csv");
+    EXPECT_EQ(messages.texts(), QStringList{"导入成功"});
+    EXPECT_EQ(roster(), "考号,姓名,班级\r\n0101,张三,1\r\n");
+    EXPECT_EQ(qmk::CountDetached().queued, 1);
+    EXPECT_EQ(decodes.held(), qmk::kMaxDetachedThreads);
+    decodes.open();
+    EXPECT_TRUE(qmk::WaitForDetached(600s));
 }
 
 // Runs `action` on the text window once it is open.
