@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kSpreadsheetColumns = 3; // A, B, C
 constexpr std::string_view kFullWidthComma = "，";
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 struct FieldLimit {
     const char* name;
@@ -84,18 +83,22 @@ public:
         return add(RosterLine(title), sourceLine);
     }
 
-    // False (and the import failed) when a field is too long or add() refuses the line.
+    // False (and the import failed) when a field holds a character the GBK roster cannot, is too long,
+    // or add() refuses the line.
     bool addStudent(StudentEntry student, int sourceLine)
     {
         const auto fields = Fields(student);
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (CleanField(*fields[i]))
                 ++m_import.cleanedFields;
-            if (GbkByteLength(*fields[i]) > kFieldLimits[i].maxGbkBytes) {
-                fail(LineText(sourceLine) + "的" + kFieldLimits[i].name + "“" + *fields[i] + "”超过"
-                     + std::to_string(kFieldLimits[i].maxGbkBytes) + "个字节，请检查");
+            const auto refuse = [&](std::string_view reason) {
+                fail(LineText(sourceLine) + "的" + kFieldLimits[i].name + "“" + *fields[i] + "”" + std::string(reason));
                 return false;
-            }
+            };
+            if (const auto lacking = FirstCharacterNotInGbk(*fields[i]))
+                return refuse("含有学生信息表无法保存的字符“" + *lacking + "”，请检查");
+            if (GbkByteLength(*fields[i]) > kFieldLimits[i].maxGbkBytes)
+                return refuse("超过" + std::to_string(kFieldLimits[i].maxGbkBytes) + "个字节，请检查");
         }
         if (!add(RosterLine(student), sourceLine))
             return false;
@@ -227,20 +230,15 @@ RosterImport ImportFromCsv(const std::filesystem::path& path)
         builder.fail("没有找到 " + path.string() + "。");
         return std::move(builder).finish();
     }
-    // Spreadsheet programs save CSV in the system code page, or as UTF-8 marked by a byte-order mark. No
-    // byte of a GBK character is a line end, comma, blank or tab, so lines are split before they are
-    // decoded, and only the lines that hold something are: the import ends within a line of what the
-    // roster can hold, however many lines follow.
-    std::string_view raw(*bytes);
-    const bool utf8 = raw.starts_with(kUtf8Bom);
-    if (utf8)
-        raw.remove_prefix(kUtf8Bom.size());
+    // Spreadsheets and online forms save CSV in the system code page, in UTF-8 with or without a byte-order
+    // mark, or in UTF-16. The import ends within a line of what the roster can hold, however many lines
+    // follow.
+    const std::string text = OutsideTextToUtf8(*bytes);
     bool first = true;
-    TextLines lines(raw);
-    for (std::string_view rawLine; lines.next(rawLine);) {
-        if (HoldsNothing(rawLine))
+    TextLines lines(text);
+    for (std::string_view line; lines.next(line);) {
+        if (HoldsNothing(line))
             continue;
-        const std::string line = utf8 ? std::string(rawLine) : FromGbk(rawLine);
         const LeadingFields split = SplitLeadingFields(line, kRosterSeparator);
         const int lineNumber = lines.number();
         if (split.count < 3) {
@@ -255,7 +253,7 @@ RosterImport ImportFromCsv(const std::filesystem::path& path)
             builder.addTitle(std::string(kRosterTitle), lineNumber);
         first = false;
         StudentEntry entry{std::string(number), std::string(name), ClassNumber(className)};
-        const bool added = className == "班级" ? builder.addTitle(line, lineNumber)
+        const bool added = className == "班级" ? builder.addTitle(std::string(line), lineNumber)
                            : title              ? builder.addTitle(std::move(entry), lineNumber)
                                                 : builder.addStudent(std::move(entry), lineNumber);
         if (!added)

@@ -27,14 +27,16 @@ char SeparatorChar(TextSeparator separator);
 // The sample text the window shows for a separator.
 std::string SeparatorExample(TextSeparator separator);
 
-// Every import refuses a line holding a NUL and a line after the title beyond the 1999 students the roster
-// holds, a later title line among them: the grading windows would load it as a student.
+// Every import refuses a line holding a NUL, a line after the title beyond the 1999 students the roster
+// holds (a later title line among them: the grading windows would load it as a student), and a student
+// whose field holds a character the GBK roster cannot, naming the line and the character.
 
 // First sheet, columns A to C, from row 1 until the first empty A cell; row 1 is the title.
 RosterImport ImportFromSpreadsheet(const std::filesystem::path& path);
 // Every line split at ","; a title line (any line with "班级" as third field, or a first line that is a
 // title) is copied as it is, every other line becomes exam number, name and the integer value of its class.
-// Time and memory grow with the file's size and no faster, whatever its lines hold.
+// The file is GBK, UTF-8 or UTF-16 as OutsideTextToUtf8 tells. Time and memory grow with the file's size
+// and no faster, whatever its lines hold.
 RosterImport ImportFromCsv(const std::filesystem::path& path);
 // Full-width commas become ",", doubled blanks single ones, and text whose first line is no title gets
 // a title line in front: the text the window puts back into its edit.

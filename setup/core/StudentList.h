@@ -18,7 +18,8 @@ public:
     bool load(std::string_view grade, int classFilter);
 
     // Why a typed student cannot be added, or nothing when it can: the exam number must be digits
-    // (it may be empty), the name must be given and must not hold the roster's separator ",".
+    // (it may be empty), the name must be given and must not hold the roster's separator "," nor a
+    // character the GBK roster cannot hold.
     static std::optional<std::string> CheckNewStudent(const StudentEntry& student);
     // The same, and the list must have room: the grading windows load at most 1999 students.
     std::optional<std::string> CheckAdd(const StudentEntry& student) const;

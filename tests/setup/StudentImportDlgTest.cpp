@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -69,6 +70,18 @@ fixtures::Parts SlowStudentsWorkbook()
                                 + Repeated("<a/>", 6 << 20))}});
 }
 
+// UTF-8 text as UTF-16 with its byte-order mark, as a spreadsheet saves "Unicode text".
+std::string Utf16WithBom(const std::string& utf8, std::endian order)
+{
+    std::string bytes;
+    for (const QChar unit : QStringLiteral("\uFEFF") + QString::fromStdString(utf8)) {
+        const char high = static_cast<char>(unit.unicode() >> 8);
+        const char low = static_cast<char>(unit.unicode() & 0xFF);
+        bytes += order == std::endian::big ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
 class StudentImportDlgTest : public ::testing::Test {
 protected:
     StudentImportDlgTest()
@@ -104,7 +117,8 @@ protected:
         std::cout << path.toStdString() << ": " << turns.text() << "\n";
         EXPECT_LT(turns.work, kLongestTurn) << path.toStdString();
     }
-    std::string roster() const { return qmk::FromGbk(qmk::ReadFileBytes(m_dir.path() / "StudentInfo/初一.csv").value_or("")); }
+    std::string rosterBytes() const { return qmk::ReadFileBytes(m_dir.path() / "StudentInfo/初一.csv").value_or(""); }
+    std::string roster() const { return qmk::FromGbk(rosterBytes()); }
     std::string registered() const
     {
         return qmk::SettingsFile().readString(qmk::settings::GradeStudentInfoIn, "1", "null", 13);
@@ -125,15 +139,27 @@ TEST_F(StudentImportDlgTest, WithoutGradesOnlyPointsToTheGradeSettings)
 }
 
 // Among the files, two that take a while to read: a workbook behind 24 MB of markup, and a CSV file of
-// one student and 16 MB of line ends.
+// one student and 16 MB of line ends; and CSV files as spreadsheets and online forms save them: GBK, UTF-8
+// without and with a byte-order mark, UTF-16 either way round. The roster is stored in GBK whatever the
+// source was.
 TEST_F(StudentImportDlgTest, ImportsEachFileSourceAndRegistersTheGrade)
 {
-    m_dir.write("in.csv", qmk::ToGbk("考号,姓名,班级\r\n0101,张三,02\r\n"));
+    const std::string real = "考号,姓名,班级\r\n0101,张三,02\r\n0102,李四,1\r\n";
+    m_dir.write("in.csv", qmk::ToGbk(real));
+    m_dir.write("utf8.csv", real);
+    m_dir.write("utf8bom.csv", "\xEF\xBB\xBF" + real);
+    m_dir.write("utf16le.csv", Utf16WithBom(real, std::endian::little));
+    m_dir.write("utf16be.csv", Utf16WithBom(real, std::endian::big));
     fixtures::WriteZip("slow.xlsx", SlowStudentsWorkbook());
     const std::string student = qmk::ToGbk("考号,姓名,班级\r\n0101,张三,1\r\n");
     m_dir.write("lineends.csv", student + std::string((16u << 20) - student.size(), '\n'));
+    const std::string imported = "考号,姓名,班级\r\n0101,张三,2\r\n0102,李四,1\r\n";
     const std::tuple<int, QString, std::string> cases[] = {
-        {1109, "in.csv", "考号,姓名,班级\r\n0101,张三,2\r\n"},
+        {1109, "in.csv", imported},
+        {1109, "utf8.csv", imported},
+        {1109, "utf8bom.csv", imported},
+        {1109, "utf16le.csv", imported},
+        {1109, "utf16be.csv", imported},
         {1108, "slow.xlsx", "考号,姓名,班级\r\n0101,张三,1\r\n"},
         {1109, "lineends.csv", "考号,姓名,班级\r\n0101,张三,1\r\n"},
         {1108, QString::fromStdString(fixtures::StudentsXls().string()),
@@ -143,9 +169,9 @@ TEST_F(StudentImportDlgTest, ImportsEachFileSourceAndRegistersTheGrade)
         ScopedMessageRecorder messages;
         CStudentImportDlg dlg;
         import(dlg, format, path);
-        EXPECT_EQ(messages.texts().last(), "导入成功");
+        EXPECT_EQ(messages.texts().last(), "导入成功") << path.toStdString();
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
-        EXPECT_EQ(roster(), expected);
+        EXPECT_EQ(rosterBytes(), qmk::ToGbk(expected)) << path.toStdString();
         EXPECT_EQ(registered(), "初一");
     }
 }
@@ -155,19 +181,23 @@ TEST_F(StudentImportDlgTest, RefusedSourcesNeverReportSuccess)
 {
     m_dir.write("broken.xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 broken");
     fixtures::WriteZip("five.xlsx", fixtures::FilledWorkbook(fixtures::Repeated("<a/>", 13 << 18)));
+    m_dir.write("notgbk.csv", "考号,姓名,班级\r\n0101,张三,1\r\n0102,刘䶮,1\r\n");
+    m_dir.write("notgbk16.csv", Utf16WithBom("0101,张三,1\r\n0102,李😀,1\r\n", std::endian::little));
     const std::tuple<int, QString, QString> cases[] = {
         {1108, "five.xlsx", "five.xlsx：Excel工作簿已损坏或格式不受支持，无法读取"},
         {1108, "", "请指定将要导入的学生信息Excel文件"},
         {1109, "", "请指定将要导入的学生信息CSV文件"},
         {1108, "broken.xls", "broken.xls：Excel工作簿已损坏或格式不受支持，无法读取"},
         {1109, "missing.csv", "没有找到 missing.csv。"},
+        {1109, "notgbk.csv", "第3行的姓名“刘䶮”含有学生信息表无法保存的字符“䶮”，请检查"},
+        {1109, "notgbk16.csv", "第2行的姓名“李😀”含有学生信息表无法保存的字符“😀”，请检查"},
     };
     for (const auto& [format, path, message] : cases) {
         ScopedMessageRecorder messages;
         CStudentImportDlg dlg;
         import(dlg, format, path);
         EXPECT_EQ(messages.texts(), QStringList{message});
-        EXPECT_EQ(roster(), kOldRoster);
+        EXPECT_EQ(rosterBytes(), qmk::ToGbk(kOldRoster)) << path.toStdString();
         EXPECT_EQ(registered(), "null");
     }
 }

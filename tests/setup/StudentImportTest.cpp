@@ -169,10 +169,12 @@ TEST_F(StudentImportTest, MalformedInputIsRefusedAndTheOldRosterStays)
     for (int student = 1; student <= 1999; ++student)
         laterTitle += std::to_string(student) + ",学生,1\r\n";
     m_dir.write("latertitle.csv", qmk::ToGbk(laterTitle + "学号,姓名,班级\r\n"));
-    // A NUL is refused wherever it comes from: a field, a file in UTF-16, a workbook's escape for it.
+    // A NUL is refused wherever it comes from: a field, a file in UTF-16 without its byte-order mark, a
+    // workbook's escape for it.
     m_dir.write("nul.csv", qmk::ToGbk(std::string("考号,姓名,班级\r\n0101,张\0三,1\r\n", 35)));
-    const std::u16string utf16 = u"\uFEFF考号,姓名,班级\r\n0101,张三,1\r\n";
+    const std::u16string utf16 = u"考号,姓名,班级\r\n0101,张三,1\r\n";
     m_dir.write("utf16.csv", std::string_view(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2));
+    m_dir.write("notgbk.csv", "考号,姓名,班级\r\n0101,张三,1\r\n0102,刘䶮,1\r\n");
     fixtures::WriteZip(m_dir.path() / "nul.xlsx",
                        fixtures::Workbook({{fixtures::kStringsPart, fixtures::StringsPart("<si><t>0101</t></si><si><t>张_x0000_三</t></si>")},
                                            {fixtures::kSheetPart, fixtures::SheetPart(R"(<row r="1"><c t="s"><v>0</v></c><c t="s"><v>1</v></c></row>)")}}));
@@ -191,6 +193,9 @@ TEST_F(StudentImportTest, MalformedInputIsRefusedAndTheOldRosterStays)
         {pasted("0101 张三 1\n", TextSeparator::Tab), "1格式有误，请检查"},
         {pasted("0101\t" "一二三四五六七八九十一二三四五六七\t1", TextSeparator::Tab),
          "第2行的姓名“一二三四五六七八九十一二三四五六七”超过32个字节，请检查"},
+        {qmk::ImportFromCsv("notgbk.csv"), "第3行的姓名“刘䶮”含有学生信息表无法保存的字符“䶮”，请检查"},
+        {pasted("0101\t张三\t1\n0102\t李😀\t1", TextSeparator::Tab),
+         "第3行的姓名“李😀”含有学生信息表无法保存的字符“😀”，请检查"},
         {pasted(tooMany, TextSeparator::Tab), "第2001行：学生人数超过1999人，请检查"},
         {qmk::ImportFromCsv("huge.csv"), "huge.csv：文件超过16MB，不是学生信息表，请检查"},
         {qmk::ImportFromCsv("latertitle.csv"), "第2001行：学生人数超过1999人，请检查"},
