@@ -27,11 +27,11 @@ struct FieldLimit {
     const char* name;
     std::size_t maxGbkBytes;
 };
-// Exam numbers are read from sheets with at most 15 digits, so a longer one could never match; a
-// name or class longer than 32 bytes is a pasted paragraph, not a student.
-constexpr std::array<FieldLimit, 3> kFieldLimits{{{"考号", 15}, {"姓名", 32}, {"班级", 32}}};
-// Far above any student list (1999 students of at most 81 bytes); a larger file is read into memory
-// whole only to be refused, so it is refused by its size.
+// Exam numbers are read from sheets with at most 15 digits, so a longer one could never match; a name
+// may be as long as the files that carry it hold; a class longer than 32 bytes is a pasted paragraph.
+constexpr std::array<FieldLimit, 3> kFieldLimits{{{"考号", 15}, {"姓名", kMaxNameBytes}, {"班级", 32}}};
+// Far above any student list a teacher keeps; a larger file is read into memory whole only to be
+// refused, so it is refused by its size.
 constexpr std::uintmax_t kMaxCsvBytes = 16u << 20;
 
 std::array<std::string*, 3> Fields(StudentEntry& student)

@@ -144,7 +144,7 @@ TEST_F(StudentImportDlgTest, WithoutGradesOnlyPointsToTheGradeSettings)
 // source was.
 TEST_F(StudentImportDlgTest, ImportsEachFileSourceAndRegistersTheGrade)
 {
-    const std::string real = "考号,姓名,班级\r\n0101,张三,02\r\n0102,李四,1\r\n";
+    const std::string real = "考号,姓名,班级\r\n0101,张三,02\r\n0102,阿卜杜热合曼·阿卜杜克热木·买买提,1\r\n";
     m_dir.write("in.csv", qmk::ToGbk(real));
     m_dir.write("utf8.csv", real);
     m_dir.write("utf8bom.csv", "\xEF\xBB\xBF" + real);
@@ -153,7 +153,7 @@ TEST_F(StudentImportDlgTest, ImportsEachFileSourceAndRegistersTheGrade)
     fixtures::WriteZip("slow.xlsx", SlowStudentsWorkbook());
     const std::string student = qmk::ToGbk("考号,姓名,班级\r\n0101,张三,1\r\n");
     m_dir.write("lineends.csv", student + std::string((16u << 20) - student.size(), '\n'));
-    const std::string imported = "考号,姓名,班级\r\n0101,张三,2\r\n0102,李四,1\r\n";
+    const std::string imported = "考号,姓名,班级\r\n0101,张三,2\r\n0102,阿卜杜热合曼·阿卜杜克热木·买买提,1\r\n";
     const std::tuple<int, QString, std::string> cases[] = {
         {1109, "in.csv", imported},
         {1109, "utf8.csv", imported},

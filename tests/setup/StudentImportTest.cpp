@@ -1,11 +1,18 @@
-// Importing students from each source into a roster, registering the grade, and refusing bad input.
+// Importing students from each source into a roster, registering the grade, refusing bad input, and the
+// longest name the files that carry one hold.
 #include "StudentImport.h"
 
 #include "SpreadsheetFixtures.h"
 #include "XlsxParts.h"
 
+#include "BackupFile.h"
+#include "BackupRestore.h"
+#include "CNumbers.h"
 #include "Gbk.h"
 #include "ProfileFile.h"
+#include "QMKApp.h"
+#include "ResultFile.h"
+#include "ResultTable.h"
 #include "RosterFile.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
@@ -175,6 +182,8 @@ TEST_F(StudentImportTest, MalformedInputIsRefusedAndTheOldRosterStays)
     const std::u16string utf16 = u"考号,姓名,班级\r\n0101,张三,1\r\n";
     m_dir.write("utf16.csv", std::string_view(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2));
     m_dir.write("notgbk.csv", "考号,姓名,班级\r\n0101,张三,1\r\n0102,刘䶮,1\r\n");
+    const std::string overLimit(qmk::kMaxNameBytes + 1, 'x');
+    m_dir.write("overlimit.csv", "0101," + overLimit + ",1\r\n");
     fixtures::WriteZip(m_dir.path() / "nul.xlsx",
                        fixtures::Workbook({{fixtures::kStringsPart, fixtures::StringsPart("<si><t>0101</t></si><si><t>张_x0000_三</t></si>")},
                                            {fixtures::kSheetPart, fixtures::SheetPart(R"(<row r="1"><c t="s"><v>0</v></c><c t="s"><v>1</v></c></row>)")}}));
@@ -191,8 +200,7 @@ TEST_F(StudentImportTest, MalformedInputIsRefusedAndTheOldRosterStays)
         {pasted("0101\t张三\n", TextSeparator::Tab), "2格式有误，请检查"},
         {pasted("0101\t张三\t1\t\n", TextSeparator::Tab), "4格式有误，请检查"},
         {pasted("0101 张三 1\n", TextSeparator::Tab), "1格式有误，请检查"},
-        {pasted("0101\t" "一二三四五六七八九十一二三四五六七\t1", TextSeparator::Tab),
-         "第2行的姓名“一二三四五六七八九十一二三四五六七”超过32个字节，请检查"},
+        {qmk::ImportFromCsv("overlimit.csv"), "第1行的姓名“" + overLimit + "”超过2048个字节，请检查"},
         {qmk::ImportFromCsv("notgbk.csv"), "第3行的姓名“刘䶮”含有学生信息表无法保存的字符“䶮”，请检查"},
         {pasted("0101\t张三\t1\n0102\t李😀\t1", TextSeparator::Tab),
          "第3行的姓名“李😀”含有学生信息表无法保存的字符“😀”，请检查"},
@@ -249,6 +257,48 @@ TEST_F(StudentImportTest, CsvFilesAndPastedTextTakeAFewTimesTheirSize)
                                              TextSeparator::Tab);
         });
     }
+}
+
+// A name of the longest length a roster takes comes back from the roster file as it was imported, and
+// from result.csv and the backup beside the longest of everything else a row holds: 100 answer cells
+// judged wrong with all eight letters, the largest total, exam number and class.
+TEST_F(StudentImportTest, ANameAtTheLimitSurvivesTheRosterAndTheResultFiles)
+{
+    std::string longest;
+    while (longest.size() < qmk::kMaxNameBytes / 2 * 3)
+        longest += "张";
+    ASSERT_EQ(qmk::GbkByteLength(longest), qmk::kMaxNameBytes);
+    m_dir.write("in.csv", qmk::ToGbk("考号,姓名,班级\r\n0101," + longest + ",1\r\n"));
+    EXPECT_EQ(save(qmk::ImportFromCsv("in.csv")), Messages{"导入成功"});
+    const auto students = qmk::ReadRoster("初一");
+    ASSERT_TRUE(students && students->size() == 1);
+    EXPECT_EQ(students->front().strName, longest);
+
+    constexpr int kQuestions = 100;
+    CQMKApp key;
+    key.m_nQuestionCount = kQuestions;
+    ResultTable table;
+    table.setTitles(ResultTable::TitlesForKey(key));
+    const int row = table.insertTopRow();
+    const std::string fixed[] = {"1999", "123456789012345", longest, "十六个字的班级名称十六个字的班级", qmk::FormatFixed(kQuestions * 9999.0, 1)};
+    for (int column = ResultTable::kSequence; column < ResultTable::kFirstQuestion; ++column)
+        table.setCell(row, column, fixed[column]);
+    for (int slot = 1; slot <= kQuestions; ++slot) {
+        key.m_nItemNo[static_cast<std::size_t>(slot)] = slot;
+        key.m_strAnswer[static_cast<std::size_t>(slot)] = "A";
+        table.setCell(row, ResultTable::kFirstQuestion - 1 + slot, "【ABCDEFGH】");
+    }
+
+    const qmk::ResultFileRead result = qmk::ParseResultFile(qmk::JoinGbkLines(ResultFileLines(table, key)));
+    ASSERT_TRUE(result.content) << result.refusal;
+    ASSERT_EQ(result.content->rows.size(), 1u);
+    EXPECT_EQ(result.content->rows[0].name(), longest);
+
+    BackupRestore::Parsed backup = BackupRestore::Parse(qmk::JoinGbkLines(BackupFileLines(key, table)));
+    ASSERT_TRUE(backup.backup) << backup.reason;
+    ResultTable restored;
+    std::move(*backup.backup).applyRows(restored);
+    EXPECT_EQ(restored.cell(0, ResultTable::kName), longest);
 }
 
 TEST_F(StudentImportTest, AnXlsReaderThatCrashesIsADamagedWorkbook)
