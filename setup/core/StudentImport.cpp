@@ -74,6 +74,9 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 // Collects the lines of one import: the title, then the students, each cleaned and checked.
 class RosterBuilder {
 public:
+    // `source` is the file name every refusal begins with; pasted text has none.
+    explicit RosterBuilder(std::string source = {}) : m_source(std::move(source)) {}
+
     // False (and the import failed) where add() refuses the line.
     bool addTitle(std::string line, int sourceLine) { return add(std::move(line), sourceLine); }
     bool addTitle(StudentEntry title, int sourceLine)
@@ -106,12 +109,12 @@ public:
         return true;
     }
 
-    void fail(std::string message) { m_import.error = std::move(message); }
+    void fail(std::string reason) { m_import.error = m_source.empty() ? reason : m_source + "：" + reason; }
 
     RosterImport finish() &&
     {
         if (m_import.error.empty() && m_students == 0)
-            m_import.error = "没有读到任何学生信息，请检查";
+            fail("没有读到任何学生信息，请检查");
         if (!m_import.error.empty())
             m_import.lines.clear();
         return std::move(m_import);
@@ -138,6 +141,7 @@ private:
         return true;
     }
 
+    std::string m_source;
     RosterImport m_import;
     int m_students = 0;
 };
@@ -193,10 +197,10 @@ std::string SeparatorExample(TextSeparator separator)
 
 RosterImport ImportFromSpreadsheet(const std::filesystem::path& path)
 {
-    RosterBuilder builder;
+    RosterBuilder builder(path.filename().string());
     SpreadsheetReader reader;
     if (!reader.open(path, kSpreadsheetColumns)) {
-        builder.fail(path.filename().string() + "：" + reader.error());
+        builder.fail(reader.error());
         return std::move(builder).finish();
     }
     for (int row = 1; !reader.text(row, 0).empty(); ++row) {
@@ -217,18 +221,18 @@ RosterImport ImportFromSpreadsheet(const std::filesystem::path& path)
 
 RosterImport ImportFromCsv(const std::filesystem::path& path)
 {
-    RosterBuilder builder;
+    RosterBuilder builder(path.filename().string());
     std::error_code sizeError;
     const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
     if (!sizeError && size > kMaxCsvBytes) {
-        builder.fail(path.filename().string() + "：文件超过" + std::to_string(kMaxCsvBytes >> 20)
-                     + "MB，不是学生信息表，请检查");
+        builder.fail("文件超过" + std::to_string(kMaxCsvBytes >> 20) + "MB，不是学生信息表，请检查");
         return std::move(builder).finish();
     }
     const auto bytes = ReadFileBytes(path);
     if (!bytes) {
-        builder.fail("没有找到 " + path.string() + "。");
-        return std::move(builder).finish();
+        RosterImport missing;
+        missing.error = "没有找到 " + path.string() + "。";
+        return missing;
     }
     // Spreadsheets and online forms save CSV in the system code page, in UTF-8 with or without a byte-order
     // mark, or in UTF-16. The import ends within a line of what the roster can hold, however many lines

@@ -30,7 +30,7 @@ std::string SeparatorExample(TextSeparator separator);
 // Every import refuses a line holding a NUL, a line after the title beyond the 1999 students the roster
 // holds (a later title line among them: the grading windows would load it as a student), and a student
 // whose field holds a character the GBK roster cannot, naming the line and the character. Names may be
-// kMaxNameBytes long.
+// kMaxNameBytes long. A refusal of a file's import begins with the file's name.
 
 // First sheet, columns A to C, from row 1 until the first empty A cell; row 1 is the title.
 RosterImport ImportFromSpreadsheet(const std::filesystem::path& path);

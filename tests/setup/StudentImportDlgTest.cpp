@@ -176,21 +176,29 @@ TEST_F(StudentImportDlgTest, ImportsEachFileSourceAndRegistersTheGrade)
     }
 }
 
-// Among them a workbook whose five parts inflate to 13 MB each, more than the reader takes together.
+// Among them a workbook whose five parts inflate to 13 MB each, more than the reader takes together. A
+// refused file is named.
 TEST_F(StudentImportDlgTest, RefusedSourcesNeverReportSuccess)
 {
     m_dir.write("broken.xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 broken");
     fixtures::WriteZip("five.xlsx", fixtures::FilledWorkbook(fixtures::Repeated("<a/>", 13 << 18)));
     m_dir.write("notgbk.csv", "考号,姓名,班级\r\n0101,张三,1\r\n0102,刘䶮,1\r\n");
     m_dir.write("notgbk16.csv", Utf16WithBom("0101,张三,1\r\n0102,李😀,1\r\n", std::endian::little));
+    m_dir.write("nul.csv", std::string("0101,张\0三,1\r\n", 15));
+    std::string tooMany = "考号,姓名,班级\r\n";
+    for (int student = 1; student <= 2000; ++student)
+        tooMany += std::to_string(student) + ",Tavrin,1\r\n";
+    m_dir.write("many.csv", tooMany);
     const std::tuple<int, QString, QString> cases[] = {
         {1108, "five.xlsx", "five.xlsx：Excel工作簿已损坏或格式不受支持，无法读取"},
         {1108, "", "请指定将要导入的学生信息Excel文件"},
         {1109, "", "请指定将要导入的学生信息CSV文件"},
         {1108, "broken.xls", "broken.xls：Excel工作簿已损坏或格式不受支持，无法读取"},
         {1109, "missing.csv", "没有找到 missing.csv。"},
-        {1109, "notgbk.csv", "第3行的姓名“刘䶮”含有学生信息表无法保存的字符“䶮”，请检查"},
-        {1109, "notgbk16.csv", "第2行的姓名“李😀”含有学生信息表无法保存的字符“😀”，请检查"},
+        {1109, "notgbk.csv", "notgbk.csv：第3行的姓名“刘䶮”含有学生信息表无法保存的字符“䶮”，请检查"},
+        {1109, "notgbk16.csv", "notgbk16.csv：第2行的姓名“李😀”含有学生信息表无法保存的字符“😀”，请检查"},
+        {1109, "nul.csv", "nul.csv：第1行含有空字符（NUL），内容已损坏或不是文本，请检查"},
+        {1109, "many.csv", "many.csv：第2001行：学生人数超过1999人，请检查"},
     };
     for (const auto& [format, path, message] : cases) {
         ScopedMessageRecorder messages;

@@ -190,27 +190,29 @@ TEST_F(StudentImportTest, MalformedInputIsRefusedAndTheOldRosterStays)
     const auto pasted = [](std::string_view text, TextSeparator separator) {
         return qmk::ImportFromPastedText(qmk::NormalizePastedText(text, separator), separator);
     };
+    // A refusal of a file names it.
     const std::pair<qmk::RosterImport, std::string> cases[] = {
-        {qmk::ImportFromCsv("short.csv"), "第2行只有2项，每行应为“考号,姓名,班级”，请检查"},
-        {qmk::ImportFromCsv("empty.csv"), "没有读到任何学生信息，请检查"},
+        {qmk::ImportFromCsv("short.csv"), "short.csv：第2行只有2项，每行应为“考号,姓名,班级”，请检查"},
+        {qmk::ImportFromCsv("empty.csv"), "empty.csv：没有读到任何学生信息，请检查"},
         {qmk::ImportFromCsv("StudentInfo/none.csv"), "没有找到 StudentInfo/none.csv。"},
         {qmk::ImportFromSpreadsheet("broken.xlsx"), "broken.xlsx：Excel工作簿已损坏或格式不受支持，无法读取"},
-        {qmk::ImportFromSpreadsheet("long.xlsx"), "第2行的考号“1234567890123456”超过15个字节，请检查"},
-        {qmk::ImportFromSpreadsheet("titleonly.xlsx"), "没有读到任何学生信息，请检查"},
+        {qmk::ImportFromSpreadsheet("long.xlsx"), "long.xlsx：第2行的考号“1234567890123456”超过15个字节，请检查"},
+        {qmk::ImportFromSpreadsheet("titleonly.xlsx"), "titleonly.xlsx：没有读到任何学生信息，请检查"},
         {pasted("0101\t张三\n", TextSeparator::Tab), "2格式有误，请检查"},
         {pasted("0101\t张三\t1\t\n", TextSeparator::Tab), "4格式有误，请检查"},
         {pasted("0101 张三 1\n", TextSeparator::Tab), "1格式有误，请检查"},
-        {qmk::ImportFromCsv("overlimit.csv"), "第1行的姓名“" + overLimit + "”超过2048个字节，请检查"},
-        {qmk::ImportFromCsv("notgbk.csv"), "第3行的姓名“刘䶮”含有学生信息表无法保存的字符“䶮”，请检查"},
+        {qmk::ImportFromCsv("overlimit.csv"),
+         "overlimit.csv：第1行的姓名“" + overLimit + "”超过2048个字节，请检查"},
+        {qmk::ImportFromCsv("notgbk.csv"), "notgbk.csv：第3行的姓名“刘䶮”含有学生信息表无法保存的字符“䶮”，请检查"},
         {pasted("0101\t张三\t1\n0102\t李😀\t1", TextSeparator::Tab),
          "第3行的姓名“李😀”含有学生信息表无法保存的字符“😀”，请检查"},
         {pasted(tooMany, TextSeparator::Tab), "第2001行：学生人数超过1999人，请检查"},
         {qmk::ImportFromCsv("huge.csv"), "huge.csv：文件超过16MB，不是学生信息表，请检查"},
-        {qmk::ImportFromCsv("latertitle.csv"), "第2001行：学生人数超过1999人，请检查"},
-        {qmk::ImportFromCsv("nul.csv"), "第2行含有空字符（NUL），内容已损坏或不是文本，请检查"},
-        {qmk::ImportFromCsv("utf16.csv"), "第1行含有空字符（NUL），内容已损坏或不是文本，请检查"},
+        {qmk::ImportFromCsv("latertitle.csv"), "latertitle.csv：第2001行：学生人数超过1999人，请检查"},
+        {qmk::ImportFromCsv("nul.csv"), "nul.csv：第2行含有空字符（NUL），内容已损坏或不是文本，请检查"},
+        {qmk::ImportFromCsv("utf16.csv"), "utf16.csv：第1行含有空字符（NUL），内容已损坏或不是文本，请检查"},
         {pasted(std::string("0101\t张\0三\t1", 14), TextSeparator::Tab), "第2行含有空字符（NUL），内容已损坏或不是文本，请检查"},
-        {qmk::ImportFromSpreadsheet("nul.xlsx"), "第1行含有空字符（NUL），内容已损坏或不是文本，请检查"},
+        {qmk::ImportFromSpreadsheet("nul.xlsx"), "nul.xlsx：第1行含有空字符（NUL），内容已损坏或不是文本，请检查"},
     };
     for (const auto& [import, message] : cases) {
         EXPECT_EQ(save(import, true), Messages{message});
