@@ -222,7 +222,7 @@ TEST_F(StudentImportTest, MalformedInputIsRefusedAndTheOldRosterStays)
 }
 
 // A student and 16 MB of line ends, or of separators on one line, as a CSV file or as pasted text: read in
-// time and memory that grow with the size and no faster. Before, a file of line ends took 17 s and 688 MB.
+// time and memory that grow with the size and no faster, and imported for what their lines hold.
 TEST_F(StudentImportTest, CsvFilesAndPastedTextTakeAFewTimesTheirSize)
 {
     constexpr std::size_t kSize = 16u << 20;
@@ -230,16 +230,30 @@ TEST_F(StudentImportTest, CsvFilesAndPastedTextTakeAFewTimesTheirSize)
     const std::string wide = "0102,Li,2";
     const std::string pastedStudent = "0101\t张三\t1\n";
     const std::string pastedWide = "0102\tLi\t2";
-    const std::pair<std::string, std::string> files[] = {
-        {"lf.csv", student + std::string(kSize - student.size(), '\n')},
-        {"crlf.csv", student + fixtures::Repeated("\r\n", (kSize - student.size()) / 2)},
-        {"commas.csv", student + wide + std::string(kSize - student.size() - wide.size(), ',')},
+    const std::size_t pastedTabs = kSize - pastedStudent.size() - pastedWide.size();
+    const Lines csvLines{"考号,姓名,班级", "0101,张三,1"};
+    const struct {
+        std::string name;
+        std::string bytes;
+        Lines lines;
+    } files[] = {
+        {"lf.csv", student + std::string(kSize - student.size(), '\n'), csvLines},
+        {"crlf.csv", student + fixtures::Repeated("\r\n", (kSize - student.size()) / 2), csvLines},
+        {"commas.csv", student + wide + std::string(kSize - student.size() - wide.size(), ','),
+         {"考号,姓名,班级", "0101,张三,1", "0102,Li,2"}},
     };
-    for (const auto& [name, bytes] : files)
-        m_dir.write(name, bytes);
-    const std::pair<std::string, std::string> texts[] = {
-        {"line ends", pastedStudent + std::string(kSize - pastedStudent.size(), '\n')},
-        {"tabs", pastedStudent + pastedWide + std::string(kSize - pastedStudent.size() - pastedWide.size(), '\t')},
+    for (const auto& file : files)
+        m_dir.write(file.name, file.bytes);
+    const struct {
+        std::string name;
+        std::string text;
+        Lines lines;
+        std::string error;
+    } texts[] = {
+        {"line ends", pastedStudent + std::string(kSize - pastedStudent.size(), '\n'), {"考号,姓名,0", "0101,张三,1"}, ""},
+        // The wide line has its two tabs and those after it: one field more than tabs.
+        {"tabs", pastedStudent + pastedWide + std::string(pastedTabs, '\t'), {},
+         std::to_string(pastedTabs + 3) + "格式有误，请检查"},
     };
     const auto measured = [](const std::string& name, auto import) {
         const PeakMemoryGrowth memory;
@@ -251,13 +265,18 @@ TEST_F(StudentImportTest, CsvFilesAndPastedTextTakeAFewTimesTheirSize)
         EXPECT_LT(work, std::chrono::seconds(5) * kSanitizerSlowdown) << name;
         return imported;
     };
-    for (const auto& file : files)
-        EXPECT_EQ(measured(file.first, [&] { return qmk::ImportFromCsv(file.first); }).error, "") << file.first;
+    for (const auto& file : files) {
+        const qmk::RosterImport imported = measured(file.name, [&] { return qmk::ImportFromCsv(file.name); });
+        EXPECT_EQ(imported.error, "") << file.name;
+        EXPECT_EQ(imported.lines, file.lines) << file.name;
+    }
     for (const auto& text : texts) {
-        measured(text.first, [&] {
-            return qmk::ImportFromPastedText(qmk::NormalizePastedText(text.second, TextSeparator::Tab),
+        const qmk::RosterImport imported = measured(text.name, [&] {
+            return qmk::ImportFromPastedText(qmk::NormalizePastedText(text.text, TextSeparator::Tab),
                                              TextSeparator::Tab);
         });
+        EXPECT_EQ(imported.error, text.error) << text.name;
+        EXPECT_EQ(imported.lines, text.lines) << text.name;
     }
 }
 
