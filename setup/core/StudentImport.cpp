@@ -70,6 +70,14 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     }
 }
 
+// The start of a refused field, as a message quotes it: enough to find the line, and no more of a field
+// that may be megabytes long.
+std::string QuotedStart(std::string_view field)
+{
+    constexpr std::size_t kQuotedBytes = 64;
+    const std::string start = TruncateToGbkBytes(field, kQuotedBytes);
+    return start.size() < field.size() ? start + "……" : start;
+}
 
 // Collects the lines of one import: the title, then the students, each cleaned and checked.
 class RosterBuilder {
@@ -95,7 +103,8 @@ public:
             if (CleanField(*fields[i]))
                 ++m_import.cleanedFields;
             const auto refuse = [&](std::string_view reason) {
-                fail(LineText(sourceLine) + "的" + kFieldLimits[i].name + "“" + *fields[i] + "”" + std::string(reason));
+                fail(LineText(sourceLine) + "的" + kFieldLimits[i].name + "“" + QuotedStart(*fields[i]) + "”"
+                     + std::string(reason));
                 return false;
             };
             if (const auto lacking = FirstCharacterNotInGbk(*fields[i]))

@@ -202,7 +202,7 @@ TEST_F(StudentImportTest, MalformedInputIsRefusedAndTheOldRosterStays)
         {pasted("0101\t张三\t1\t\n", TextSeparator::Tab), "4格式有误，请检查"},
         {pasted("0101 张三 1\n", TextSeparator::Tab), "1格式有误，请检查"},
         {qmk::ImportFromCsv("overlimit.csv"),
-         "overlimit.csv：第1行的姓名“" + overLimit + "”超过2048个字节，请检查"},
+         "overlimit.csv：第1行的姓名“" + overLimit.substr(0, 64) + "……”超过2048个字节，请检查"},
         {qmk::ImportFromCsv("notgbk.csv"), "notgbk.csv：第3行的姓名“刘䶮”含有学生信息表无法保存的字符“䶮”，请检查"},
         {pasted("0101\t张三\t1\n0102\t李😀\t1", TextSeparator::Tab),
          "第3行的姓名“李😀”含有学生信息表无法保存的字符“😀”，请检查"},
