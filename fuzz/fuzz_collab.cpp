@@ -5,14 +5,15 @@
 // two bits pick one of four peers (two from each of two addresses), the next two what happens: bytes
 // received on the peer's connection, opened first if need be (0 and 1), or the connection closed (2);
 // with 3, peer 0 stands for every connection dropped as by the stop command, and peers 1 to 3 for a
-// newcomer from an address of their own that sends the bytes once and nothing more. The high four bits
-// are the seconds that pass before it. A password check takes time: the one handed out is answered when
-// time passes, and every check at the end. Besides the sanitizers, the target checks what must hold
-// whatever arrives: every reply is one whole message a client can read, each logged-in account has one
-// connection of its own, the server and the peers agree on which connections are open, no more checks
-// are out than the server hands out at once, a newcomer displaces neither a logged-in connection nor a
-// login under way from an address with no refused login, and what a framer keeps buffered stays within
-// one message.
+// newcomer that sends the bytes once and nothing more, peers 1 and 2 from an address of their own and
+// peer 3 from one never seen before. The high four bits are the seconds that pass before it. A password
+// check takes time: the one handed out is answered when time passes, and every check at the end. Besides
+// the sanitizers, the target checks what must hold whatever arrives: every reply is one whole message a
+// client can read, each logged-in account has one connection of its own, the server and the peers agree
+// on which connections are open, no more checks are out than the server hands out at once, a newcomer
+// displaces neither a logged-in connection nor a login under way from an address with no refused login
+// that no earlier login for its account or from its address precedes, and what a framer keeps buffered
+// stays within one message.
 #include "CollabFramer.h"
 #include "CollabServerCore.h"
 #include "StoredPassword.h"
@@ -59,10 +60,19 @@ const std::string& PeerAddress(std::size_t peer)
     return kAddresses[peer / 2];
 }
 
-std::string NewcomerAddress(std::size_t peer)
+std::string NewcomerAddress(std::size_t peer, int newcomer)
 {
+    constexpr std::size_t kFreshAddressPeer = 3;
+    if (peer == kFreshAddressPeer)
+        return "10.1." + std::to_string(newcomer / 250) + "." + std::to_string(newcomer % 250);
     return "10.0.1." + std::to_string(peer);
 }
+
+// A login the server has taken from a connection and not answered yet.
+struct LoginUnderWay {
+    std::string user;
+    std::uint64_t order = 0; // logins are numbered as the server takes them
+};
 
 // A connection as its peer sees it.
 struct Connection {
@@ -70,6 +80,8 @@ struct Connection {
     bool loggedIn = false; // the server accepted a login on it
     qmk::CollabFramer asServer{qmk::CollabReader::Server};
     qmk::CollabFramer asClient{qmk::CollabReader::Client};
+    qmk::CollabFramer taken{qmk::CollabReader::Server}; // advanced as the server advances its own
+    std::optional<LoginUnderWay> login;
 };
 
 class Peers {
@@ -104,7 +116,7 @@ public:
     }
     void Newcomer(std::size_t peer, std::string_view bytes)
     {
-        if (const std::optional<qmk::ConnectionId> id = Open(NewcomerAddress(peer)))
+        if (const std::optional<qmk::ConnectionId> id = Open(NewcomerAddress(peer, m_newcomers++)))
             Deliver(*id, bytes);
     }
     void Stop()
@@ -140,7 +152,12 @@ public:
             moved = false;
             for (auto it = m_open.begin(); it != m_open.end();) {
                 const qmk::ConnectionId id = (it++)->first;
-                while (const std::optional<qmk::ServerStep> step = m_server.Next(id, m_now)) {
+                for (;;) {
+                    const bool answering = m_server.AwaitingLogin(id);
+                    const std::optional<qmk::ServerStep> step = m_server.Next(id, m_now);
+                    Took(m_open.at(id), answering, step.has_value());
+                    if (!step)
+                        break;
                     moved = true;
                     if (step->reply)
                         TakeReply(id, *step->reply);
@@ -161,10 +178,34 @@ public:
     }
 
 private:
-    // A login under way from an address the server may count no refused login against.
-    bool Honest(qmk::ConnectionId id, const Connection& connection) const
+    // Mirrors the server's step on the connection: with a login under way the server answers it once
+    // it can, otherwise it looks for the next message, as the connection's copy of its framer does.
+    void Took(Connection& connection, bool answering, bool stepped)
     {
-        return m_server.AwaitingLogin(id) && !m_doubtful.contains(connection.address);
+        if (answering) {
+            if (stepped)
+                connection.login.reset();
+            return;
+        }
+        const std::optional<qmk::CollabMessage> message = connection.taken.Next();
+        Check(message.has_value() == stepped, "the server took another message than its framer gives");
+        if (!message)
+            return;
+        if (const auto* login = std::get_if<qmk::LoginRequest>(&*message))
+            connection.login = LoginUnderWay{login->user, ++m_loginsTaken};
+    }
+
+    // A login under way from an address the server may count no refused login against, with no earlier
+    // login under way for its account or from its address.
+    bool FirstInLine(const Connection& connection) const
+    {
+        if (!connection.login || m_doubtful.contains(connection.address))
+            return false;
+        return std::ranges::none_of(m_open, [&](const auto& open) {
+            const std::optional<LoginUnderWay>& other = open.second.login;
+            return other && other->order < connection.login->order
+                && (open.second.address == connection.address || other->user == connection.login->user);
+        });
     }
 
     std::optional<qmk::ConnectionId> Open(const std::string& address)
@@ -173,7 +214,7 @@ private:
         std::set<qmk::ConnectionId> kept;
         std::set<qmk::ConnectionId> loggedInOrAwaiting;
         for (const auto& [id, connection] : m_open) {
-            if (connection.loggedIn || Honest(id, connection))
+            if (connection.loggedIn || FirstInLine(connection))
                 kept.insert(id);
             if (connection.loggedIn || m_server.AwaitingLogin(id))
                 loggedInOrAwaiting.insert(id);
@@ -188,7 +229,7 @@ private:
             const qmk::ConnectionId displaced = *admission->displaced;
             Check(full, "a connection displaced below the limit");
             Check(m_open.contains(displaced), "a connection displaced that nobody opened");
-            Check(!kept.contains(displaced), "a logged-in connection or an honest login displaced");
+            Check(!kept.contains(displaced), "a logged-in connection or a login first in its lines displaced");
             Forget(displaced, loggedInOrAwaiting.contains(displaced));
         } else {
             Check(!full, "a connection taken in beyond the limit");
@@ -201,6 +242,7 @@ private:
     {
         m_server.Receive(id, bytes);
         Connection& connection = m_open.at(id);
+        connection.taken.Append(bytes);
         for (qmk::CollabFramer* framer : {&connection.asServer, &connection.asClient}) {
             framer->Append(bytes);
             while (framer->Next()) {
@@ -255,6 +297,8 @@ private:
     std::vector<qmk::PasswordCheck> m_out;       // handed out and not answered yet
     std::vector<qmk::PasswordCheck> m_forgotten; // handed out before the stop
     std::set<std::string> m_doubtful;            // addresses that may have a refused login
+    std::uint64_t m_loginsTaken = 0;
+    int m_newcomers = 0;
 };
 
 } // namespace

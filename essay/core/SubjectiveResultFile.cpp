@@ -39,7 +39,7 @@ std::vector<std::string> SubjectiveResultLines(const SubjectiveScoringModel& mod
     return lines;
 }
 
-ResultSave WriteSubjectiveResultFile(std::string_view grade, const SubjectiveScoringModel& model)
+ResultSave WriteSubjectiveResultFile(std::string_view grade, SubjectiveScoringModel& model)
 {
     const std::optional<std::filesystem::path> path = SubjectiveResultFilePath(grade);
     if (!path) {
@@ -48,6 +48,7 @@ ResultSave WriteSubjectiveResultFile(std::string_view grade, const SubjectiveSco
     }
     if (!WriteFileAtomically(*path, JoinGbkLines(SubjectiveResultLines(model))))
         return {*path, FileFailure{*path}.Text()};
+    model.MarkScoresSaved();
     return {*path, {}};
 }
 

@@ -23,7 +23,8 @@ struct ResultSave {
     std::filesystem::path path; // relative, as the teacher is told
     std::string failure;        // empty once written
 };
-// Replaces the grade's file whole with the model's students and scores.
-ResultSave WriteSubjectiveResultFile(std::string_view grade, const SubjectiveScoringModel& model);
+// Replaces the grade's file whole with the model's students and scores; once it is written, the model's
+// scores count as saved.
+ResultSave WriteSubjectiveResultFile(std::string_view grade, SubjectiveScoringModel& model);
 
 } // namespace qmk

@@ -112,6 +112,7 @@ ConfirmOutcome SubjectiveScoringModel::Confirm()
     question.score = m_strScoreInput;
     m_students[static_cast<std::size_t>(m_nCurRow)].scores[static_cast<std::size_t>(m_nCurQuestion - 1)] =
         m_strScoreInput;
+    m_bScoresUnsaved = true;
     if (m_nCurQuestion < QuestionCount()) {
         outcome.result = ConfirmResult::Accepted;
         m_strRunningText += m_strScoreInput + " + ";

@@ -78,6 +78,12 @@ public:
 
     ScoringCounts Counts() const;
 
+    // A score was confirmed since the result file was last written from this model, or since the model
+    // was made when it never was.
+    bool HasUnsavedScores() const { return m_bScoresUnsaved; }
+    // The result file now holds every score given.
+    void MarkScoresSaved() { m_bScoresUnsaved = false; }
+
     static constexpr const char* kOverFullMark = "所给分值不能大于题目满分";
     static constexpr const char* kSheetDone = "本张阅卷完毕";
     static constexpr const char* kAllDone = "主观题阅卷完毕";
@@ -98,6 +104,7 @@ private:
     std::string m_strEntryText;
     std::string m_strRunningText;
     bool m_bPictureShown = true; // until a picture fails to load
+    bool m_bScoresUnsaved = false;
 };
 
 } // namespace qmk

@@ -1,4 +1,4 @@
-// Places of connections, and logins taken in the order of their addresses' turns.
+// Places of connections, and logins taken in turns by the lines of their accounts and addresses.
 #include "CollabServerCore.h"
 
 #include <algorithm>
@@ -73,7 +73,7 @@ std::optional<ServerStep> CollabServerCore::Next(ConnectionId id, CollabTime now
         return std::nullopt;
     connection.lastActivity = now;
     if (const auto* login = std::get_if<LoginRequest>(&*message)) {
-        connection.login.emplace(*login, NextTurn(connection.address), m_nextOrder++);
+        connection.login.emplace(*login, NextTurn(connection.address, login->user), m_nextOrder++);
         return ServerStep{};
     }
     // Requests other than a login are answered only once one was accepted here.
@@ -188,15 +188,32 @@ bool CollabServerCore::NeedsCheck(const PendingLogin& login) const
     return m_accounts.contains(login.request.user) && !IsLoggedIn(login.request.user);
 }
 
+bool CollabServerCore::InLine(const std::string& address, const std::string& user, const Connection& other)
+{
+    return other.login && (other.address == address || other.login->request.user == user);
+}
+
+bool CollabServerCore::KeepsPlace(const Connection& connection, CollabTime now) const
+{
+    if (connection.user)
+        return true;
+    if (!connection.login || m_throttle.RefusedLogins(connection.address, now) > 0)
+        return false;
+    const PendingLogin& login = *connection.login;
+    return std::ranges::none_of(m_connections, [&](const auto& entry) {
+        return InLine(connection.address, login.request.user, entry.second)
+            && entry.second.login->order < login.order;
+    });
+}
+
 std::optional<ConnectionId> CollabServerCore::PlaceToFree(CollabTime now) const
 {
     std::optional<ConnectionId> chosen;
     std::pair<int, CollabTime> chosenRank; // refused logins of its address, negated; its last activity
     for (const auto& [id, connection] : m_connections) {
-        const int refused = m_throttle.RefusedLogins(connection.address, now);
-        if (connection.user || (connection.login && refused == 0))
+        if (KeepsPlace(connection, now))
             continue;
-        const std::pair rank(-refused, connection.lastActivity);
+        const std::pair rank(-m_throttle.RefusedLogins(connection.address, now), connection.lastActivity);
         if (!chosen || rank < chosenRank) {
             chosen = id;
             chosenRank = rank;
@@ -205,11 +222,11 @@ std::optional<ConnectionId> CollabServerCore::PlaceToFree(CollabTime now) const
     return chosen;
 }
 
-std::uint64_t CollabServerCore::NextTurn(const std::string& address) const
+std::uint64_t CollabServerCore::NextTurn(const std::string& address, const std::string& user) const
 {
     std::uint64_t turn = m_turnTaken;
     for (const auto& [id, connection] : m_connections) {
-        if (connection.login && connection.address == address)
+        if (InLine(address, user, connection))
             turn = std::max(turn, connection.login->turn);
     }
     return turn + 1;

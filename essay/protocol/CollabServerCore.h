@@ -46,8 +46,11 @@ struct LoginWork {
 // or a log line. A connection's messages are taken one at a time: after a login nothing more is taken
 // from it until that login is answered.
 //
-// An honest login, one from an address with no refused login, is never cut off by newcomers, and goes
-// before the logins of addresses with refused ones, however many addresses a flood comes from.
+// Logins wait in lines, one per account and one per address. The first login in both its lines from an
+// address with no refused login is never cut off by newcomers, and logins take their turns with the
+// checking thread line by line, those of addresses with refused ones last. A flood, however many addresses
+// it comes from, holds one such place and one turn per account it names, so a login for another account
+// gets in and is checked after at most one login of each.
 class CollabServerCore {
 public:
     static constexpr std::size_t kMaxConnections = 32;
@@ -65,8 +68,8 @@ public:
 
     // A new connection from the address. When every place is taken, one that may gives up its place: of
     // those from the addresses with the most refused logins, the one silent longest. Logged-in connections
-    // keep their places, and so do logins under way from addresses with no refused login; nothing when
-    // only such are left.
+    // keep their places, and so do logins first in their lines from addresses with no refused login;
+    // nothing when only such are left.
     std::optional<Admission> Open(const std::string& address, CollabTime now);
     // The connection is gone; its account is logged out. True when the logged-in list changed.
     bool Close(ConnectionId id);
@@ -83,7 +86,7 @@ public:
 
     // Moves waiting logins on as far as their addresses and the checking thread allow. A login is decided
     // on the spot when its account does not exist (1) or is logged in (3); otherwise its password is to be
-    // checked. Addresses take turns, those with fewer refused logins first.
+    // checked. Lines take turns, logins from addresses with fewer refused logins first.
     LoginWork Advance(CollabTime now);
     // Takes the verdict of a check: the connection whose login it answered, or nothing when that
     // connection or the whole server went meanwhile.
@@ -106,8 +109,8 @@ private:
         }
 
         LoginRequest request;
-        std::uint64_t turn;                // an address's logins take one turn each, after those taken up
-        std::uint64_t order;               // of logins of one turn the earliest goes first
+        std::uint64_t turn;                // one turn each in the lines of its account and its address
+        std::uint64_t order;               // the earliest login goes first in its turn and its lines
         std::optional<CheckTicket> ticket; // while its password is being checked
         std::string stored;                // what the password is checked against
         std::optional<ServerStep> answer;  // once decided
@@ -124,10 +127,16 @@ private:
     bool IsLoggedIn(const std::string& user) const;
     bool Idle(const Connection& connection) const;
     bool NeedsCheck(const PendingLogin& login) const;
+    // Whether the other connection has a login under way in the lines of a login for the user from the
+    // address: for the same account or from the same address.
+    static bool InLine(const std::string& address, const std::string& user, const Connection& other);
+    // Logged in, or a login first in its lines from an address with no refused login.
+    bool KeepsPlace(const Connection& connection, CollabTime now) const;
     // The connection to give up its place to a newcomer, if one may.
     std::optional<ConnectionId> PlaceToFree(CollabTime now) const;
-    // The turn a login arriving now from the address takes.
-    std::uint64_t NextTurn(const std::string& address) const;
+    // The turn a login for the user arriving now from the address takes: after those taken up and after
+    // every login under way in its lines.
+    std::uint64_t NextTurn(const std::string& address, const std::string& user) const;
     // Of the earliest waiting login of each address that may have one taken up now, the one from the
     // address with the fewest refused logins, in the earliest turn.
     std::map<ConnectionId, Connection>::iterator NextWaitingLogin(CollabTime now);

@@ -62,6 +62,8 @@ constexpr int kSettingsMenu = 218;
 constexpr int kCollabCommand = 32815;
 
 const QString kClearQuestionsQuestion = QStringLiteral("是否清列表中主观题设置数据");
+const QString kSaveOnCloseQuestion =
+    QStringLiteral("是否保存主观题阅卷结果？保存请点击“是”。不保存请点击“否”。继续阅卷请点击“取消”。");
 const QString kTemplateFilter = QStringLiteral("TPL文件(*.tpl)");
 
 template <std::size_t N>
@@ -376,11 +378,43 @@ void CSubjectiveGradingDlg::OnSaveTemplate()
 
 void CSubjectiveGradingDlg::OnSaveResults()
 {
+    if (const std::optional<std::filesystem::path> path = saveResults())
+        qmk::MessageBox(this, QStringLiteral("此次结果已原封保存至：") + Q(path->generic_string()));
+}
+
+std::optional<std::filesystem::path> CSubjectiveGradingDlg::saveResults()
+{
     const qmk::ResultSave save = qmk::WriteSubjectiveResultFile(m_strGrade, m_model);
-    if (!save.failure.empty())
+    if (!save.failure.empty()) {
         ShowFailure(this, save.failure);
-    else
-        qmk::MessageBox(this, QStringLiteral("此次结果已原封保存至：") + Q(save.path.generic_string()));
+        return std::nullopt;
+    }
+    return save.path;
+}
+
+// ---- closing ------------------------------------------------------------------------------------
+
+// "关闭" ends the window through the dialog's accept, Esc and the close box through its reject: all three
+// come here.
+void CSubjectiveGradingDlg::done(int result)
+{
+    if (offerToSaveOnClose())
+        QDialog::done(result);
+}
+
+bool CSubjectiveGradingDlg::offerToSaveOnClose()
+{
+    if (!m_model.HasUnsavedScores())
+        return true;
+    switch (qmk::MessageBox(this, kSaveOnCloseQuestion, QStringLiteral("提示"), qmk::MsgButtons::YesNoCancel,
+                            qmk::MsgIcon::Question, qmk::MsgResult::Yes)) {
+    case qmk::MsgResult::Yes:
+        return saveResults().has_value();
+    case qmk::MsgResult::No:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // ---- scoring ------------------------------------------------------------------------------------

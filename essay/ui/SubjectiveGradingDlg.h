@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 class CEditListCtrl;
@@ -32,8 +34,10 @@ public:
     ~CSubjectiveGradingDlg() override;
 
 protected:
-    // Enter never closes the window; Esc, the close box and "关闭" do.
+    // Enter never closes the window; Esc, the close box and "关闭" do, once the teacher has answered
+    // whether to save the scores given since the last save.
     void accept() override {}
+    void done(int result) override;
     void showEvent(QShowEvent* event) override;
     // On the window: the keys that act as the keypad and the right press that opens the picture's menu,
     // both passed on afterwards. On the count edit: its first focus makes "设置" the default button.
@@ -59,6 +63,11 @@ private:
     void OnImportTemplate();
     void OnSaveTemplate();
     void OnSaveResults();
+    // Writes result_zgt.csv: its path once written, otherwise nothing and the failure shown.
+    std::optional<std::filesystem::path> saveResults();
+    // With scores given since the last save: "是" saves them and closes, "否" closes, "取消" stays. False
+    // when the window is to stay open, also after a save that failed.
+    bool offerToSaveOnClose();
     void OnKeypad(const qmk::KeypadPress& press);
     void OnConfirm();
 

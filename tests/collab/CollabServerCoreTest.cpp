@@ -171,11 +171,11 @@ TEST_F(ServerCore, TellsTheLoginsWaitingForAnAccountItIsLoggedInWithoutACheck)
     ASSERT_EQ(work.checks.size(), 1u);
 
     // The first verdict answers its connection; the others, though right, are then told the account is
-    // logged in, the other address's first, as its turn came before the second login of the first address.
+    // logged in, in the order they came to the account's line.
     EXPECT_EQ(m_server.Answer({work.checks[0].ticket, true}, m_now), first);
     const qmk::LoginWork decided = m_server.Advance(m_now);
     EXPECT_TRUE(decided.checks.empty());
-    EXPECT_EQ(decided.answered, (std::vector<qmk::ConnectionId>{other, second}));
+    EXPECT_EQ(decided.answered, (std::vector<qmk::ConnectionId>{second, other}));
     EXPECT_EQ(Replies(other, ""), "00013");
     EXPECT_EQ(Replies(second, ""), "00013");
 }
@@ -225,35 +225,54 @@ TEST_F(ServerCore, ANewConnectionDisplacesTheLongestSilentOneNotLoggedIn)
     EXPECT_EQ(m_server.LoggedIn(), std::vector<std::string>{"bob"});
 }
 
-// A login waiting for its password check from an address with no refused login keeps its place, however
-// many newcomers come while the check takes its time; once every other place is such a login or logged
-// in, newcomers are turned away.
-TEST_F(ServerCore, KeepsThePlaceOfAnHonestLoginAgainstNewcomersFromOneAddressOrMany)
+// A flood of wrong logins for bob, from one address or a fresh address per connection, while its first
+// password is being checked: every newcomer still gets a place, only the first of the flood's logins
+// keeps its own, and an honest login for alice arriving amid it keeps its place and is checked next.
+TEST_F(ServerCore, AFloodHoldsOnePlaceAndOneTurnForTheAccountItNamesFromOneAddressOrMany)
 {
     for (const bool manyAddresses : {false, true}) {
         m_server.CloseAll();
-        const auto honest = Open();
-        m_server.Receive(honest, "00010506alicesecret");
-        m_server.Next(honest, m_now);
-        const qmk::LoginWork work = m_server.Advance(m_now);
-        ASSERT_EQ(work.checks.size(), 1u);
-
-        std::size_t admitted = 0;
-        for (int newcomer = 0; newcomer < 100; ++newcomer) {
+        int newcomer = 0;
+        auto flood = [&] {
             m_now += 20ms;
-            const std::string address = manyAddresses ? "10.0.0." + std::to_string(newcomer) : kElsewhere;
+            const std::string address =
+                manyAddresses ? "10.0." + std::to_string(newcomer / 250) + "." + std::to_string(newcomer % 250)
+                              : kElsewhere;
+            ++newcomer;
             const std::optional<qmk::Admission> admission = m_server.Open(address, m_now);
-            if (!admission)
-                continue;
-            ++admitted;
-            ASSERT_NE(admission->displaced, honest) << manyAddresses << " " << newcomer;
-            m_server.Receive(admission->id, "00010505alicewrong");
-            m_server.Next(admission->id, m_now);
-            m_server.Advance(m_now);
+            if (admission) {
+                m_server.Receive(admission->id, "00010302bobxx");
+                m_server.Next(admission->id, m_now);
+            }
+            return admission;
+        };
+        const qmk::ConnectionId first = flood()->id;
+        const std::vector<qmk::PasswordCheck> running = m_server.Advance(m_now).checks;
+        ASSERT_EQ(running.size(), 1u);
+        for (int i = 0; i < 100; ++i) {
+            const std::optional<qmk::Admission> admission = flood();
+            ASSERT_TRUE(admission) << manyAddresses << " " << i;
+            ASSERT_NE(admission->displaced, first) << manyAddresses << " " << i;
+            ASSERT_TRUE(m_server.Advance(m_now).checks.empty());
         }
-        EXPECT_EQ(admitted, qmk::CollabServerCore::kMaxConnections - 1) << manyAddresses;
-        EXPECT_EQ(m_server.Answer({work.checks[0].ticket, true}, m_now), honest);
-        EXPECT_EQ(Replies(honest, ""), "00010");
+
+        const std::optional<qmk::Admission> honest = m_server.Open(kHere, m_now);
+        ASSERT_TRUE(honest) << manyAddresses;
+        m_server.Receive(honest->id, "00010506alicesecret");
+        m_server.Next(honest->id, m_now);
+        for (int i = 0; i < 100; ++i) {
+            const std::optional<qmk::Admission> admission = flood();
+            ASSERT_TRUE(admission) << manyAddresses << " " << i;
+            ASSERT_NE(admission->displaced, honest->id) << manyAddresses << " " << i;
+        }
+        EXPECT_EQ(m_server.OpenConnections(), qmk::CollabServerCore::kMaxConnections);
+
+        m_server.Answer({running[0].ticket, false}, m_now);
+        const std::vector<qmk::PasswordCheck> next = m_server.Advance(m_now).checks;
+        ASSERT_EQ(next.size(), 1u) << manyAddresses;
+        EXPECT_EQ(next[0].candidate, "secret") << manyAddresses;
+        EXPECT_EQ(m_server.Answer({next[0].ticket, true}, m_now), honest->id);
+        EXPECT_EQ(Replies(honest->id, ""), "00010");
     }
 }
 

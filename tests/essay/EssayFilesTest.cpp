@@ -153,6 +153,38 @@ TEST(ResultFile, EveryStudentWithFivePlusNCommaEndedFields)
     EXPECT_FALSE(std::filesystem::exists("result_zgt.csv"));
 }
 
+// Only a confirmed score makes the model's scores unsaved, and only a file written saves them: a typed or
+// refused score and a new setup give nothing to lose on closing.
+TEST(ResultFile, ConfirmedScoresStayUnsavedUntilTheFileIsWritten)
+{
+    ScopedWorkDir dir;
+    std::filesystem::create_directories("data/初一");
+    SubjectiveScoringModel model;
+    model.AppendStudents({{"1001", "张三", "1", "10.0", "", {}}, {"1002", "李四", "2", "5.0", "", {}}});
+    model.AddQuestion({"1", "", "5", ""});
+    model.AddQuestion({"2", "", "5", ""});
+    model.PressDigit(8);
+    EXPECT_FALSE(model.HasUnsavedScores());
+    ASSERT_EQ(model.Confirm().result, ConfirmResult::Refused);
+    EXPECT_FALSE(model.HasUnsavedScores());
+
+    model.PressDigit(3);
+    ASSERT_EQ(model.Confirm().result, ConfirmResult::Accepted);
+    EXPECT_TRUE(model.HasUnsavedScores());
+    EXPECT_FALSE(WriteSubjectiveResultFile("初二", model).failure.empty());
+    EXPECT_TRUE(model.HasUnsavedScores());
+    EXPECT_EQ(WriteSubjectiveResultFile(kGrade, model).failure, "");
+    EXPECT_FALSE(model.HasUnsavedScores());
+
+    model.PressDigit(4);
+    ASSERT_EQ(model.Confirm().result, ConfirmResult::SheetCompleted);
+    EXPECT_TRUE(model.HasUnsavedScores());
+    WriteSubjectiveResultFile(kGrade, model);
+    model.ClearQuestions();
+    model.AddQuestion({"1", "", "10", ""});
+    EXPECT_FALSE(model.HasUnsavedScores());
+}
+
 TEST(QuestionRules, FullMarkAndAlias)
 {
     const std::pair<const char*, const char*> fullMarks[] = {

@@ -3,6 +3,7 @@
 #include "CollabSession.h"
 #include "EssayWindowDriver.h"
 #include "FileDialogs.h"
+#include "FileFailure.h"
 #include "Gbk.h"
 #include "ImportTemplateDlg.h"
 #include "IpAddressEdit.h"
@@ -454,6 +455,84 @@ TEST_F(EssayWindow, EnterNeverClosesAndTheCountEditMakesSetupTheDefault)
     ClickButton(dlg, 1296);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+const QString kSaveOnCloseQuestion =
+    QStringLiteral("是否保存主观题阅卷结果？保存请点击“是”。不保存请点击“否”。继续阅卷请点击“取消”。");
+const std::filesystem::path kEssayResultFile = "data/初一/result_zgt.csv";
+
+// The three ways a teacher closes the window: "关闭" and Esc through the window system, the close box as
+// the window manager asks for it.
+const std::pair<const char*, std::function<void(CSubjectiveGradingDlg&)>> kWaysToClose[] = {
+    {"关闭", [](CSubjectiveGradingDlg& dlg) { window_input::Click(*Child<QPushButton>(dlg, 1296)); }},
+    {"Esc", [](CSubjectiveGradingDlg& dlg) { window_input::Key(dlg, Qt::Key_Escape); }},
+    {"close box", [](CSubjectiveGradingDlg& dlg) { dlg.close(); }},
+};
+
+// Each way asks once a score was confirmed since the last save: "是" saves result_zgt.csv and closes,
+// "否" closes and writes nothing, "取消" stays with every score.
+TEST_F(EssayWindow, ClosingWithScoresNotSavedAsksWhetherToSaveThem)
+{
+    const std::string saved = ToGbk("考号,姓名,班级,客观题得分,主观题得分,1,\r\n"
+                                    "1001,张三,1,10.0,7.0,7,\r\n"
+                                    "1002,李四,2,5.0,,,\r\n"
+                                    "1003,王五,1,4.0,,,\r\n");
+    for (const auto& [way, close] : kWaysToClose) {
+        for (const MsgResult answer : {MsgResult::Cancel, MsgResult::No, MsgResult::Yes}) {
+            const std::string named = std::string(way) + " answered " + std::to_string(static_cast<int>(answer));
+            std::filesystem::remove(kEssayResultFile);
+            CSubjectiveGradingDlg dlg;
+            dlg.show();
+            SetUpQuestions(dlg, "1", {{"", "10"}});
+            ClickKeypad(dlg, "7+");
+            const std::size_t shown = messages.requests().size();
+            messages.answerNext(answer);
+            close(dlg);
+
+            ASSERT_EQ(messages.requests().size(), shown + 1) << named;
+            const MessageRequest& question = messages.requests().back();
+            EXPECT_EQ(question.text, kSaveOnCloseQuestion) << named;
+            EXPECT_EQ(question.caption, "提示") << named;
+            EXPECT_EQ(question.buttons, MsgButtons::YesNoCancel) << named;
+            EXPECT_EQ(dlg.isVisible(), answer == MsgResult::Cancel) << named;
+            EXPECT_EQ(Cell(dlg, 1306, 0, 5), "7.0") << named;
+            EXPECT_EQ(ReadFileBytes(kEssayResultFile),
+                      answer == MsgResult::Yes ? std::optional(saved) : std::nullopt) << named;
+        }
+    }
+}
+
+// No score given since the window opened or since 保存结果: every way closes without a question. A save
+// that fails on closing keeps the window open with the failure shown and the scores.
+TEST_F(EssayWindow, ClosesWithoutAskingWhenNoScoreIsUnsavedAndStaysWhenTheSaveFails)
+{
+    for (const auto& [way, close] : kWaysToClose) {
+        CSubjectiveGradingDlg dlg;
+        dlg.show();
+        SetUpQuestions(dlg, "1", {{"", "10"}});
+        close(dlg);
+        EXPECT_FALSE(dlg.isVisible()) << way;
+    }
+    EXPECT_TRUE(messages.texts().isEmpty());
+
+    CSubjectiveGradingDlg dlg;
+    dlg.show();
+    SetUpQuestions(dlg, "1", {{"", "10"}});
+    ClickKeypad(dlg, "7+");
+    std::filesystem::create_directory(kEssayResultFile); // a folder in the file's place cannot be replaced
+    messages.answerNext(MsgResult::Yes);
+    window_input::Click(*Child<QPushButton>(dlg, 1296));
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(messages.texts(),
+              (QStringList{kSaveOnCloseQuestion, Q(FileFailure{kEssayResultFile}.Text())}));
+    EXPECT_EQ(Cell(dlg, 1306, 0, 5), "7.0");
+
+    std::filesystem::remove(kEssayResultFile);
+    window_input::Click(*Child<QPushButton>(dlg, 1276));
+    EXPECT_EQ(messages.texts().back(), "此次结果已原封保存至：data/初一/result_zgt.csv");
+    window_input::Key(dlg, Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(messages.texts().size(), 3);
 }
 
 TEST_F(EssayWindow, TemplatesSavedAndImportedGiveTheSameQuestions)
