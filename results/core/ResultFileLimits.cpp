@@ -2,7 +2,6 @@
 #include "ResultFileLimits.h"
 
 #include "CardCatalog.h"
-#include "TextFile.h"
 
 #include <algorithm>
 
@@ -45,7 +44,7 @@ std::string RefusedFileText(const std::filesystem::path& path, std::string_view 
     return path.string() + "：" + std::string(reason) + "，请检查";
 }
 
-ResultLineReader::ResultLineReader(std::string_view bytes) : m_rest(bytes)
+ResultLineReader::ResultLineReader(std::string_view bytes) : m_lines(bytes)
 {
     if (bytes.size() > kMaxResultFileBytes)
         refuse("文件超过" + SizeText(kMaxResultFileBytes));
@@ -53,18 +52,23 @@ ResultLineReader::ResultLineReader(std::string_view bytes) : m_rest(bytes)
 
 void ResultLineReader::refuse(std::string reason)
 {
-    m_rest = {};
     m_refusal = std::move(reason);
+}
+
+std::optional<std::string_view> ResultLineReader::take()
+{
+    return m_refusal.empty() ? m_lines.next() : std::nullopt;
 }
 
 std::optional<std::string_view> ResultLineReader::next()
 {
-    if (m_rest.empty())
-        return std::nullopt;
-    const std::string_view line = TakeLine(m_rest);
-    ++m_lineNumber;
-    if (line.size() > kMaxResultLineBytes) {
-        refuse("第" + std::to_string(m_lineNumber) + "行超过" + SizeText(kMaxResultLineBytes));
+    return checkedLength(take());
+}
+
+std::optional<std::string_view> ResultLineReader::checkedLength(std::optional<std::string_view> line)
+{
+    if (line && line->size() > kMaxResultLineBytes) {
+        refuse("第" + std::to_string(lineNumber()) + "行超过" + SizeText(kMaxResultLineBytes));
         return std::nullopt;
     }
     return line;
@@ -72,12 +76,12 @@ std::optional<std::string_view> ResultLineReader::next()
 
 std::optional<std::string_view> ResultLineReader::nextTitle(int headFields)
 {
-    std::string_view rest = m_rest;
-    if (!rest.empty() && TitleQuestionCount(TakeLine(rest), headFields) > MostSheetQuestions()) {
+    const std::optional<std::string_view> line = take();
+    if (line && TitleQuestionCount(*line, headFields) > MostSheetQuestions()) {
         refuse("题目数量超过答题卡最大题目数量" + std::to_string(MostSheetQuestions()));
         return std::nullopt;
     }
-    return next();
+    return checkedLength(line);
 }
 
 std::optional<std::string_view> ResultLineReader::nextRow()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "QMKApp.h"
+#include "TextLineReader.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -39,15 +40,18 @@ public:
     // next() for a row after the title, the file refused at a row more than a grade holds.
     std::optional<std::string_view> nextRow();
     // The number of the line `next` gave last, from 1.
-    int lineNumber() const { return m_lineNumber; }
+    int lineNumber() const { return m_lines.lineNumber(); }
     // Why the file is refused; empty while it is not.
     const std::string& refusal() const { return m_refusal; }
 
 private:
     void refuse(std::string reason);
+    // The next line as it stands, or nothing once the file is refused.
+    std::optional<std::string_view> take();
+    // The line, or nothing with the file refused when it is longer than a line may be.
+    std::optional<std::string_view> checkedLength(std::optional<std::string_view> line);
 
-    std::string_view m_rest;
-    int m_lineNumber = 0;
+    TextLineReader m_lines;
     int m_rows = 0;
     std::string m_refusal;
 };
