@@ -5,6 +5,7 @@
 #include "CNumbers.h"
 #include "FileFailure.h"
 #include "Gbk.h"
+#include "QuestionColumns.h"
 #include "ResultFileLimits.h"
 #include "ResultTable.h"
 #include "TextFile.h"
@@ -54,6 +55,11 @@ int ResultFileLine::classNumber() const
 double ResultFileLine::totalValue() const
 {
     return LeadingReal(total());
+}
+
+int ResultFileContent::questionColumnCount() const
+{
+    return QuestionColumnCount(title.fields, ResultFileLine::kFirstQuestion);
 }
 
 std::string ResultFileRead::failureText(const std::filesystem::path& shown) const

@@ -1,9 +1,7 @@
-// How much of a grade's results the program keeps, and the wording of a file refused for holding more.
+// How much of a grade's results the program writes, and the wording of a file refused for holding more.
 #include "ResultFileLimits.h"
 
-#include "CardCatalog.h"
-
-#include <algorithm>
+#include "QuestionColumns.h"
 
 namespace qmk {
 namespace {
@@ -11,30 +9,6 @@ namespace {
 std::string SizeText(std::size_t bytes)
 {
     return bytes >= (1u << 20) ? std::to_string(bytes >> 20) + "MB" : std::to_string(bytes >> 10) + "KB";
-}
-
-// The most questions a sheet type of the catalogue has: no sheet gives a row more answer cells.
-int MostSheetQuestions()
-{
-    static const int most = [] {
-        int questions = 0;
-        for (const CardType& type : CardTypeTable()) {
-            if (const auto card = CreateCard(type.className))
-                questions = std::max(questions, card->getmaxanswernum());
-        }
-        return questions;
-    }();
-    return most;
-}
-
-// The question titles of a title line (GBK, as read) after its `headFields` fixed titles, an empty last
-// one not counted.
-int TitleQuestionCount(std::string_view titleLine, int headFields)
-{
-    // A comma is never the second byte of a GBK character.
-    const auto fields = static_cast<int>(std::count(titleLine.begin(), titleLine.end(), ',')) + 1;
-    const int emptyLast = titleLine.ends_with(',') ? 1 : 0;
-    return std::max(0, fields - headFields - emptyLast);
 }
 
 } // namespace
@@ -77,8 +51,15 @@ std::optional<std::string_view> ResultLineReader::checkedLength(std::optional<st
 std::optional<std::string_view> ResultLineReader::nextTitle(int headFields)
 {
     const std::optional<std::string_view> line = take();
-    if (line && TitleQuestionCount(*line, headFields) > MostSheetQuestions()) {
-        refuse("题目数量超过答题卡最大题目数量" + std::to_string(MostSheetQuestions()));
+    if (!line)
+        return line;
+    const StoredTitleCount count = CountStoredTitle(*line, headFields);
+    if (count.questions > kMaxResultQuestions) {
+        refuse("题目数量超过标准答案最多的" + std::to_string(kMaxResultQuestions) + "题");
+        return std::nullopt;
+    }
+    if (count.columns > kMaxResultColumns) {
+        refuse("标题超过" + std::to_string(kMaxResultColumns) + "列");
         return std::nullopt;
     }
     return checkedLength(line);

@@ -1,4 +1,4 @@
-// How much of a grade's results the program keeps, so that a result file or backup claiming more is refused.
+// How much of a grade's results the program writes, so that a result file or backup holding more is refused.
 #pragma once
 
 #include "QMKApp.h"
@@ -12,30 +12,40 @@
 
 namespace qmk {
 
-// A grade's roster holds at most this many students, each graded once.
+// A grade's roster holds at most this many students, and a grading list takes no row past it.
 inline constexpr int kMaxResultRows = CQMKApp::kMaxStudents;
-// The longest line the program writes, a row of 100 answer cells of at most 12 bytes beside a student's
-// fields, takes under 1.5 KB. The windows list every cell of a line, so a longer one is refused: a
-// single cell of a megabyte holds a list up for seconds.
-inline constexpr std::size_t kMaxResultLineBytes = 4 << 10;
-// Above any file of a grade's rows within those limits; the readers hold a file whole, so a larger one
-// is not even read.
+// A list has a question column per key slot. A key may name a question twice, so it holds more
+// questions than the largest sheet has.
+inline constexpr int kMaxResultQuestions = CQMKApp::kMaxQuestions;
+// The fixed columns, the questions of the largest key and the empty title after a last comma take 205;
+// the rest are for the columns a teacher adds in a spreadsheet (主观题, 总成绩, 排名). A row keeps one
+// field per column, so this bounds what a file of short lines costs.
+inline constexpr int kMaxResultColumns = 256;
+// The longest line the program writes is under 3.5 KB: a title of 199 "第<n>题" with any item number,
+// or a row of a roster's exam number, name and class (at most 15, 32 and 32 bytes), a 42-character
+// total and 199 answer cells of at most 12 bytes ("【ABCDEFGH】"). The rest leaves a teacher's columns
+// room. The windows lay out every cell of a line, so a longer one is refused: a single cell of a
+// megabyte holds a list up for seconds.
+inline constexpr std::size_t kMaxResultLineBytes = 8 << 10;
+// A title and the most rows, every line as long as a line may be, after a backup's key lines: the
+// readers hold a file whole, so a larger one is not even read.
 inline constexpr std::size_t kMaxResultFileBytes = 16 << 20;
 
 // "<path>：<reason>，请检查".
 std::string RefusedFileText(const std::filesystem::path& path, std::string_view reason);
 
 // A result file's lines one at a time: the file and each line within the limits above, its title naming
-// no more questions than the largest sheet type of the catalogue, its rows no more than a grade holds.
+// no more questions than a key holds and no more columns than a list keeps, its rows no more than a
+// grade holds.
 class ResultLineReader {
 public:
     explicit ResultLineReader(std::string_view bytes);
 
     // The next line without its end, or nothing at the end of the file or once it is refused.
     std::optional<std::string_view> next();
-    // next() for a title line whose first `headFields` titles are no questions. Its questions are counted
-    // by its commas before the line is split or checked for its length, so that a title naming more
-    // questions than any sheet is refused for what it is.
+    // next() for a title line whose first `headFields` titles are no questions. Its questions and columns
+    // are counted before the line is split or checked for its length, so that a title naming more of
+    // them than a list keeps is refused for what it is.
     std::optional<std::string_view> nextTitle(int headFields);
     // next() for a row after the title, the file refused at a row more than a grade holds.
     std::optional<std::string_view> nextRow();
