@@ -76,7 +76,7 @@ ResultFileRead ParseResultFile(std::string_view bytes)
         content.title = {std::string(*title), SplitFields(FromGbk(*title), ',')};
         rowFields = std::max(rowFields, content.title.fields.size());
     }
-    while (const std::optional<std::string_view> line = lines.nextRow())
+    while (const std::optional<std::string_view> line = lines.next())
         content.rows.push_back({std::string(*line), SplitFields(FromGbk(*line), ',', rowFields)});
     if (!lines.refusal().empty())
         return {std::nullopt, lines.refusal()};

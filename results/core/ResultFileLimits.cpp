@@ -41,11 +41,17 @@ std::optional<std::string_view> ResultLineReader::next()
 
 std::optional<std::string_view> ResultLineReader::checkedLength(std::optional<std::string_view> line)
 {
-    if (line && line->size() > kMaxResultLineBytes) {
-        refuse("第" + std::to_string(lineNumber()) + "行超过" + SizeText(kMaxResultLineBytes));
+    if (line && tooLong(*line, lineNumber()))
         return std::nullopt;
-    }
     return line;
+}
+
+bool ResultLineReader::tooLong(std::string_view line, int number)
+{
+    if (line.size() <= kMaxResultLineBytes)
+        return false;
+    refuse("第" + std::to_string(number) + "行超过" + SizeText(kMaxResultLineBytes));
+    return true;
 }
 
 std::optional<std::string_view> ResultLineReader::nextTitle(int headFields)
@@ -62,17 +68,23 @@ std::optional<std::string_view> ResultLineReader::nextTitle(int headFields)
         refuse("标题超过" + std::to_string(kMaxResultColumns) + "列");
         return std::nullopt;
     }
-    return checkedLength(line);
+    if (!checkedLength(line) || !rowsWithinLimits())
+        return std::nullopt;
+    return line;
 }
 
-std::optional<std::string_view> ResultLineReader::nextRow()
+bool ResultLineReader::rowsWithinLimits()
 {
-    const std::optional<std::string_view> line = next();
-    if (line && ++m_rows > kMaxResultRows) {
-        refuse("阅卷记录超过" + std::to_string(kMaxResultRows) + "条，多于一个年级的学生人数");
-        return std::nullopt;
+    TextLineReader ahead = m_lines;
+    for (int rows = 1; const std::optional<std::string_view> row = ahead.next(); ++rows) {
+        if (tooLong(*row, ahead.lineNumber()))
+            return false;
+        if (rows > kMaxResultRows) {
+            refuse("阅卷记录超过" + std::to_string(kMaxResultRows) + "条，多于一个年级的学生人数");
+            return false;
+        }
     }
-    return line;
+    return true;
 }
 
 } // namespace qmk

@@ -45,10 +45,10 @@ public:
     std::optional<std::string_view> next();
     // next() for a title line whose first `headFields` titles are no questions. Its questions and columns
     // are counted before the line is split or checked for its length, so that a title naming more of
-    // them than a list keeps is refused for what it is.
+    // them than a list keeps is refused for what it is. The rows after it are counted and measured
+    // before any is given, so a file refused for them, a row more than a grade holds or a line too
+    // long, costs nothing beyond its bytes.
     std::optional<std::string_view> nextTitle(int headFields);
-    // next() for a row after the title, the file refused at a row more than a grade holds.
-    std::optional<std::string_view> nextRow();
     // The number of the line `next` gave last, from 1.
     int lineNumber() const { return m_lines.lineNumber(); }
     // Why the file is refused; empty while it is not.
@@ -60,9 +60,13 @@ private:
     std::optional<std::string_view> take();
     // The line, or nothing with the file refused when it is longer than a line may be.
     std::optional<std::string_view> checkedLength(std::optional<std::string_view> line);
+    // Refuses the file when line `number` is longer than a line may be.
+    bool tooLong(std::string_view line, int number);
+    // Whether the lines after the title are no more rows than a grade holds, none longer than a line
+    // may be; the file is refused at the first that is not.
+    bool rowsWithinLimits();
 
     TextLineReader m_lines;
-    int m_rows = 0;
     std::string m_refusal;
 };
 
