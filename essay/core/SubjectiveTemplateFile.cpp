@@ -7,7 +7,6 @@
 #include "TextFile.h"
 
 #include <algorithm>
-#include <system_error>
 
 namespace qmk {
 
@@ -45,12 +44,12 @@ std::vector<SubjectiveQuestion> ParseTemplateFile(std::string_view bytes)
 TemplateLoad ReadTemplateFile(const std::filesystem::path& path)
 {
     const std::string name = path.filename().string();
-    std::error_code sizeError;
-    if (const std::uintmax_t size = std::filesystem::file_size(path, sizeError); !sizeError && size > kMaxTemplateBytes)
-        return {{}, name + "：文件超过" + std::to_string(kMaxTemplateBytes >> 10) + "KB，不是主观题模板，请检查"};
-    const std::optional<std::string> bytes = ReadFileBytes(path);
+    // One byte more than a template may hold tells a larger file, however it grows while it is read.
+    const std::optional<std::string> bytes = ReadFileHead(path, kMaxTemplateBytes + 1);
     if (!bytes)
         return {{}, MissingFileText(path)};
+    if (bytes->size() > kMaxTemplateBytes)
+        return {{}, name + "：文件超过" + std::to_string(kMaxTemplateBytes >> 10) + "KB，不是主观题模板，请检查"};
     if (const std::size_t questions = LineCount(*bytes); questions > static_cast<std::size_t>(kMaxSubjectiveQuestions))
         return {{}, name + "：模板有" + std::to_string(questions) + "道题，超过主观题最多的"
                         + std::to_string(kMaxSubjectiveQuestions) + "道，未导入，请检查"};

@@ -3,7 +3,7 @@
 
 #include "EssayRows.h"
 
-#include <cstdint>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,8 +19,8 @@ std::string TemplateFileBytes(const std::vector<SubjectiveQuestion>& questions);
 std::vector<SubjectiveQuestion> ParseTemplateFile(std::string_view bytes);
 
 // Far above 50 questions of a two-digit number, a 20-byte alias and a 4-character full mark; a larger
-// file is refused by its size, unread.
-inline constexpr std::uintmax_t kMaxTemplateBytes = 64u << 10;
+// file is refused once one byte more has been read.
+inline constexpr std::size_t kMaxTemplateBytes = 64u << 10;
 
 struct TemplateLoad {
     std::vector<SubjectiveQuestion> questions;

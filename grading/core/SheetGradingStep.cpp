@@ -8,6 +8,7 @@
 #include "MarkFile.h"
 #include "CNumbers.h"
 #include "QMKApp.h"
+#include "ResultFileLimits.h"
 #include "ResultTable.h"
 #include "SheetGradingHost.h"
 #include "SheetFileWriter.h"
@@ -21,6 +22,11 @@ namespace {
 
 constexpr std::string_view kPictureNotSaved = "\r\n保存图片失败\r\n";
 constexpr std::string_view kMarkFileNotSaved = "保存qmk文件失败\r\n";
+
+std::string ListFullText()
+{
+    return "阅卷记录已达" + std::to_string(qmk::kMaxResultRows) + "条，不能再增加，本张答题卡未记录";
+}
 
 // Holds the re-entrancy flag for the whole step, whichever way it ends.
 class StepRunning {
@@ -53,18 +59,26 @@ std::optional<GradeOutcome> SheetGradingStep::refusal(const SheetGradingOptions&
     // A sheet that arrives while a conflict question of the running step is open is dropped.
     if (m_bInGradeSheet)
         return GradeOutcome::Busy;
-    if (!CreateCard(m_app.m_strLayoutClass)) {
-        if (TraitsOf(options.variant).camera) {
-            m_host.killTimer(CaptureTimer::AutoCapture);
-            m_host.killTimer(CaptureTimer::TimedCapture);
-        }
-        m_host.showMessage("请先录入标准答案");
-        return GradeOutcome::NoAnswerKey;
-    }
+    if (!CreateCard(m_app.m_strLayoutClass))
+        return stopCapturing(options, "请先录入标准答案", GradeOutcome::NoAnswerKey);
     if (!options.grading)
         return GradeOutcome::NotGrading;
+    // No file the program writes holds more rows than a grade has students, and none it reads may.
+    if (m_results.rowCount() >= qmk::kMaxResultRows)
+        return stopCapturing(options, ListFullText(), GradeOutcome::ListFull);
     m_strCode.clear();
     return std::nullopt;
+}
+
+GradeOutcome SheetGradingStep::stopCapturing(const SheetGradingOptions& options, const std::string& message,
+                                             GradeOutcome outcome)
+{
+    if (TraitsOf(options.variant).camera) {
+        m_host.killTimer(CaptureTimer::AutoCapture);
+        m_host.killTimer(CaptureTimer::TimedCapture);
+    }
+    m_host.showMessage(message);
+    return outcome;
 }
 
 SheetReadingSetup SheetGradingStep::ReadingSetup(const SheetGradingOptions& options) const

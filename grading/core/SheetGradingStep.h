@@ -41,6 +41,7 @@ enum class GradeOutcome {
     NoSheet,        // no 8-bit grey sheet was handed over
     SameAsNewest,   // the number equals the newest row's: the sheet was seen already
     Ignored,        // the teacher dropped the sheet in a conflict question
+    ListFull,       // the list holds as many rows as a grade has students: "阅卷记录已达1999条…"
 };
 
 class SheetGradingStep {
@@ -68,6 +69,8 @@ private:
 
     // Why no sheet can be graded now, with the window told; none when the step may go on.
     std::optional<GradeOutcome> refusal(const SheetGradingOptions& options);
+    // The camera's captures stop and the window shows why no sheet is graded.
+    GradeOutcome stopCapturing(const SheetGradingOptions& options, const std::string& message, GradeOutcome outcome);
     GradeOutcome grade(const SheetReading& reading, const SheetGradingOptions& options);
 
     Checks checkExamNumber(const SheetGradingOptions& options, const VariantTraits& traits,

@@ -78,7 +78,7 @@ BackupRestore::Parsed BackupRestore::Parse(std::string_view bytes)
     backup.m_questionTitles.assign(title.begin() + headFields, title.end());
     // The table cuts every record to its columns.
     const std::size_t columns = backup.tableTitles().size();
-    while ((line = lines.nextRow()))
+    while ((line = lines.next()))
         backup.m_records.push_back(qmk::SplitFields(qmk::FromGbk(*line), ',', columns));
     if (!lines.refusal().empty())
         return oversized(lines.refusal());

@@ -40,8 +40,8 @@ public:
 
     // The file's bytes. FaultyData when a key line of four or six fields has an empty field or lies past
     // the last key slot, or the title is not a backup's; Oversized beyond the limits of
-    // ResultFileLimits.h, with more question titles than any sheet has or more records than a grade has
-    // students. Nothing is taken of a line beyond what the table keeps.
+    // ResultFileLimits.h, with more question titles than a key holds, more titles than a list keeps or
+    // more records than a grade has students. Nothing is taken of a line beyond what the table keeps.
     static Parsed Parse(std::string_view bytes);
 
     // Reads, checks and applies the backup at `path`: the key into `app`, the rows into `table`, then

@@ -21,7 +21,8 @@ bool HasUnansweredCell(const std::vector<std::string>& cells, const std::string&
 
 } // namespace
 
-CorrectionList::CorrectionList(const ResultFileContent& file, bool onlyMissed) : m_titles(file.title.storedFields())
+CorrectionList::CorrectionList(const ResultFileContent& file, bool onlyMissed)
+    : m_titles(file.title.storedFields()), m_questionColumns(file.questionColumnCount())
 {
     if (file.title.bytes.empty() && file.rows.empty())
         m_titles.clear();  // an empty file gives no columns
@@ -53,24 +54,17 @@ void CorrectionList::placeScore(int row, const RowScore& score)
     if (row < 0 || row >= rowCount())
         return;
     std::vector<std::string>& cells = m_rows[row];
-    auto place = [&](int column, const std::string& text) {
-        if (column < columnCount())
-            cells[column] = ToGbk(text);
-    };
-    place(kTotal, score.total);
-    for (std::size_t q = 0; q < score.cells.size(); ++q)
-        place(kFirstQuestion + static_cast<int>(q), score.cells[q]);
-}
-
-int CorrectionList::questionColumnCount() const
-{
-    const int trailingEmpty = !m_titles.empty() && m_titles.back().empty() ? 1 : 0;
-    return std::max(0, columnCount() - kFirstQuestion - trailingEmpty);
+    if (kTotal < columnCount())
+        cells[kTotal] = ToGbk(score.total);
+    const std::size_t questions = std::min(score.cells.size(), static_cast<std::size_t>(m_questionColumns));
+    for (std::size_t q = 0; q < questions; ++q)
+        cells[kFirstQuestion + q] = ToGbk(score.cells[q]);
 }
 
 std::string CorrectionList::fileBytes() const
 {
-    const int lastColumn = kFirstQuestion + questionColumnCount();
+    const int trailingEmpty = !m_titles.empty() && m_titles.back().empty() ? 1 : 0;
+    const int lastColumn = std::max<int>(kFirstQuestion, columnCount() - trailingEmpty);
     std::string bytes = ToGbk("考号,姓名,班级,总分,");
     for (int column = kFirstQuestion; column < lastColumn; ++column)
         bytes += m_titles[column] + ",";

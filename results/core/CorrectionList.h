@@ -9,9 +9,9 @@ namespace qmk {
 struct ResultFileContent;
 struct RowScore;
 
-// Every title field of result.csv is a column, the empty one after the last comma included. Cells keep
-// the file's bytes, so a save gives back every byte that was not corrected, bytes that are not valid GBK
-// included; texts come and go as UTF-8.
+// Every title field of result.csv is a column, the empty one after the last comma included, and so are
+// the columns a teacher added after the questions. Cells keep the file's bytes, so a save gives back every
+// byte that was not corrected, bytes that are not valid GBK included; texts come and go as UTF-8.
 class CorrectionList {
 public:
     enum Column { kExamNumber = 0, kName = 1, kClass = 2, kTotal = 3, kFirstQuestion = 4 };
@@ -28,20 +28,22 @@ public:
     // The cell's text, or an empty text outside the list.
     std::string cell(int row, int column) const;
 
-    // The total and the answer cells of a row scored again; columns 0 to 2 stay as they are.
+    // The total and the answer cells of a row scored again, each cell in its question's column; columns
+    // 0 to 2 and a teacher's columns stay as they are.
     void placeScore(int row, const RowScore& score);
 
-    // The question columns: every column after the total but an empty-titled last one.
-    int questionColumnCount() const;
-    // result.csv as a save writes it: "考号,姓名,班级,总分," and the question titles, every listed row's
-    // first four cells and question cells, each followed by a comma, then the rows kept aside unchanged;
-    // every line ends in CR LF.
+    // The title's question columns after the total (ResultFileContent::questionColumnCount).
+    int questionColumnCount() const { return m_questionColumns; }
+    // result.csv as a save writes it: "考号,姓名,班级,总分," and the titles of the columns after them,
+    // every listed row's cells, each followed by a comma, then the rows kept aside unchanged; every line
+    // ends in CR LF. Every column is written but an empty-titled last one, which the commas give back.
     std::string fileBytes() const;
 
 private:
     std::vector<std::string> m_titles;              // GBK
     std::vector<std::vector<std::string>> m_rows;   // GBK, one cell per column
     std::vector<std::string> m_hiddenRows;          // the lines kept aside, as read
+    int m_questionColumns = 0;
 };
 
 } // namespace qmk

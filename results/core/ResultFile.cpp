@@ -5,6 +5,7 @@
 #include "CNumbers.h"
 #include "FileFailure.h"
 #include "Gbk.h"
+#include "QuestionColumns.h"
 #include "ResultFileLimits.h"
 #include "ResultTable.h"
 #include "TextFile.h"
@@ -56,6 +57,11 @@ double ResultFileLine::totalValue() const
     return LeadingReal(total());
 }
 
+int ResultFileContent::questionColumnCount() const
+{
+    return QuestionColumnCount(title.fields, ResultFileLine::kFirstQuestion);
+}
+
 std::string ResultFileRead::failureText(const std::filesystem::path& shown) const
 {
     return refusal.empty() ? MissingFileText(shown) : RefusedFileText(shown, refusal);
@@ -70,7 +76,7 @@ ResultFileRead ParseResultFile(std::string_view bytes)
         content.title = {std::string(*title), SplitFields(FromGbk(*title), ',')};
         rowFields = std::max(rowFields, content.title.fields.size());
     }
-    while (const std::optional<std::string_view> line = lines.nextRow())
+    while (const std::optional<std::string_view> line = lines.next())
         content.rows.push_back({std::string(*line), SplitFields(FromGbk(*line), ',', rowFields)});
     if (!lines.refusal().empty())
         return {std::nullopt, lines.refusal()};

@@ -45,8 +45,12 @@ struct ResultFileLine {
 };
 
 struct ResultFileContent {
-    ResultFileLine title;              // "考号,姓名,班级,总分,<questions>,"
+    ResultFileLine title;              // "考号,姓名,班级,总分,<questions>,", maybe with a teacher's columns
     std::vector<ResultFileLine> rows;  // every further line, in file order
+
+    // The title's question columns from column 4 on (QuestionColumnCount); a teacher's columns after
+    // them are none.
+    int questionColumnCount() const;
 };
 
 // result.csv as read, or why not.
@@ -61,8 +65,8 @@ struct ResultFileRead {
 
 // Splits result.csv's bytes into its title and rows; an empty file has an empty title and no rows. A row
 // keeps the fields the title names, and four at least. Refused: a file or line beyond the limits of
-// ResultFileLimits.h, a title naming more questions than any sheet has, more rows than a grade has
-// students.
+// ResultFileLimits.h, a title naming more questions than a key holds or more columns than a list keeps,
+// more rows than a grade has students.
 ResultFileRead ParseResultFile(std::string_view bytes);
 // The grade's result.csv, read no further than a refusal needs.
 ResultFileRead ReadResultFile(const std::filesystem::path& path);

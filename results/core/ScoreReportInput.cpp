@@ -3,6 +3,7 @@
 
 #include "AnswerKeySlots.h"
 #include "DatedScoreFile.h"
+#include "QuestionColumns.h"
 #include "ResultFile.h"
 #include "ResultTable.h"
 
@@ -54,9 +55,7 @@ ScoreReportInput ScoreReportInputOf(std::string title, const std::vector<std::st
                                     const std::vector<std::vector<std::string>>& rows, std::vector<KeyAnswer> key)
 {
     constexpr int kFirst = ResultFileLine::kFirstQuestion;
-    int end = static_cast<int>(columnTitles.size());
-    if (end > kFirst && columnTitles.back().empty())
-        --end;
+    const int end = kFirst + QuestionColumnCount(columnTitles, kFirst);
     ScoreReportInput input{std::move(title), {}, {}, std::move(key)};
     for (int column = kFirst; column < end; ++column)
         input.questionTitles.push_back(columnTitles[column]);

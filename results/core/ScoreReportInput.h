@@ -52,7 +52,8 @@ struct ScoreReportInput {
 ScoreReportInput ScoreReportInputOf(const ResultTable& table, const CQMKApp& key, const CalendarDate& date);
 
 // Rows laid out as result.csv's fields (exam number, name, class, total, then the answer cells) under
-// the columns of its title line. The empty last title that the line's final comma leaves is no question.
+// the columns of its title line. Its question columns are those QuestionColumnCount finds: a teacher's
+// columns after them and the empty last title that the line's final comma leaves are no questions.
 ScoreReportInput ScoreReportInputOf(std::string title, const std::vector<std::string>& columnTitles,
                                     const std::vector<std::vector<std::string>>& rows, std::vector<KeyAnswer> key);
 

@@ -120,6 +120,18 @@ TEST(TemplateFile, RefusesMoreQuestionsThanASheetCanHave)
     }
 }
 
+// A file that holds more than the size it stated, as one growing while it is read does, is read no
+// further than a template can be. The kernel's symbol list states the size 0 and holds megabytes.
+TEST(TemplateFile, ReadsNoFurtherThanATemplateWhateverSizeTheFileStated)
+{
+    const std::filesystem::path symbols = "/proc/kallsyms";
+    std::error_code error;
+    const std::optional<std::string> head = ReadFileHead(symbols, kMaxTemplateBytes + 1);
+    if (std::filesystem::file_size(symbols, error) != 0 || error || !head || head->size() <= kMaxTemplateBytes)
+        GTEST_SKIP() << symbols << " states its size here, or holds less than a template may";
+    EXPECT_EQ(ReadTemplateFile(symbols).failure, "kallsyms：文件超过64KB，不是主观题模板，请检查");
+}
+
 TEST(ResultFile, EveryStudentWithFivePlusNCommaEndedFields)
 {
     ScopedWorkDir dir;

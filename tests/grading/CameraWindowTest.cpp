@@ -1,5 +1,6 @@
 // The camera window end to end, offscreen: a stand-in device plays frames of rendered sheets held
 // under the camera, and the window grades them into rows, pictures and mark files.
+#include "BackupFile.h"
 #include "CalendarDate.h"
 #include "CameraGradingDlg.h"
 #include "CardCatalog.h"
@@ -256,6 +257,40 @@ TEST_F(CameraWindowTest, ManualModeGradesExactlyOneSheetPerStart)
     EXPECT_EQ(dlg.Results().cell(0, ResultTable::kFirstQuestion), "【漏选】");
     EXPECT_EQ(dlg.Results().cell(0, ResultTable::kScore), "3.0");
     dlg.close();
+}
+
+// A list of as many rows as a grade has students takes no further sheet, even where 忽略考号 checks no
+// duplicate: the window says so, ends the run and keeps every row.
+TEST_F(CameraWindowTest, AListAtAGradesStudentsTakesNoFurtherSheetAndSaysSo)
+{
+    ResultTable earlier;
+    earlier.setTitles(ResultTable::TitlesForKey(app));
+    for (int row = 1; row <= CQMKApp::kMaxStudents; ++row) {
+        earlier.insertTopRow();
+        earlier.setCell(0, ResultTable::kSequence, std::to_string(row));
+        earlier.setCell(0, ResultTable::kExamNumber, "XXXX");
+    }
+    ASSERT_TRUE(qmk::WriteFileAtomically("interrupt.bak", qmk::JoinGbkLines(BackupFileLines(app, earlier))));
+    ASSERT_TRUE(qmk::WriteFileAtomically(
+        "qmk.ini", qmk::JoinGbkLines({"[LastTime]", "grade=初一", "subject=数学", "cardtype=20题答题卡横选"})));
+    Hold(std::nullopt, 20);
+    Hold(kSheetB, 400, 4);
+
+    CCameraGradingDlg dlg(nullptr, m_timings);
+    dlg.show();
+    dlg.OpenBackup("interrupt.bak");
+    ASSERT_EQ(dlg.Results().rowCount(), 1999);
+    OpenCamera(dlg);
+    SetMode(dlg, 1021);
+    window_input::Tick(*dlg.findChild<QCheckBox*>(QStringLiteral("1140")));
+    dlg.OnStartStop();
+    const QString full = QStringLiteral("阅卷记录已达1999条，不能再增加，本张答题卡未记录");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countMessages(full) == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Engine().manualRunActive(); }, 5000));
+    EXPECT_EQ(dlg.Results().rowCount(), 1999);
+    EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("1057"))->text(), QStringLiteral("1999"));
+    EXPECT_EQ(StartCaption(dlg), QStringLiteral("开始阅卷"));
+    EXPECT_FALSE(dlg.IsGrading());
 }
 
 TEST_F(CameraWindowTest, ClosingDuringGradingJoinsEveryThread)

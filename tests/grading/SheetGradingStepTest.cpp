@@ -401,6 +401,55 @@ TEST_F(GradingStepTest, ManualModeMayIgnoreTheNumberAndStopsAfterOneSheet)
     EXPECT_EQ(host.only({"close analysis"}).size(), 1u);
 }
 
+// A list takes no more rows than a grade has students, the most any reader of the files written from it
+// takes. A run that ignores the number checks no duplicate, so it reaches that many: the sheet past it is
+// not graded, the teacher is told and the camera stops capturing, and every row stays as it was.
+TEST_F(GradingStepTest, AListAtAGradesStudentsTakesNoFurtherSheetAndSaysSo)
+{
+    for (int row = 1; row < CQMKApp::kMaxStudents; ++row) {
+        results.insertTopRow();
+        results.setCell(0, ResultTable::kSequence, std::to_string(row));
+        results.setCell(0, ResultTable::kExamNumber, "XXXX");
+        results.setCell(0, ResultTable::kScore, "1.0");
+    }
+    SheetGradingOptions options = Options(GradingVariant::CameraManual);
+    options.ignoreCode = true;
+    ASSERT_EQ(step.GradeSheet(Sheet("1234"), options), GradeOutcome::RowAdded);
+    ASSERT_EQ(results.rowCount(), 1999);
+    EXPECT_EQ(results.cell(0, ResultTable::kScore), "6.0");
+    const std::vector<std::string> scores = Column(ResultTable::kScore);
+    const std::string log = host.logText;
+    const std::vector<int> backups = host.backupRows;
+
+    const std::string full = "message 阅卷记录已达1999条，不能再增加，本张答题卡未记录";
+    const struct {
+        GradingVariant variant;
+        std::vector<std::string> events;
+    } cases[] = {
+        {GradingVariant::CameraManual, {"kill 0", "kill 1", full}},
+        {GradingVariant::CameraAutomatic, {"kill 0", "kill 1", full}},
+        {GradingVariant::CameraTimed, {"kill 0", "kill 1", full}},
+        {GradingVariant::ImageFolder, {full}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.variant));
+        host.events.clear();
+        options.variant = c.variant;
+        EXPECT_EQ(step.GradeSheet(Sheet("5555"), options), GradeOutcome::ListFull);
+        EXPECT_EQ(host.events, c.events);
+        EXPECT_EQ(Column(ResultTable::kScore), scores);
+        EXPECT_EQ(host.logText, log);
+        EXPECT_EQ(host.backupRows, backups);
+        EXPECT_FALSE(std::filesystem::exists("data/初一/bmps/5555.bmp"));
+    }
+
+    // A row the teacher deletes makes room for the next sheet.
+    results.removeRow(5);
+    options.variant = GradingVariant::ImageFolder;
+    EXPECT_EQ(step.GradeSheet(Sheet("5555"), options), GradeOutcome::RowAdded);
+    EXPECT_EQ(results.cell(0, ResultTable::kExamNumber), "5555");
+}
+
 TEST_F(GradingStepTest, FileFailuresAreLoggedAndGradingGoesOn)
 {
     std::filesystem::remove_all("data/初一/bmps");

@@ -7,6 +7,7 @@
 #include "Gbk.h"
 #include "GoldenExam.h"
 #include "QMKApp.h"
+#include "ReportInput.h"
 #include "ResultFile.h"
 #include "ScopedWorkDir.h"
 #include "TextFile.h"
@@ -78,6 +79,23 @@ TEST(CorrectionList, ACorrectionChangesTheTotalAndTheKeysQuestionsAndKeepsEveryC
               Line("考号,姓名,班级,总分,第1题,第2题,第3题,第4题,第5题,"));
     EXPECT_NE(saved.find(Line("1001,张三,1,4.0,【漏选】,B,C,D,AB,")), std::string::npos);
     EXPECT_NE(saved.find("1005,\xFF\xFE,1,8.0," + ToGbk("【B】") + ",B,C,D,AB,\r\n"), std::string::npos);
+}
+
+// Columns a teacher adds after the questions in a spreadsheet are listed and written back as they were:
+// no question of a longer key is scored into them, and the reports count no question in them.
+TEST(CorrectionList, ColumnsATeacherAddedAfterTheQuestionsAreKeptAndNeverScored)
+{
+    const std::string title = "考号,姓名,班级,总分,第1题,第2题,主观题,总成绩,排名";
+    const ResultFileContent file = golden::ParsedResultFile(Line(title.c_str()) + Line("1001,张三,1,2.0,A,B,30,32.0,1"));
+    EXPECT_EQ(file.questionColumnCount(), 2);
+    CorrectionList list(file, false);
+    EXPECT_EQ(list.questionColumnCount(), 2);
+    list.placeScore(0, RowScore{"4.0", {"【C】", "D", "E", "F"}});  // a key of four questions
+    EXPECT_EQ(list.fileBytes(), Line((title + ",").c_str()) + Line("1001,张三,1,4.0,【C】,D,30,32.0,1,"));
+
+    const std::vector<std::string> titles = file.title.fields;
+    const ReportInput input = ReportInputOf(kGrade, "数学", 0, golden::kDate, titles, {file.rows[0].fields}, {});
+    EXPECT_EQ(input.listing.questionTitles, (std::vector<std::string>{"第1题", "第2题"}));
 }
 
 TEST(CorrectionList, ShortRowsGetEmptyCellsLongRowsLoseTheirExtraFieldsAndAnEmptyFileHasNoColumns)

@@ -12,9 +12,10 @@
 
 namespace oversized {
 
-// The largest sheet type has 100 questions; a grade's roster holds 1999 students.
-constexpr int kMostQuestions = 100;
+// An answer key holds 199 questions; a grade's roster holds 1999 students; a list keeps 256 columns.
+constexpr int kMostQuestions = 199;
 constexpr int kMostRows = 1999;
+constexpr int kMostColumns = 256;
 constexpr std::size_t kFileLimit = 16u << 20;
 
 // Megabytes, for memory bounds that read as such.
@@ -24,7 +25,7 @@ constexpr std::int64_t MB(std::int64_t megabytes)
 }
 
 // The answer cells of a row, the longest kind of cell the grading step writes in each; no more than a
-// sheet has, so that a file naming more questions is within every other limit.
+// key holds, so that a file naming more questions is within every other limit.
 inline std::string AnswerCells(int questions)
 {
     std::string cells;
@@ -41,26 +42,43 @@ inline std::string QuestionTitles(int questions)
     return titles;
 }
 
-// result.csv with `questions` question columns and `rows` rows as the save writes it, every field
-// followed by a comma; every row's name is `name`.
-inline std::string ResultFile(int questions, int rows, std::string_view name)
+// Columns a teacher adds after the questions: their titles, and a row's cells in them.
+inline std::string AddedTitles(int added)
 {
-    std::vector<std::string> lines{"考号,姓名,班级,总分" + QuestionTitles(questions) + ","};
+    std::string titles;
+    for (int column = 1; column <= added; ++column)
+        titles += ",附加" + std::to_string(column);
+    return titles;
+}
+inline std::string AddedCells(int added)
+{
+    std::string cells;
+    for (int column = 1; column <= added; ++column)
+        cells += ",1";
+    return cells;
+}
+
+// result.csv with `questions` question columns and `rows` rows as the save writes it, every field
+// followed by a comma, and `added` columns a teacher appended; every row's name is `name`.
+inline std::string ResultFile(int questions, int rows, std::string_view name, int added = 0)
+{
+    std::vector<std::string> lines{"考号,姓名,班级,总分" + QuestionTitles(questions) + AddedTitles(added) + ","};
     for (int row = 1; row <= rows; ++row)
         lines.push_back(std::to_string(100000 + row) + "," + std::string(name) + ",1,1.0" + AnswerCells(questions)
-                        + ",");
+                        + AddedCells(added) + ",");
     return qmk::JoinGbkLines(lines);
 }
 constexpr int kResultFileFirstRowLine = 2;
 
 // interrupt.bak with one key line, `questions` question titles and `rows` records as the backup
-// writes them; every record's name is `name`.
-inline std::string Backup(int questions, int rows, std::string_view name)
+// writes them, and `added` columns more, as no backup has; every record's name is `name`.
+inline std::string Backup(int questions, int rows, std::string_view name, int added = 0)
 {
-    std::vector<std::string> lines{"1 S A 1.0", "阅卷记录", "序号,考号,姓名,班级,总分" + QuestionTitles(questions)};
+    std::vector<std::string> lines{"1 S A 1.0", "阅卷记录",
+                                   "序号,考号,姓名,班级,总分" + QuestionTitles(questions) + AddedTitles(added)};
     for (int row = 1; row <= rows; ++row)
         lines.push_back(std::to_string(row) + "," + std::to_string(100000 + row) + "," + std::string(name)
-                        + ",1,1.0" + AnswerCells(questions));
+                        + ",1,1.0" + AnswerCells(questions) + AddedCells(added));
     return qmk::JoinGbkLines(lines);
 }
 constexpr int kBackupFirstRowLine = 4;
@@ -83,14 +101,17 @@ std::vector<Refused> RefusedFiles(Build of, int firstRowLine)
     std::string large;
     while (large.size() <= kFileLimit)
         large += std::string(63, 'x') + "\n";
-    const std::string tooManyQuestions = "题目数量超过答题卡最大题目数量100";
+    const std::string tooManyQuestions = "题目数量超过标准答案最多的199题";
+    const std::string tooLong = "第" + std::to_string(firstRowLine) + "行超过8KB";
     return {
-        {"a question more than any sheet", of(kMostQuestions + 1, 1, "学生"), tooManyQuestions},
-        {"a row more than a grade holds", of(kMostQuestions, kMostRows + 1, "学生"),
+        {"a question more than a key holds", of(kMostQuestions + 1, 1, "学生", 0), tooManyQuestions},
+        {"a row more than a grade holds", of(kMostQuestions, kMostRows + 1, "学生", 0),
          "阅卷记录超过1999条，多于一个年级的学生人数"},
-        {"1000 questions and 2000 rows", of(1000, 2000, "学生"), tooManyQuestions},
-        {"a line of 4 MB of commas", of(1, 1, commas), "第" + std::to_string(firstRowLine) + "行超过4KB"},
-        {"names of 1 MB", of(1, 4, longName), "第" + std::to_string(firstRowLine) + "行超过4KB"},
+        {"1000 questions and 2000 rows", of(1000, 2000, "学生", 0), tooManyQuestions},
+        {"a column more than a list keeps", of(kMostQuestions, 1, "学生", kMostColumns - 5 - kMostQuestions + 1),
+         "标题超过256列"},
+        {"a line of 4 MB of commas", of(1, 1, commas, 0), tooLong},
+        {"names of 1 MB", of(1, 4, longName, 0), tooLong},
         {"a file of more than 16 MB", large, "文件超过16MB"},
     };
 }

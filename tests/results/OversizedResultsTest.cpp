@@ -74,21 +74,12 @@ TEST(OversizedBackup, TheMostAGradeHoldsIsResumedAndAnythingBeyondIsRefusedBefor
 }
 
 // The report window reads result.csv as ReadGradeResultFile does, the correction window as
-// LoadCorrectionList does (and the essay window and the collaboration client the same way).
+// LoadCorrectionList does (and the essay window and the collaboration client the same way). The refusals
+// are measured first: under the sanitizers what the largest list leaves behind would count for them.
 TEST(OversizedResultFile, TheMostAGradeHoldsIsListedAndAnythingBeyondIsRefused)
 {
     ScopedWorkDir dir;
     const char* const path = "data/初一/result.csv";
-    dir.write(path, oversized::ResultFile(oversized::kMostQuestions, oversized::kMostRows, "学生"));
-    const qmk::FileRead<qmk::ResultFileContent> most = qmk::ReadGradeResultFile("初一");
-    ASSERT_TRUE(most.content) << most.failure;
-    EXPECT_EQ(most.content->rows.size(), static_cast<std::size_t>(oversized::kMostRows));
-    EXPECT_EQ(most.content->rows.back().answerCell(oversized::kMostQuestions), "【ABCDEFGH】");
-    const qmk::CorrectionListLoad listed = qmk::LoadCorrectionList("初一", false);
-    EXPECT_FALSE(listed.failure);
-    EXPECT_EQ(listed.list.rowCount(), oversized::kMostRows);
-    EXPECT_EQ(listed.list.questionColumnCount(), oversized::kMostQuestions);
-
     for (const oversized::Refused& file :
          oversized::RefusedFiles(&oversized::ResultFile, oversized::kResultFileFirstRowLine)) {
         SCOPED_TRACE(file.what);
@@ -102,6 +93,16 @@ TEST(OversizedResultFile, TheMostAGradeHoldsIsListedAndAnythingBeyondIsRefused)
         EXPECT_EQ(load.failure, RefusalText(path, file.reason));
         EXPECT_EQ(load.list.rowCount() + load.list.hiddenRowCount(), 0);
     }
+
+    dir.write(path, oversized::ResultFile(oversized::kMostQuestions, oversized::kMostRows, "学生"));
+    const qmk::FileRead<qmk::ResultFileContent> most = qmk::ReadGradeResultFile("初一");
+    ASSERT_TRUE(most.content) << most.failure;
+    EXPECT_EQ(most.content->rows.size(), static_cast<std::size_t>(oversized::kMostRows));
+    EXPECT_EQ(most.content->rows.back().answerCell(oversized::kMostQuestions), "【ABCDEFGH】");
+    const qmk::CorrectionListLoad listed = qmk::LoadCorrectionList("初一", false);
+    EXPECT_FALSE(listed.failure);
+    EXPECT_EQ(listed.list.rowCount(), oversized::kMostRows);
+    EXPECT_EQ(listed.list.questionColumnCount(), oversized::kMostQuestions);
 }
 
 // A mark file counts its first 800 lines and LastExamKeys.csv its first 199 key lines: what follows,
