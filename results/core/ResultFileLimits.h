@@ -2,6 +2,7 @@
 #pragma once
 
 #include "QMKApp.h"
+#include "StudentEntry.h"
 #include "TextLineReader.h"
 
 #include <cstddef>
@@ -21,12 +22,15 @@ inline constexpr int kMaxResultQuestions = CQMKApp::kMaxQuestions;
 // the rest are for the columns a teacher adds in a spreadsheet (主观题, 总成绩, 排名). A row keeps one
 // field per column, so this bounds what a file of short lines costs.
 inline constexpr int kMaxResultColumns = 256;
-// The longest line the program writes is under 3.5 KB: a title of 199 "第<n>题" with any item number,
-// or a row of a roster's exam number, name and class (at most 15, 32 and 32 bytes), a 42-character
-// total and 199 answer cells of at most 12 bytes ("【ABCDEFGH】"). The rest leaves a teacher's columns
-// room. The windows lay out every cell of a line, so a longer one is refused: a single cell of a
-// megabyte holds a list up for seconds.
+// The longest line the program writes: a row of a four-digit sequence number, a roster's longest exam
+// number, name and class, a 42-character total and 199 answer cells of at most 12 bytes ("【ABCDEFGH】"),
+// with their commas; a title of 199 "第<n>题" with any item number takes 3.2 KB.
+inline constexpr std::size_t kLongestWrittenRowBytes = 4 + kMaxExamNumberBytes + kMaxNameBytes + kMaxClassBytes
+                                                       + 42 + kMaxResultQuestions * 12 + kMaxResultColumns;
+// The windows lay out every cell of a line, so a longer one is refused: a single cell of a megabyte
+// holds a list up for seconds. What is beyond the longest written line leaves a teacher's columns room.
 inline constexpr std::size_t kMaxResultLineBytes = 8 << 10;
+static_assert(kLongestWrittenRowBytes < kMaxResultLineBytes);
 // A title and the most rows, every line as long as a line may be, after a backup's key lines: the
 // readers hold a file whole, so a larger one is not even read.
 inline constexpr std::size_t kMaxResultFileBytes = 16 << 20;

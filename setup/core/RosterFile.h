@@ -5,7 +5,6 @@
 #include "StudentEntry.h"
 
 #include <array>
-#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,10 +16,6 @@ namespace qmk {
 // The title line the student list window writes; readers skip line 1 whatever it holds.
 inline constexpr std::string_view kRosterTitle = "考号,姓名,班级";
 inline constexpr char kRosterSeparator = ',';
-// The longest name, in GBK bytes, a roster takes from an import. Every file that carries a name holds it:
-// a result.csv or backup row with such a name beside the longest exam number, class, total and 100
-// answer cells stays within the 4 KB line their readers take.
-inline constexpr std::size_t kMaxNameBytes = 2048;
 
 // StudentInfo/<grade>.csv below the working directory; nothing for a grade that cannot be a file name.
 std::optional<std::filesystem::path> RosterPath(std::string_view grade);

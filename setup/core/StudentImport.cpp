@@ -27,9 +27,8 @@ struct FieldLimit {
     const char* name;
     std::size_t maxGbkBytes;
 };
-// Exam numbers are read from sheets with at most 15 digits, so a longer one could never match; a name
-// may be as long as the files that carry it hold; a class longer than 32 bytes is a pasted paragraph.
-constexpr std::array<FieldLimit, 3> kFieldLimits{{{"考号", 15}, {"姓名", kMaxNameBytes}, {"班级", 32}}};
+constexpr std::array<FieldLimit, 3> kFieldLimits{
+    {{"考号", kMaxExamNumberBytes}, {"姓名", kMaxNameBytes}, {"班级", kMaxClassBytes}}};
 // Far above any student list a teacher keeps; a larger file is read into memory whole only to be
 // refused, so it is refused by its size.
 constexpr std::uintmax_t kMaxCsvBytes = 16u << 20;

@@ -34,7 +34,8 @@ constexpr int kRows = qmk::kMaxResultRows;
 constexpr int kQuestions = qmk::kMaxResultQuestions;
 // The longest cells the writers' sources give: a roster's exam number, name and class, a total of the
 // largest single-precision score, and a wrong answer of every option.
-const std::string kLongestName(16, 'N');
+const std::string kLongestName(qmk::kMaxNameBytes, 'N');
+const std::string kLongestClass(qmk::kMaxClassBytes, 'C');
 const std::string kLongestCell = "【ABCDEFGH】";
 const std::string kLongestTotal = qmk::FormatFixed(-std::numeric_limits<float>::max(), 1);
 
@@ -68,8 +69,8 @@ ResultTable LargestList(const CQMKApp& app)
         table.insertTopRow();
         table.setCell(0, ResultTable::kSequence, std::to_string(row));
         table.setCell(0, ResultTable::kExamNumber, ExamNumber(row));
-        table.setCell(0, ResultTable::kName, "学生" + kLongestName + std::to_string(row % 10));
-        table.setCell(0, ResultTable::kClass, "班级" + kLongestName + std::to_string(row % 10));
+        table.setCell(0, ResultTable::kName, kLongestName);
+        table.setCell(0, ResultTable::kClass, kLongestClass);
         table.setCell(0, ResultTable::kScore, kLongestTotal);
         for (int column = ResultTable::kFirstQuestion; column < table.columnCount(); ++column)
             table.setCell(0, column, kLongestCell);
