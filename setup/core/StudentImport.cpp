@@ -12,10 +12,12 @@
 #include "SpreadsheetReader.h"
 #include "StudentImportText.h"
 #include "TextFile.h"
+#include "TextLineReader.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace qmk {
 namespace {
@@ -162,8 +164,7 @@ bool HoldsNothing(std::string_view line) { return line.find_first_not_of(", \t")
 // Whether the first line of pasted text is a title.
 bool StartsWithTitle(std::string_view text, char separator)
 {
-    std::string_view first;
-    TextLines(text).next(first);
+    const std::string_view first = TextLineReader(text).next().value_or("");
     const LeadingFields split = SplitLeadingFields(first, separator);
     return IsRosterTitle(split.fields[0], split.fields[2]);
 }
@@ -247,12 +248,12 @@ RosterImport ImportFromCsv(const std::filesystem::path& path)
     // follow.
     const std::string text = OutsideTextToUtf8(*bytes);
     bool first = true;
-    TextLines lines(text);
-    for (std::string_view line; lines.next(line);) {
-        if (HoldsNothing(line))
+    TextLineReader lines(text);
+    while (const std::optional<std::string_view> line = lines.next()) {
+        if (HoldsNothing(*line))
             continue;
-        const LeadingFields split = SplitLeadingFields(line, kRosterSeparator);
-        const int lineNumber = lines.number();
+        const LeadingFields split = SplitLeadingFields(*line, kRosterSeparator);
+        const int lineNumber = lines.lineNumber();
         if (split.count < 3) {
             builder.fail("第" + std::to_string(lineNumber) + "行只有" + std::to_string(split.count)
                          + "项，每行应为“考号,姓名,班级”，请检查");
@@ -265,7 +266,7 @@ RosterImport ImportFromCsv(const std::filesystem::path& path)
             builder.addTitle(std::string(kRosterTitle), lineNumber);
         first = false;
         StudentEntry entry{std::string(number), std::string(name), ClassNumber(className)};
-        const bool added = className == "班级" ? builder.addTitle(std::string(line), lineNumber)
+        const bool added = className == "班级" ? builder.addTitle(std::string(*line), lineNumber)
                            : title              ? builder.addTitle(std::move(entry), lineNumber)
                                                 : builder.addStudent(std::move(entry), lineNumber);
         if (!added)
@@ -288,11 +289,11 @@ RosterImport ImportFromPastedText(std::string_view text, TextSeparator separator
 {
     RosterBuilder builder;
     bool first = true;
-    TextLines lines(text);
-    for (std::string_view line; lines.next(line);) {
-        if (line.empty())
+    TextLineReader lines(text);
+    while (const std::optional<std::string_view> line = lines.next()) {
+        if (line->empty())
             continue;
-        const LeadingFields split = SplitLeadingFields(line, SeparatorChar(separator));
+        const LeadingFields split = SplitLeadingFields(*line, SeparatorChar(separator));
         if (split.count != 3) {
             builder.fail(std::to_string(split.count) + "格式有误，请检查");
             break;
@@ -301,8 +302,8 @@ RosterImport ImportFromPastedText(std::string_view text, TextSeparator separator
         StudentEntry entry{std::string(number), std::string(name), ClassNumber(className)};
         const bool title = first && IsRosterTitle(number, className);
         first = false;
-        if (!(title ? builder.addTitle(std::move(entry), lines.number())
-                    : builder.addStudent(std::move(entry), lines.number())))
+        if (!(title ? builder.addTitle(std::move(entry), lines.lineNumber())
+                    : builder.addStudent(std::move(entry), lines.lineNumber())))
             break;
     }
     return std::move(builder).finish();

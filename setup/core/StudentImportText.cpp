@@ -1,20 +1,9 @@
-// The lines and fields of a CSV file or pasted text being imported, taken one at a time.
+// The fields of a line of a CSV file or pasted text being imported.
 #include "StudentImportText.h"
-
-#include "TextFile.h"
 
 #include <algorithm>
 
 namespace qmk {
-
-bool TextLines::next(std::string_view& line)
-{
-    if (m_rest.empty())
-        return false;
-    line = TakeLine(m_rest);
-    ++m_number;
-    return true;
-}
 
 LeadingFields SplitLeadingFields(std::string_view line, char separator)
 {
