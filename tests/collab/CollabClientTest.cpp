@@ -25,7 +25,7 @@ protected:
     {
         ASSERT_EQ(m_session.ConnectToServer(QHostAddress(QHostAddress::LocalHost), m_fake.serverPort()),
                   qmk::CollabSession::ConnectResult::Connected);
-        ASSERT_TRUE(PumpUntil([this] { return m_fake.hasPendingConnections(); }));
+        ASSERT_TRUE(RunEventsUntil([this] { return m_fake.hasPendingConnections(); }));
         m_server = m_fake.nextPendingConnection();
     }
     void loggedIn()
@@ -39,7 +39,7 @@ protected:
     // What the fake server received until `count` bytes came or a short time passed.
     std::string received(std::size_t count)
     {
-        PumpUntil([&] { return m_server->bytesAvailable() >= static_cast<qint64>(count); }, 500ms);
+        RunEventsUntil([&] { return m_server->bytesAvailable() >= static_cast<qint64>(count); }, 500ms);
         return m_server->readAll().toStdString();
     }
     // Writes the chunks apart and lets the client handle them.
@@ -48,9 +48,9 @@ protected:
         for (const std::string& chunk : chunks) {
             m_server->write(chunk.data(), static_cast<qint64>(chunk.size()));
             m_server->flush();
-            PumpFor(30ms);
+            RunEventsFor(30ms);
         }
-        PumpFor(50ms);
+        RunEventsFor(50ms);
     }
     void reply(const std::string& bytes) { reply({bytes}); }
 
@@ -151,7 +151,7 @@ TEST_F(CollabClient, IsLoggedOutOnceTheServerCloses)
 {
     loggedIn();
     m_server->close();
-    EXPECT_TRUE(PumpUntil([this] { return !m_session.ClientLoggedIn(); }));
+    EXPECT_TRUE(RunEventsUntil([this] { return !m_session.ClientLoggedIn(); }));
     EXPECT_FALSE(m_session.RequestResult());
 }
 

@@ -88,7 +88,7 @@ TEST_F(FloodedServer, AcceptsFourInFiveHonestLoginsWhateverAddressesTheFloodCome
             QHostAddress(QHostAddress::LocalHost));
         const quint16 port = m_session.ServerPort();
         Flood flood(port, kind);
-        ASSERT_TRUE(PumpUntil([&] { return flood.warm(); }, 60s)) << name;
+        ASSERT_TRUE(RunEventsUntil([&] { return flood.warm(); }, 60s)) << name;
 
         std::atomic<int> accepted = 0;
         std::atomic<bool> done = false;
@@ -103,7 +103,7 @@ TEST_F(FloodedServer, AcceptsFourInFiveHonestLoginsWhateverAddressesTheFloodCome
             done = true;
         });
         LongestTurn() = {};
-        const bool finished = PumpUntil([&] { return done.load(); }, 600s);
+        const bool finished = RunEventsUntil([&] { return done.load(); }, 600s);
         honest.join();
         ASSERT_TRUE(finished) << name;
 

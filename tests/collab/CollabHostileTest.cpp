@@ -60,7 +60,7 @@ using HostileServer = LoopbackServer;
 TEST_F(HostileServer, AnswersAnHonestLoginPromptlyWhileAPeerPoursWrongOnes)
 {
     RawPeer flooder(m_session.ServerPort(), RawPeer::Pump{});
-    ASSERT_TRUE(PumpUntil([this] { return m_session.AcceptedConnections() == 1; }));
+    ASSERT_TRUE(RunEventsUntil([this] { return m_session.AcceptedConnections() == 1; }));
     LongestTurn() = {};
 
     std::string floodReplies;
@@ -72,7 +72,7 @@ TEST_F(HostileServer, AnswersAnHonestLoginPromptlyWhileAPeerPoursWrongOnes)
     });
     std::this_thread::sleep_for(50ms);
     HonestLogin honest(m_session.ServerPort(), "00010302bobpw");
-    const bool finished = PumpUntil([&] { return floodDone && honest.done(); }, 30s);
+    const bool finished = RunEventsUntil([&] { return floodDone && honest.done(); }, 30s);
     flood.join();
     ASSERT_TRUE(finished);
 
@@ -97,11 +97,11 @@ TEST_F(HostileServer, LetsAnHonestClientInPastFortySilentConnections)
     for (std::size_t count = 1; count <= 40; ++count) {
         silent.push_back(std::make_unique<RawPeer>(m_session.ServerPort(), RawPeer::Pump{}));
         const std::size_t places = std::min<std::size_t>(count + 1, qmk::CollabServerCore::kMaxConnections);
-        ASSERT_TRUE(PumpUntil([&] { return m_session.AcceptedConnections() == places; }));
-        PumpFor(5ms);
+        ASSERT_TRUE(RunEventsUntil([&] { return m_session.AcceptedConnections() == places; }));
+        RunEventsFor(5ms);
     }
     HonestLogin honest(m_session.ServerPort(), "00010506alicesecret");
-    ASSERT_TRUE(PumpUntil([&] { return honest.done(); }, 30s));
+    ASSERT_TRUE(RunEventsUntil([&] { return honest.done(); }, 30s));
 
     std::cout << "40 silent connections: honest login in " << honest.took().count() << " ms, "
               << LongestTurn().text() << "\n";
@@ -123,7 +123,7 @@ TEST_F(HostileServer, DropsTheVerdictOfALoginWhoseConnectionOrServerWent)
 {
     // The connection goes while alice's password is checked: she is not logged in, and may log in later.
     connect()->send("00010506alicesecret");
-    PumpFor(500ms);
+    RunEventsFor(500ms);
     EXPECT_TRUE(m_session.LoggedInAccounts().empty());
 
     // bob's login is answered and alice's taken up in one turn of the loop: once bob's answer is in,
@@ -204,7 +204,7 @@ TEST_F(ShortLimits, ClosesConnectionsSilentTooLongButNotALoggedInOne)
     }
     EXPECT_GE(Since(start), kSilence);
 
-    PumpFor(2 * kSilence);
+    RunEventsFor(2 * kSilence);
     member->send("0002");
     EXPECT_EQ(member->receive(infoReply().size()), infoReply());
 }

@@ -76,7 +76,7 @@ TEST_F(CollabServerLoad, ServesEveryClientExactlyWhileFloodedAndRefusesOneTooMan
     std::vector<std::unique_ptr<RawPeer>> peers;
     for (int connection = 0; connection <= kGoodClients; ++connection) {
         peers.push_back(std::make_unique<RawPeer>(port, RawPeer::Pump{}));
-        ASSERT_TRUE(PumpUntil([&] { return m_session.AcceptedConnections() == peers.size(); }));
+        ASSERT_TRUE(RunEventsUntil([&] { return m_session.AcceptedConnections() == peers.size(); }));
     }
 
     std::atomic<int> finished = 0;
@@ -104,14 +104,14 @@ TEST_F(CollabServerLoad, ServesEveryClientExactlyWhileFloodedAndRefusesOneTooMan
         peers.back()->finishSending();
         ++finished;
     });
-    const bool allFinished = PumpUntil([&] { return finished == kGoodClients + 1; }, 60s);
+    const bool allFinished = RunEventsUntil([&] { return finished == kGoodClients + 1; }, 60s);
     for (std::thread& thread : threads)
         thread.join();
     ASSERT_TRUE(allFinished);
     for (int client = 0; client < kGoodClients; ++client)
         EXPECT_EQ(received[static_cast<std::size_t>(client)], "00010" + resultReply() + infoReply()) << client;
     // The flooding connection goes once its logins were refused three times, or the server read it to its end.
-    EXPECT_TRUE(PumpUntil([&] { return m_session.AcceptedConnections() == kGoodClients; }));
+    EXPECT_TRUE(RunEventsUntil([&] { return m_session.AcceptedConnections() == kGoodClients; }));
     std::cout << "served " << kGoodClients << " clients beside a flooding connection in " << elapsed.elapsed()
               << " ms\n";
 
@@ -124,7 +124,7 @@ TEST_F(CollabServerLoad, ServesEveryClientExactlyWhileFloodedAndRefusesOneTooMan
     EXPECT_TRUE(oneTooMany.closedByServer());
 
     peers.clear();
-    EXPECT_TRUE(PumpUntil([&] { return m_session.AcceptedConnections() == 1; }));
+    EXPECT_TRUE(RunEventsUntil([&] { return m_session.AcceptedConnections() == 1; }));
     EXPECT_TRUE(m_session.IsListening());
     RawPeer after(port);
     after.send(*qmk::Encode(qmk::LoginRequest{UserName(0), "pw0"}));

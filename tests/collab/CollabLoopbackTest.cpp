@@ -69,7 +69,7 @@ TEST_F(CollabServerLoopback, LogsOutAClientThatDisconnects)
     first->send("00010506alicesecret");
     ASSERT_EQ(first->receive(5), "00010");
     first.reset();
-    ASSERT_TRUE(PumpUntil([this] { return m_session.LoggedInAccounts().empty(); }));
+    ASSERT_TRUE(RunEventsUntil([this] { return m_session.LoggedInAccounts().empty(); }));
 
     auto second = connect();
     second->send("00010506alicesecret");
@@ -123,7 +123,7 @@ TEST_F(CollabServerLoopback, AnswersEveryRequestOfAPeerThatReadsLate)
     for (int i = 0; i < 40; ++i)
         requests += "0004";
     peer->send(requests);
-    PumpFor(200ms);
+    RunEventsFor(200ms);
     const std::string replies = peer->receive(40 * reply.size(), 20s);
     ASSERT_EQ(replies.size(), 40 * reply.size());
     for (int i = 0; i < 40; ++i)

@@ -149,7 +149,7 @@ TEST_F(CollabWindow, StartsJoinsFetchesAndStops)
 
     join(port, "alice", "secret");
     EXPECT_EQ(m_session.LogLines().mid(1), (QStringList{"与服务器连接成功", "开始验证账号和密码..."}));
-    ASSERT_TRUE(PumpUntil([this] { return m_session.LogLines().contains("验证成功"); }));
+    ASSERT_TRUE(RunEventsUntil([this] { return m_session.LogLines().contains("验证成功"); }));
     EXPECT_EQ(loggedIn(), QStringList{"alice"});
     EXPECT_TRUE(child<QPlainTextEdit>(1350)->toPlainText().endsWith("验证成功"));
 
@@ -158,7 +158,7 @@ TEST_F(CollabWindow, StartsJoinsFetchesAndStops)
                      [&](const qmk::ResultFileContent& content) { fetched.push_back(content); });
     qmk::RequestServerResult(m_dialog.get(), m_session);
     EXPECT_EQ(m_messages.texts(), QStringList{"登录ok"});
-    ASSERT_TRUE(PumpUntil([&] { return !fetched.empty(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !fetched.empty(); }));
     ASSERT_EQ(fetched[0].rows.size(), 1u);
     EXPECT_EQ(fetched[0].rows[0].name(), "张三");
     EXPECT_EQ(qmk::ReadFileBytes(qmk::kFetchedResultFile), qmk::ReadFileBytes(kResultFile));

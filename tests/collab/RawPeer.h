@@ -1,5 +1,4 @@
-// A bare TCP client on 127.0.0.1 that writes exactly the bytes a test gives and reads exactly what comes,
-// and the event-loop waits of the tests that use it.
+// A bare TCP client on 127.0.0.1 that writes exactly the bytes a test gives and reads exactly what comes.
 #pragma once
 
 #include "EventLoopTurns.h"
@@ -16,30 +15,10 @@
 #include <string>
 #include <string_view>
 
-// The longest single turn of the event loop the waits below have run; a test may reset it.
-inline EventLoopTurns& LongestTurn()
-{
-    static EventLoopTurns longest;
-    return longest;
-}
-
+// One turn of the event loop, as a peer that waits for bytes serves it.
 inline void ProcessEvents()
 {
     LongestTurn().turn(5);
-}
-
-// Runs the event loop until the condition holds or the time is up; returns the condition.
-inline bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(5))
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition() && std::chrono::steady_clock::now() < deadline)
-        ProcessEvents();
-    return condition();
-}
-
-inline void PumpFor(std::chrono::milliseconds time)
-{
-    PumpUntil([] { return false; }, time);
 }
 
 // Blocking POSIX sockets, so that it never runs on the event loop it talks to. While it waits for bytes

@@ -1,4 +1,5 @@
-// The longest turn of the event loop a test runs: how long a window or server stays deaf to its user.
+// The longest turn of the event loop a test runs (how long a window or server stays deaf to its user), and
+// the one way the tests run the event loop until something has happened.
 #pragma once
 
 #include "ThreadCpuTime.h"
@@ -7,7 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 
 // The longest single turn run through turn(), on the wall clock and in work done: the thread's processor
 // time, which a busy machine does not stretch as it does the wall clock, so a bound on work holds
@@ -38,3 +41,28 @@ struct EventLoopTurns {
             + " ms of work)";
     }
 };
+
+// The longest turn RunEventsUntil has run; a test that bounds it resets it first.
+inline EventLoopTurns& LongestTurn()
+{
+    static EventLoopTurns longest;
+    return longest;
+}
+
+// Runs the event loop, one measured turn at a time, until `done` holds or `limit` has passed; returns
+// done(). The thread gives way between turns, so that the work it waits for gets a processor.
+inline bool RunEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5))
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        LongestTurn().turn(5);
+        std::this_thread::yield();
+    }
+    return done();
+}
+
+// Runs the event loop for `time`.
+inline void RunEventsFor(std::chrono::milliseconds time)
+{
+    RunEventsUntil([] { return false; }, time);
+}

@@ -1,39 +1,19 @@
 // Calls handed from worker threads to the user-interface thread, waited for or queued.
 #include "UiPort.h"
 
+#include "EventLoopTurns.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QObject>
 #include <QThread>
-#include <QTimer>
 
 #include <atomic>
 #include <memory>
 #include <thread>
 
 using qmk::UiPort;
-
-namespace {
-
-// Serves the event loop until `done` holds or the time is up.
-template <class Done>
-bool ServeUntil(Done done, int timeoutMs = 5000)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    poll.start(1);
-    loop.exec();
-    return done();
-}
-
-} // namespace
 
 TEST(UiPort, SendFromAWorkerRunsOnTheTargetThreadAndWaits)
 {
@@ -47,7 +27,7 @@ TEST(UiPort, SendFromAWorkerRunsOnTheTargetThreadAndWaits)
         afterSend = ranOn ? 1 : -1; // the call has run by the time send returns
         returned = true;
     });
-    ASSERT_TRUE(ServeUntil([&] { return returned.load(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return returned.load(); }));
     worker.join();
     EXPECT_EQ(ranOn, target.thread());
     EXPECT_EQ(afterSend, 1);
@@ -73,7 +53,7 @@ TEST(UiPort, SendForCarriesTheResultBackToTheWorker)
         result = port.sendFor([] { return 7; });
         returned = true;
     });
-    ASSERT_TRUE(ServeUntil([&] { return returned.load(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return returned.load(); }));
     worker.join();
     EXPECT_EQ(result, 7);
 }
@@ -86,7 +66,7 @@ TEST(UiPort, PostRunsLaterFromTheEventLoopInOrder)
     port.post([&] { order.push_back(1); });
     port.post([&] { order.push_back(2); });
     EXPECT_TRUE(order.empty());
-    ASSERT_TRUE(ServeUntil([&] { return order.size() == 2; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return order.size() == 2; }));
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 

@@ -41,17 +41,8 @@ using qmk::ScopedMessageRecorder;
 
 constexpr const char* kOldRoster = "考号,姓名,班级\r\n9,旧学生,9\r\n";
 
-// Runs the event loop until a condition holds, or at most a time no run comes near, measuring its turns.
-// Between turns the thread sleeps a little, outside any turn.
-bool RunUntil(EventLoopTurns& turns, const std::function<bool()>& done, std::chrono::seconds limit = 600s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        turns.turn();
-        std::this_thread::sleep_for(1ms);
-    }
-    return done();
-}
+// A time no read of a test's file comes near.
+constexpr auto kNoReadComesNear = std::chrono::milliseconds(600s);
 
 // A quarter of the two seconds the window may be held at the most; a turn that saves a roster and shows
 // its messages does a small part of that. The sanitizers make that work several times slower.
@@ -112,10 +103,10 @@ protected:
             window_input::Click(*ok);
             pressed = true;
         });
-        EventLoopTurns turns;
-        EXPECT_TRUE(RunUntil(turns, [&] { return pressed && ok->isEnabled(); }));
-        std::cout << path.toStdString() << ": " << turns.text() << "\n";
-        EXPECT_LT(turns.work, kLongestTurn) << path.toStdString();
+        LongestTurn() = {};
+        EXPECT_TRUE(RunEventsUntil([&] { return pressed && ok->isEnabled(); }, kNoReadComesNear));
+        std::cout << path.toStdString() << ": " << LongestTurn().text() << "\n";
+        EXPECT_LT(LongestTurn().work, kLongestTurn) << path.toStdString();
     }
     std::string rosterBytes() const { return qmk::ReadFileBytes(m_dir.path() / "StudentInfo/初一.csv").value_or(""); }
     std::string roster() const { return qmk::FromGbk(rosterBytes()); }
@@ -229,8 +220,7 @@ TEST_F(StudentImportDlgTest, CancelWhileAFileIsReadImportsNothing)
         control<QPushButton>(&dlg, 2)->click();
         cancelled = true;
     });
-    EventLoopTurns turns;
-    ASSERT_TRUE(RunUntil(turns, [&] { return cancelled; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return cancelled; }, kNoReadComesNear));
     auto* reading = dlg.findChild<QFutureWatcher<qmk::RosterImport>*>();
     ASSERT_NE(reading, nullptr);
     reading->waitForFinished();
@@ -249,8 +239,7 @@ TEST_F(StudentImportDlgTest, AnImportDoesNotWaitForPictureDecodes)
     qmk::ScopedDetachedGate decodes;
     for (int decode = 0; decode <= qmk::kMaxDetachedThreads; ++decode)
         ASSERT_TRUE(qmk::StartDetached([] {}));
-    EventLoopTurns turns;
-    ASSERT_TRUE(RunUntil(turns, [&] { return decodes.held() == qmk::kMaxDetachedThreads; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return decodes.held() == qmk::kMaxDetachedThreads; }, kNoReadComesNear));
 
     ScopedMessageRecorder messages;
     CStudentImportDlg dlg;
