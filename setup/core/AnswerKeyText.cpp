@@ -1,6 +1,7 @@
 // Reading the answer key from text.
 #include "AnswerKeyText.h"
 
+#include "AnswerKeyOptions.h"
 #include "CNumbers.h"
 #include "Gbk.h"
 #include "ProfileFile.h"
@@ -115,7 +116,7 @@ KeyTextParse ParseAnswerKeyText(std::string_view text, KeyTextSeparator separato
         }
         const bool anyEmpty = std::any_of(fields.begin(), fields.end(), [](auto field) { return field.empty(); });
         const int number = LeadingInteger(fields[0]);
-        if (anyEmpty || number < 1 || number > maxQuestion
+        if (anyEmpty || number < 1 || number > maxQuestion || fields[2].size() > kMaxOptions
             || !CQMKApp::IsKeySlot(static_cast<int>(parse.items.size()) + 1)) {
             parse.error = kDataError;
             return parse;

@@ -32,7 +32,8 @@ struct KeyTextParse {
 // Reads "number SEP kind SEP answer SEP score [SEP judge SEP partial]" lines. Full-width commas
 // count as commas and double blanks as one; a first line that does not start with a digit is a
 // title. A line of 3 bytes or fewer ends the key. A line with neither 4 nor 6 fields, with an empty
-// field, with a question number outside 1..maxQuestion, or beyond the key's capacity is an error, and
+// field, with a question number outside 1..maxQuestion, with an answer longer than the options of a
+// question (which every key file and backup line must carry), or beyond the key's capacity is an error, and
 // so is a text longer than kMaxKeyTextBytes.
 KeyTextParse ParseAnswerKeyText(std::string_view text, KeyTextSeparator separator, int maxQuestion);
 

@@ -67,6 +67,9 @@ TEST(AnswerKeyText, LinesAreReadOrRefusedWithTheirMessage)
         // Question numbers must exist on the chosen sheet.
         {"21,S,A,1.0", comma, kDataError, {}},
         {"0,S,A,1.0", comma, kDataError, {}},
+        // An answer names each option of a question at most once, and a question has at most eight.
+        {"1,M,ABCDEFGH,2", comma, std::nullopt, {{1, "多选", 2, "ABCDEFGH", "", 0}}},
+        {"1,M,ABCDEFGHA,2", comma, kDataError, {}},
         {"1,S,A,1.0\n2,S,B,1.0\nx,S,C,1.0", comma, kDataError, {}},
     };
     for (const Case& c : cases) {
