@@ -28,11 +28,11 @@ FolderPreview Guarded(const std::function<FolderPreview()>& make)
 }
 
 // Loads the picture in grey and builds the preview from it.
-FolderPreview Build(const std::string& path, std::string_view regionText,
+FolderPreview Build(const std::string& path, std::string_view regionText, std::stop_token stop,
                     const std::function<cv::Mat(const cv::Mat& grey)>& build)
 {
     return Guarded([&] {
-        ListedPicture listed = LoadListedPicture(path, regionText);
+        ListedPicture listed = LoadListedPicture(path, regionText, std::move(stop));
         if (listed.grey.empty())
             return FolderPreview{cv::Mat(), std::move(listed.refusal)};
         return FolderPreview{build(listed.grey), {}};
@@ -41,17 +41,19 @@ FolderPreview Build(const std::string& path, std::string_view regionText,
 
 } // namespace
 
-FolderPreview WorkingPreview(const std::string& path, std::string_view regionText, std::string_view rotation)
+FolderPreview WorkingPreview(const std::string& path, std::string_view regionText, std::string_view rotation,
+                             std::stop_token stop)
 {
-    return Build(path, regionText, [&](const cv::Mat& grey) {
+    return Build(path, regionText, std::move(stop), [&](const cv::Mat& grey) {
         const std::optional<WorkingPicture> preview = ScaleToWorkingSize(grey, regionText);
         return preview ? RotateForDisplay(preview->working, rotation) : cv::Mat();
     });
 }
 
-FolderPreview ThresholdPreview(const std::string& path, std::string_view regionText, int sensitivity)
+FolderPreview ThresholdPreview(const std::string& path, std::string_view regionText, int sensitivity,
+                               std::stop_token stop)
 {
-    return Build(path, regionText, [&](const cv::Mat& grey) {
+    return Build(path, regionText, std::move(stop), [&](const cv::Mat& grey) {
         const std::optional<cv::Rect> area = ProcessingArea(regionText, grey.size());
         if (!area)
             return cv::Mat();
@@ -64,10 +66,10 @@ FolderPreview ThresholdPreview(const std::string& path, std::string_view regionT
     });
 }
 
-FolderPreview RegionPicture(const std::string& path)
+FolderPreview RegionPicture(const std::string& path, std::stop_token stop)
 {
     return Guarded([&] {
-        qmk::CheckedPicture checked = qmk::LoadCheckedPicture(path, cv::IMREAD_COLOR);
+        qmk::CheckedPicture checked = qmk::LoadCheckedPicture(path, cv::IMREAD_COLOR, std::move(stop));
         return FolderPreview{std::move(checked.image), std::move(checked.refusal)};
     });
 }

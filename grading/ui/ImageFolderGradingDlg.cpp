@@ -626,15 +626,16 @@ void CImageFolderGradingDlg::OnThresholdDraw()
     const std::string& path = m_images.cell(m_nImageRow, ImageListTable::kPath);
     if (path.empty())
         return;
-    requestPreview([path, region = m_images.cell(m_nImageRow, ImageListTable::kRegion), sensitivity = m_nSensitivity] {
-        return ThresholdPreview(path, region, sensitivity);
+    requestPreview([path, region = m_images.cell(m_nImageRow, ImageListTable::kRegion),
+                    sensitivity = m_nSensitivity](std::stop_token stop) {
+        return ThresholdPreview(path, region, sensitivity, std::move(stop));
     });
 }
 
 void CImageFolderGradingDlg::requestWorkingPreview(const std::string& path, const std::string& region)
 {
-    requestPreview([path, region, rotation = m_cmbRotation->currentText().toStdString()] {
-        return WorkingPreview(path, region, rotation);
+    requestPreview([path, region, rotation = m_cmbRotation->currentText().toStdString()](std::stop_token stop) {
+        return WorkingPreview(path, region, rotation, std::move(stop));
     });
 }
 
@@ -664,7 +665,7 @@ void CImageFolderGradingDlg::OnImageDblClk(int row)
     if (!m_images.contains(row))
         return;
     const std::string& path = m_images.cell(row, ImageListTable::kPath);
-    m_regionPictures.request([path] { return RegionPicture(path); },
+    m_regionPictures.request([path](std::stop_token stop) { return RegionPicture(path, std::move(stop)); },
                              [this, row, path](const FolderPreview& picture) { openRegionWindow(row, path, picture); });
 }
 
