@@ -1,7 +1,6 @@
-// What the image-folder window shows of a listed picture: row clicks, the threshold slider, the region window.
+// What the image-folder window shows of a listed picture: row clicks and the threshold slider.
 #include "FolderPreviews.h"
 
-#include "CheckedPicture.h"
 #include "FolderPicture.h"
 #include "ListedPicture.h"
 #include "ProcessingRegion.h"
@@ -9,7 +8,6 @@
 #include <exception>
 #include <functional>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 namespace {
@@ -63,13 +61,5 @@ FolderPreview ThresholdPreview(const std::string& path, std::string_view regionT
         cv::erode(binary, binary, cv::Mat());
         cv::dilate(binary, binary, cv::Mat());
         return binary;
-    });
-}
-
-FolderPreview RegionPicture(const std::string& path, std::stop_token stop)
-{
-    return Guarded([&] {
-        qmk::CheckedPicture checked = qmk::LoadCheckedPicture(path, cv::IMREAD_COLOR, std::move(stop));
-        return FolderPreview{std::move(checked.image), std::move(checked.refusal)};
     });
 }

@@ -1,4 +1,4 @@
-// What the image-folder window shows of a listed picture: row clicks, the threshold slider, the region window.
+// What the image-folder window shows of a listed picture: row clicks and the threshold slider.
 #pragma once
 
 #include <stop_token>
@@ -21,5 +21,3 @@ FolderPreview WorkingPreview(const std::string& path, std::string_view regionTex
 // eroded and dilated once.
 FolderPreview ThresholdPreview(const std::string& path, std::string_view regionText, int sensitivity,
                                std::stop_token stop = {});
-// The whole picture in colour, as the region window shows it for a drag.
-FolderPreview RegionPicture(const std::string& path, std::stop_token stop = {});
