@@ -78,7 +78,7 @@ std::optional<std::string> RefusePictureHeader(const PictureHeader& header, int 
     return std::nullopt;
 }
 
-CheckedPicture LoadCheckedPicture(const std::filesystem::path& path, int flags, const StillWanted& wanted)
+CheckedPicture LoadCheckedPicture(const std::filesystem::path& path, int flags, std::stop_token stop)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
@@ -91,7 +91,7 @@ CheckedPicture LoadCheckedPicture(const std::filesystem::path& path, int flags, 
         return {cv::Mat(), std::move(*refusal)};
     // Held until the decoder has let go of everything but the picture it returns.
     const std::optional<DecodeMemoryBudget::Reservation> reservation =
-        ProcessDecodeBudget().reserve(DecodeBytes(*header, flags), wanted);
+        ProcessDecodeBudget().reserve(DecodeBytes(*header, flags), std::move(stop));
     if (!reservation)
         return {cv::Mat(), kNotWanted};
     CheckedPicture picture;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -53,9 +54,9 @@ struct CheckedPicture {
 
 // The picture at `path` as cv::imread with `flags` reads it, once its header has passed
 // RefusePictureHeader and what its decode costs (DecodeBytes) fits in the process's decode budget:
-// until it fits the decode waits, as long as `wanted` holds. A picture whose header cannot be read
-// is not decoded; a decoder error or a failed allocation gives an empty image and its reason, never
-// an exception.
-CheckedPicture LoadCheckedPicture(const std::filesystem::path& path, int flags, const StillWanted& wanted = AlwaysWanted);
+// until it fits the decode waits, and gives its turn up once `stop` is requested. A picture whose
+// header cannot be read is not decoded; a decoder error or a failed allocation gives an empty image
+// and its reason, never an exception.
+CheckedPicture LoadCheckedPicture(const std::filesystem::path& path, int flags, std::stop_token stop = {});
 
 } // namespace qmk

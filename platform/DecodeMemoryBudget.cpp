@@ -1,15 +1,7 @@
 // The memory that picture decodes hold at once, shared by every thread that decodes.
 #include "DecodeMemoryBudget.h"
 
-#include <chrono>
-
 namespace qmk {
-namespace {
-
-// How often a waiting decode asks whether it is still wanted.
-constexpr auto kWantedCheck = std::chrono::milliseconds(10);
-
-} // namespace
 
 DecodeMemoryBudget::Reservation::Reservation(Reservation&& other) noexcept
     : m_budget(other.m_budget), m_bytes(other.m_bytes)
@@ -23,7 +15,7 @@ DecodeMemoryBudget::Reservation::~Reservation()
         m_budget->giveBack(m_bytes);
 }
 
-std::optional<DecodeMemoryBudget::Reservation> DecodeMemoryBudget::reserve(std::int64_t bytes, const StillWanted& wanted)
+std::optional<DecodeMemoryBudget::Reservation> DecodeMemoryBudget::reserve(std::int64_t bytes, std::stop_token stop)
 {
     if (bytes > m_capacity)
         return std::nullopt;
@@ -31,19 +23,13 @@ std::optional<DecodeMemoryBudget::Reservation> DecodeMemoryBudget::reserve(std::
     const auto turn = m_waiting.insert(m_waiting.end(), bytes);
     const bool small = bytes <= m_capacity / kSmallShare;
     const auto fits = [&] { return (small || m_waiting.begin() == turn) && m_held + bytes <= m_capacity; };
-    while (!m_changed.wait_for(lock, kWantedCheck, fits)) {
-        lock.unlock();
-        const bool stillWanted = wanted();
-        lock.lock();
-        if (!stillWanted) {
-            m_waiting.erase(turn);
-            m_changed.notify_all();  // the next in line may fit now
-            return std::nullopt;
-        }
-    }
+    const bool fitted = m_changed.wait(lock, stop, fits);
     m_waiting.erase(turn);
-    m_held += bytes;
-    m_changed.notify_all();  // the next in line may fit beside this one
+    if (fitted)
+        m_held += bytes;
+    m_changed.notify_all();  // the next in line may fit now, beside this one or in its place
+    if (!fitted)
+        return std::nullopt;
     return Reservation(*this, bytes);
 }
 

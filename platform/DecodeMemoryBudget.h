@@ -3,16 +3,12 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <list>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 
 namespace qmk {
-
-// Whether whoever waits for a decode still wants its picture; asked while the decode waits its turn.
-using StillWanted = std::function<bool()>;
-inline bool AlwaysWanted() { return true; }
 
 class DecodeMemoryBudget {
 public:
@@ -33,12 +29,12 @@ public:
     explicit DecodeMemoryBudget(std::int64_t capacity) : m_capacity(capacity) {}
 
     // `bytes` of the budget, once they fit beside what is held and every decode that asked before has
-    // had its turn; waits meanwhile as long as `wanted` holds. None when the decode is no longer
-    // wanted, or at once when `bytes` is more than the whole budget and could never fit. A small decode
-    // (a sixteenth of the budget at most, as a sheet picture the program wrote) takes its bytes as soon
-    // as they fit: a window that shows one never waits behind a run's large photos, and the few small
-    // decodes made at once leave room for a large one.
-    std::optional<Reservation> reserve(std::int64_t bytes, const StillWanted& wanted = AlwaysWanted);
+    // had its turn; waits meanwhile until `stop` is requested, which wakes the wait at once and gives
+    // its turn to the next. None when stopped before the bytes fit, or at once when `bytes` is more
+    // than the whole budget and could never fit. A small decode (a sixteenth of the budget at most, as
+    // a sheet picture the program wrote) takes its bytes as soon as they fit: it never waits behind a
+    // run's large photos, and the few small decodes made at once leave room for a large one.
+    std::optional<Reservation> reserve(std::int64_t bytes, std::stop_token stop = {});
 
     std::int64_t capacity() const { return m_capacity; }
     std::int64_t held() const;
@@ -52,7 +48,7 @@ private:
 
     const std::int64_t m_capacity;
     mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable_any m_changed;  // bytes given back, a turn taken or given up
     std::int64_t m_held = 0;
     std::list<std::int64_t> m_waiting;  // the bytes each waiting decode asks for, oldest first
 };

@@ -57,7 +57,7 @@ bool FolderGradingWorker::start(std::vector<int> rows)
         m_ready.clear();
         m_liveWorkers = m_workerCount;
         m_ahead = kAheadPerWorker * static_cast<std::size_t>(m_workerCount);
-        m_running = true;
+        m_run = std::stop_source();
     }
     m_host.runStarted();
     for (int i = 0; i < m_workerCount; ++i)
@@ -69,7 +69,7 @@ void FolderGradingWorker::stop()
 {
     {
         std::lock_guard lock(m_mutex);
-        m_running = false;
+        m_run.request_stop();
     }
     m_roomForMore.notify_all();
 }
@@ -83,11 +83,12 @@ void FolderGradingWorker::close()
 void FolderGradingWorker::work(const SheetFinders& finders)
 {
     std::unique_lock lock(m_mutex);
+    const std::stop_token going = m_run.get_token();
     for (;;) {
         m_roomForMore.wait(lock, [&] {
-            return !m_running || m_nextToTake == m_rows.size() || m_nextToTake < m_nextToHand + m_ahead;
+            return going.stop_requested() || m_nextToTake == m_rows.size() || m_nextToTake < m_nextToHand + m_ahead;
         });
-        if (!m_running || m_nextToTake == m_rows.size())
+        if (going.stop_requested() || m_nextToTake == m_rows.size())
             break;
         const std::size_t index = m_nextToTake++;
         lock.unlock();
@@ -98,7 +99,7 @@ void FolderGradingWorker::work(const SheetFinders& finders)
         m_send([&] { job = m_host.job(pending.row); });
         pending.hasJob = job.has_value();
         if (job)
-            pending.result = WorkOnFolderPicture(pending.row, *job, finders, m_running);
+            pending.result = WorkOnFolderPicture(pending.row, *job, finders, going);
 
         lock.lock();
         m_ready.emplace(index, std::move(pending));
@@ -120,7 +121,7 @@ void FolderGradingWorker::advance()
         for (;;) {
             std::unique_lock lock(m_mutex);
             const auto next = m_ready.find(m_nextToHand);
-            if (!m_running || next == m_ready.end())
+            if (m_run.stop_requested() || next == m_ready.end())
                 break;
             Pending pending = std::move(next->second);
             m_ready.erase(next);
@@ -138,7 +139,7 @@ void FolderGradingWorker::advance()
     // A closing window does not wait for a number question that is still open.
     {
         std::lock_guard lock(m_mutex);
-        const bool over = m_liveWorkers == 0 && (!m_running || m_nextToHand == m_rows.size());
+        const bool over = m_liveWorkers == 0 && (m_run.stop_requested() || m_nextToHand == m_rows.size());
         if (!over || (m_handing && !m_closing))
             return;
         m_ready.clear();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,7 +85,7 @@ private:
     std::size_t m_ahead = 0;  // pictures taken up may run this far ahead of the one to hand over
     std::map<std::size_t, Pending> m_ready;
     int m_liveWorkers = 0;
-    std::atomic<bool> m_running = false;
+    std::stop_source m_run;  // stopped when the run is; a fresh one for each run
 
     // Window thread only.
     bool m_active = false;

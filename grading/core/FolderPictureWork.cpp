@@ -21,7 +21,7 @@ private:
 };
 
 void Work(FolderPictureResult& result, int row, const FolderJob& job, const SheetFinders& finders,
-          const std::atomic<bool>& going)
+          const std::stop_token& going)
 {
     std::optional<ListedPicture> loaded = LoadListedPictureWhile(job.path, job.regionText, going);
     if (!loaded)
@@ -38,14 +38,14 @@ void Work(FolderPictureResult& result, int row, const FolderJob& job, const Shee
     const cv::Size pictureSize = grey.size();
     if (!CutsSubjectiveArea(job.subjectiveMode))
         listed.grey.release();
-    if (!going)
+    if (going.stop_requested())
         return;
     // Found sheets are checked against the layout and read on it.
     const std::unique_ptr<Card> layout = CreateCard(job.layoutClass);
     StatusCollector sink(result.statusCodes);
     const std::optional<FoundSheet> found =
         FindSheet(job.algorithm, picture->working, job.sensitivity, finders, layout.get(), sink);
-    if (!found || !going)
+    if (!found || going.stop_requested())
         return;
 
     FolderSheet sheet;
@@ -63,7 +63,7 @@ void Work(FolderPictureResult& result, int row, const FolderJob& job, const Shee
 } // namespace
 
 FolderPictureResult WorkOnFolderPicture(int row, const FolderJob& job, const SheetFinders& finders,
-                                        const std::atomic<bool>& going)
+                                        const std::stop_token& going)
 {
     FolderPictureResult result;
     try {

@@ -4,8 +4,8 @@
 #include "FolderGradingHost.h"
 #include "FolderPicture.h"
 
-#include <atomic>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -18,6 +18,6 @@ struct FolderPictureResult {
 };
 
 // Decodes the picture of `job`, finds its sheet and reads it. Safe on any thread with finders of its
-// own; returns early, as a failure, once `going` turns false, also from the middle of a decode.
+// own; returns early, as a failure, once `going` is requested to stop, also from the middle of a decode.
 FolderPictureResult WorkOnFolderPicture(int row, const FolderJob& job, const SheetFinders& finders,
-                                        const std::atomic<bool>& going);
+                                        const std::stop_token& going);

@@ -1,7 +1,6 @@
-// What the image-folder window shows of a listed picture: row clicks, the threshold slider, the region window.
+// What the image-folder window shows of a listed picture: row clicks and the threshold slider.
 #include "FolderPreviews.h"
 
-#include "CheckedPicture.h"
 #include "FolderPicture.h"
 #include "ListedPicture.h"
 #include "ProcessingRegion.h"
@@ -9,7 +8,6 @@
 #include <exception>
 #include <functional>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 namespace {
@@ -28,11 +26,11 @@ FolderPreview Guarded(const std::function<FolderPreview()>& make)
 }
 
 // Loads the picture in grey and builds the preview from it.
-FolderPreview Build(const std::string& path, std::string_view regionText,
+FolderPreview Build(const std::string& path, std::string_view regionText, std::stop_token stop,
                     const std::function<cv::Mat(const cv::Mat& grey)>& build)
 {
     return Guarded([&] {
-        ListedPicture listed = LoadListedPicture(path, regionText);
+        ListedPicture listed = LoadListedPicture(path, regionText, std::move(stop));
         if (listed.grey.empty())
             return FolderPreview{cv::Mat(), std::move(listed.refusal)};
         return FolderPreview{build(listed.grey), {}};
@@ -41,17 +39,19 @@ FolderPreview Build(const std::string& path, std::string_view regionText,
 
 } // namespace
 
-FolderPreview WorkingPreview(const std::string& path, std::string_view regionText, std::string_view rotation)
+FolderPreview WorkingPreview(const std::string& path, std::string_view regionText, std::string_view rotation,
+                             std::stop_token stop)
 {
-    return Build(path, regionText, [&](const cv::Mat& grey) {
+    return Build(path, regionText, std::move(stop), [&](const cv::Mat& grey) {
         const std::optional<WorkingPicture> preview = ScaleToWorkingSize(grey, regionText);
         return preview ? RotateForDisplay(preview->working, rotation) : cv::Mat();
     });
 }
 
-FolderPreview ThresholdPreview(const std::string& path, std::string_view regionText, int sensitivity)
+FolderPreview ThresholdPreview(const std::string& path, std::string_view regionText, int sensitivity,
+                               std::stop_token stop)
 {
-    return Build(path, regionText, [&](const cv::Mat& grey) {
+    return Build(path, regionText, std::move(stop), [&](const cv::Mat& grey) {
         const std::optional<cv::Rect> area = ProcessingArea(regionText, grey.size());
         if (!area)
             return cv::Mat();
@@ -61,13 +61,5 @@ FolderPreview ThresholdPreview(const std::string& path, std::string_view regionT
         cv::erode(binary, binary, cv::Mat());
         cv::dilate(binary, binary, cv::Mat());
         return binary;
-    });
-}
-
-FolderPreview RegionPicture(const std::string& path)
-{
-    return Guarded([&] {
-        qmk::CheckedPicture checked = qmk::LoadCheckedPicture(path, cv::IMREAD_COLOR);
-        return FolderPreview{std::move(checked.image), std::move(checked.refusal)};
     });
 }

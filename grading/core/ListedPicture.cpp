@@ -5,7 +5,6 @@
 #include "DetachedWork.h"
 #include "ProcessingRegion.h"
 
-#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <map>
@@ -17,15 +16,13 @@
 
 namespace {
 
-// How often a wait for a decode looks whether it is still wanted.
-constexpr auto kStopCheck = std::chrono::milliseconds(10);
-
 // One decode on a detached thread, shared by everyone who asks for its picture while it runs: a run
 // stopped and started again takes up the decodes it left, and starts none beside them.
 struct SharedDecode {
-    std::condition_variable ready;
+    std::condition_variable_any ready;
     std::optional<ListedPicture> picture;
     int waiting = 0;                // callers waiting for the picture now
+    std::stop_source wanted;        // stopped once nobody waits for the picture
     qmk::DetachedTicket ticket = 0;
 };
 
@@ -44,12 +41,40 @@ SharedDecodes& Decodes()
     return *decodes;
 }
 
-ListedPicture DecodeGuarded(const DecodeKey& key, const qmk::StillWanted& wanted)
+ListedPicture DecodeGuarded(const DecodeKey& key, std::stop_token stop)
 {
     try {
-        return LoadListedPicture(key.first, key.second, wanted);
+        return LoadListedPicture(key.first, key.second, std::move(stop));
     } catch (const std::exception&) {
         return {cv::Mat(), "图片无法处理"};
+    }
+}
+
+// The decode stopped before it had a picture.
+bool GivenUp(const ListedPicture& picture, const std::stop_token& stop)
+{
+    return picture.grey.empty() && stop.stop_requested();
+}
+
+// The decode's thread. A decode that gave its turn for decode memory up, nobody waiting for its
+// picture, is taken up again, wanted anew, when a caller has come back meanwhile (a run stopped and
+// started again): that caller gets the picture decoded after all, never the decode given up.
+void Decode(SharedDecodes& decodes, const std::shared_ptr<SharedDecode>& decode, const DecodeKey& key)
+{
+    std::unique_lock lock(decodes.mutex);
+    for (;;) {
+        const std::stop_token wanted = decode->wanted.get_token();
+        lock.unlock();
+        ListedPicture picture = DecodeGuarded(key, wanted);
+        lock.lock();
+        if (GivenUp(picture, wanted) && decode->waiting > 0) {
+            decode->wanted = std::stop_source();
+            continue;
+        }
+        decode->picture = std::move(picture);
+        decodes.running.erase(key);
+        decode->ready.notify_all();
+        return;
     }
 }
 
@@ -57,29 +82,8 @@ ListedPicture DecodeGuarded(const DecodeKey& key, const qmk::StillWanted& wanted
 std::shared_ptr<SharedDecode> StartDecode(SharedDecodes& decodes, const DecodeKey& key)
 {
     auto decode = std::make_shared<SharedDecode>();
-    const std::optional<qmk::DetachedTicket> ticket = qmk::StartDetached([&decodes, decode, key] {
-        // While the decode waits for its share of the decode memory, it gives its turn up once nobody
-        // waits for its picture. A caller that came back meanwhile (a run stopped and started again)
-        // gets the picture decoded after all, never the decode that was given up.
-        bool givenUp = false;
-        const qmk::StillWanted wanted = [&] {
-            std::lock_guard lock(decodes.mutex);
-            givenUp = decode->waiting == 0;
-            return !givenUp;
-        };
-        for (;;) {
-            ListedPicture picture = DecodeGuarded(key, wanted);
-            std::lock_guard lock(decodes.mutex);
-            if (givenUp && decode->waiting > 0) {
-                givenUp = false;
-                continue;
-            }
-            decode->picture = std::move(picture);
-            decodes.running.erase(key);
-            decode->ready.notify_all();
-            return;
-        }
-    });
+    const std::optional<qmk::DetachedTicket> ticket =
+        qmk::StartDetached([&decodes, decode, key] { Decode(decodes, decode, key); });
     if (!ticket)
         return nullptr;
     decode->ticket = *ticket;
@@ -89,9 +93,9 @@ std::shared_ptr<SharedDecode> StartDecode(SharedDecodes& decodes, const DecodeKe
 
 } // namespace
 
-ListedPicture LoadListedPicture(const std::string& path, std::string_view regionText, const qmk::StillWanted& wanted)
+ListedPicture LoadListedPicture(const std::string& path, std::string_view regionText, std::stop_token stop)
 {
-    qmk::CheckedPicture checked = qmk::LoadCheckedPicture(path, cv::IMREAD_GRAYSCALE, wanted);
+    qmk::CheckedPicture checked = qmk::LoadCheckedPicture(path, cv::IMREAD_GRAYSCALE, std::move(stop));
     if (checked.image.empty())
         return {cv::Mat(), std::move(checked.refusal)};
     const std::optional<cv::Rect> area = ProcessingArea(regionText, checked.image.size());
@@ -104,9 +108,9 @@ ListedPicture LoadListedPicture(const std::string& path, std::string_view region
 }
 
 std::optional<ListedPicture> LoadListedPictureWhile(const std::string& path, std::string_view regionText,
-                                                    const std::atomic<bool>& going)
+                                                    std::stop_token going)
 {
-    if (!going)
+    if (going.stop_requested())
         return std::nullopt;
     SharedDecodes& decodes = Decodes();
     std::unique_lock lock(decodes.mutex);
@@ -115,19 +119,33 @@ std::optional<ListedPicture> LoadListedPictureWhile(const std::string& path, std
     std::shared_ptr<SharedDecode> decode = running != decodes.running.end() ? running->second : StartDecode(decodes, key);
     if (!decode) {
         lock.unlock();
-        return LoadListedPicture(path, regionText);
+        ListedPicture picture = LoadListedPicture(path, regionText, going);
+        if (GivenUp(picture, going))
+            return std::nullopt;
+        return picture;
     }
     ++decode->waiting;
-    while (!decode->ready.wait_for(lock, kStopCheck, [&] { return decode->picture.has_value(); })) {
-        if (going)
-            continue;
-        // A decode that waits for a thread and is wanted by nobody else is taken back.
-        if (--decode->waiting == 0 && qmk::WithdrawDetached(decode->ticket))
+    const bool arrived = decode->ready.wait(lock, going, [&] { return decode->picture.has_value(); });
+    if (--decode->waiting == 0 && !arrived) {
+        // A decode that waits for a thread is taken back; one under way is told that nobody waits.
+        if (qmk::WithdrawDetached(decode->ticket))
             decodes.running.erase(key);
-        return std::nullopt;
+        else
+            decode->wanted.request_stop();
     }
-    --decode->waiting;
+    if (!arrived)
+        return std::nullopt;
     return decode->picture;
+}
+
+int ListedPictureWaiters()
+{
+    SharedDecodes& decodes = Decodes();
+    std::lock_guard lock(decodes.mutex);
+    int waiting = 0;
+    for (const auto& running : decodes.running)
+        waiting += running.second->waiting;
+    return waiting;
 }
 
 std::string ListedPictureSize(const std::string& path)

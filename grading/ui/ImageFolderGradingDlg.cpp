@@ -52,7 +52,6 @@ CImageFolderGradingDlg::CImageFolderGradingDlg(QWidget* parent)
           *this, [this](const std::function<void()>& call) { m_port.send(call); },
           [this](std::function<void()> call) { m_port.post(std::move(call)); }),
       m_previews([this](std::function<void()> call) { m_port.post(std::move(call)); }),
-      m_regionPictures([this](std::function<void()> call) { m_port.post(std::move(call)); }),
       m_regionWindow(*this, [this](const std::string& region) { return takeRegion(region); },
                      [this](const std::string& text) { log(text); }),
       m_analysisWindow(kAnalysisWindow, *this, theApp(), m_results, [this](int row) { refreshResultRow(row); })
@@ -358,7 +357,8 @@ void CImageFolderGradingDlg::closeWindow(int result)
     stopAndWait();
     // Previews still on their way would draw into, or open a window over, a closing window.
     m_previews.drop();
-    m_regionPictures.drop();
+    m_regionWindow.GiveUpReading();
+    m_analysisWindow.GiveUpReading();
     if (offerToSaveOnClose()) {
         closePictureWindows();
         done(result);
@@ -626,15 +626,16 @@ void CImageFolderGradingDlg::OnThresholdDraw()
     const std::string& path = m_images.cell(m_nImageRow, ImageListTable::kPath);
     if (path.empty())
         return;
-    requestPreview([path, region = m_images.cell(m_nImageRow, ImageListTable::kRegion), sensitivity = m_nSensitivity] {
-        return ThresholdPreview(path, region, sensitivity);
+    requestPreview([path, region = m_images.cell(m_nImageRow, ImageListTable::kRegion),
+                    sensitivity = m_nSensitivity](std::stop_token stop) {
+        return ThresholdPreview(path, region, sensitivity, std::move(stop));
     });
 }
 
 void CImageFolderGradingDlg::requestWorkingPreview(const std::string& path, const std::string& region)
 {
-    requestPreview([path, region, rotation = m_cmbRotation->currentText().toStdString()] {
-        return WorkingPreview(path, region, rotation);
+    requestPreview([path, region, rotation = m_cmbRotation->currentText().toStdString()](std::stop_token stop) {
+        return WorkingPreview(path, region, rotation, std::move(stop));
     });
 }
 
@@ -663,22 +664,21 @@ void CImageFolderGradingDlg::OnImageDblClk(int row)
     m_nImageRow = row;
     if (!m_images.contains(row))
         return;
-    const std::string& path = m_images.cell(row, ImageListTable::kPath);
-    m_regionPictures.request([path] { return RegionPicture(path); },
-                             [this, row, path](const FolderPreview& picture) { openRegionWindow(row, path, picture); });
+    m_regionWindow.Read(m_images.cell(row, ImageListTable::kPath),
+                        [this, row](qmk::ImageWindow&, const qmk::CheckedPicture& picture) { openRegionWindow(row, picture); });
 }
 
-// The row may have gone or moved while its picture was decoded; nothing opens then.
-void CImageFolderGradingDlg::openRegionWindow(int row, const std::string& path, const FolderPreview& picture)
+// Rows that go or move close the window, which gives its picture up: the row is still the one read for.
+void CImageFolderGradingDlg::openRegionWindow(int row, const qmk::CheckedPicture& picture)
 {
-    if (!m_images.contains(row) || m_images.cell(row, ImageListTable::kPath) != path)
-        return;
     if (!picture.refusal.empty())
         log("◆" + picture.refusal + "\r\n");
-    if (picture.picture.empty())
+    if (picture.image.empty()) {
+        RegionSelectionWindow::Close();
         return;
+    }
     m_nRegionRow = row;
-    m_regionWindow.Open(picture.picture, m_images.cell(row, ImageListTable::kRegion));
+    m_regionWindow.Open(picture.image, m_images.cell(row, ImageListTable::kRegion));
 }
 
 // A run reads the regions picture by picture, so none changes under it. A region taken is previewed

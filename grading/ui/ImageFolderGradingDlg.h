@@ -64,8 +64,8 @@ public:
     bool IsGrading() const { return m_worker.active(); }
     // Workers of the next run (1 to 8; the number of cores, at most 8, unless set).
     void SetWorkerCount(int count) { m_worker.setWorkerCount(count); }
-    // A preview, or the region window's picture, is on its way from its decode.
-    bool IsPreviewing() const { return m_previews.pending() || m_regionPictures.pending(); }
+    // A preview, or the picture of the region or the analysis window, is on its way from its decode.
+    bool IsPreviewing() const { return m_previews.pending() || m_regionWindow.Reading() || m_analysisWindow.Reading(); }
     const ImageListTable& ImageList() const { return m_images; }
     const cv::Mat& WorkingImage() const { return m_working; }
 
@@ -116,8 +116,8 @@ private:
     void requestWorkingPreview(const std::string& path, const std::string& region);
     // Logs why a preview cannot be shown, or shows it.
     void showPreview(const FolderPreview& preview);
-    // The region window on the decoded picture of `row`, while the row still lists `path`.
-    void openRegionWindow(int row, const std::string& path, const FolderPreview& picture);
+    // The region window on the decoded picture of `row`, or why there is none.
+    void openRegionWindow(int row, const qmk::CheckedPicture& picture);
     void updateCounters();
     void refreshImageRow(int row);
     void refreshImageList();
@@ -134,7 +134,6 @@ private:
     SheetFileWriter m_files;                  // the grading step's file writes, off this thread
     FolderGradingWorker m_worker;
     PreviewBuilder m_previews;                // control 1045's previews
-    PreviewBuilder m_regionPictures;          // the pictures the region window opens on
     std::function<void()> m_onRunEnded;       // the close sequence's wait
     bool m_bClosing = false;                  // a close in progress ignores further closes
     cv::Mat m_working;                        // shown in control 1045

@@ -13,7 +13,7 @@ constexpr int kRegionLineWidth = 5;
 } // namespace
 
 RegionSelectionWindow::RegionSelectionWindow(QWidget& owner, RegionChosen regionChosen, Log log)
-    : m_owner(owner), m_regionChosen(std::move(regionChosen)), m_log(std::move(log))
+    : m_owner(owner), m_regionChosen(std::move(regionChosen)), m_log(std::move(log)), m_reading(owner)
 {
 }
 
@@ -27,13 +27,25 @@ void RegionSelectionWindow::Close()
     qmk::ImageWindow::Destroy(kName);
 }
 
+void RegionSelectionWindow::Read(const std::string& path, qmk::PictureWindowLoad::Arrived arrived)
+{
+    qmk::ImageWindow* window = qmk::ImageWindow::Create(kName, qmk::ImageWindow::Sizing::Resizable, &m_owner, m_keepClear);
+    m_reading.load(*window, path, std::move(arrived));
+}
+
+// Closing the window gives its picture up.
+void RegionSelectionWindow::GiveUpReading()
+{
+    if (Reading())
+        Close();
+}
+
 void RegionSelectionWindow::Open(const cv::Mat& picture, const std::string& regionText)
 {
     m_ptDragStart = cv::Point();
     m_picture = picture;
     showWithRegion(ParseRegionText(regionText).value_or(cv::Rect()));
     qmk::ImageWindow* window = qmk::ImageWindow::Find(kName);
-    window->Activate();
     m_bDragging = true;
     m_bRegionPending = false;
     window->SetMouseCallback([this](qmk::ImageWindow::MouseEvent event, int x, int y) { Mouse(event, x, y); });

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ImageWindow.h"
+#include "PictureWindowLoad.h"
 
 #include <functional>
 #include <string>
@@ -25,7 +26,14 @@ public:
     RegionSelectionWindow(const RegionSelectionWindow&) = delete;
     RegionSelectionWindow& operator=(const RegionSelectionWindow&) = delete;
 
-    // Shows the picture, decoded by the owner, at full size with its current region in red.
+    // Opens the window at once on the picture at `path`, saying that it is being read; `arrived` runs
+    // with the picture, or why there is none, once it is read.
+    void Read(const std::string& path, qmk::PictureWindowLoad::Arrived arrived);
+    // The picture Read asked for has neither arrived nor been given up.
+    bool Reading() const { return m_reading.pending(); }
+    // The picture Read asked for is given up; a window still saying that it reads closes.
+    void GiveUpReading();
+    // Shows the picture read at full size with its current region in red, in the window Read opened.
     void Open(const cv::Mat& picture, const std::string& regionText);
     void Mouse(qmk::ImageWindow::MouseEvent event, int x, int y);
     static void Close();
@@ -39,6 +47,7 @@ private:
     QWidget* m_keepClear = nullptr;
     RegionChosen m_regionChosen;
     Log m_log;
+    qmk::PictureWindowLoad m_reading;
     cv::Mat m_picture;             // as the window was opened on, not decoded again at every move
     bool m_bDragging = false;      // moves are ignored while set
     bool m_bRegionTooSmall = false;

@@ -1,15 +1,12 @@
 // The picture window of a graded sheet in which clicks turn answer cells over and re-score its row.
 #include "SheetAnalysisWindow.h"
 
-#include "CheckedPicture.h"
 #include "ImageWindow.h"
 #include "MarkCorrection.h"
 #include "MarkScoring.h"
 #include "QMKApp.h"
 #include "ResultTable.h"
 #include "SheetPicture.h"
-
-#include <opencv2/imgcodecs.hpp>
 
 namespace {
 
@@ -19,7 +16,8 @@ const cv::Scalar kClearedOutline(200, 200, 200);
 
 SheetAnalysisWindow::SheetAnalysisWindow(QString name, QWidget& owner, CQMKApp& app, ResultTable& results,
                                          RowChanged rowChanged)
-    : m_name(std::move(name)), m_owner(owner), m_app(app), m_results(results), m_rowChanged(std::move(rowChanged))
+    : m_name(std::move(name)), m_owner(owner), m_app(app), m_results(results), m_rowChanged(std::move(rowChanged)),
+      m_reading(owner)
 {
 }
 
@@ -33,25 +31,50 @@ bool SheetAnalysisWindow::Open(int row)
 {
     const std::string examNumber = m_results.cell(row, ResultTable::kExamNumber);
     const auto picturePath = qmk::SheetPicturePath(m_app.m_strGrade, examNumber);
-    const cv::Mat picture = picturePath ? qmk::LoadCheckedPicture(*picturePath, cv::IMREAD_COLOR).image : cv::Mat();
-    if (picture.empty())
+    std::error_code error;
+    if (!picturePath || !std::filesystem::is_regular_file(*picturePath, error))
         return false;
-    const auto markPath = qmk::MarkFilePath(m_app.m_strGrade, examNumber);
-    std::optional<qmk::CorrectionMarks> marks = markPath ? qmk::ReadMarkFile(*markPath) : std::nullopt;
-    m_marks = marks ? std::move(*marks) : qmk::CorrectionMarks{};
-    m_rowId = marks ? std::optional<int>(m_results.rowId(row)) : std::nullopt;
-    m_canvas = picture.clone();
     qmk::ImageWindow* window =
         qmk::ImageWindow::Create(m_name, qmk::ImageWindow::Sizing::Resizable, &m_owner, m_keepClear);
-    window->Show(picture);
-    window->Activate();
-    listenToClicks(*window);
+    m_reading.load(*window, *picturePath,
+                   [this, markFile = qmk::MarkFilePath(m_app.m_strGrade, examNumber),
+                    rowId = m_results.rowId(row)](qmk::ImageWindow& shown, const qmk::CheckedPicture& picture) {
+                       showStored(shown, picture.image, markFile, rowId);
+                   });
     return true;
+}
+
+// Closing the window gives its picture up.
+void SheetAnalysisWindow::GiveUpReading()
+{
+    if (Reading())
+        qmk::ImageWindow::Destroy(m_name);
+}
+
+void SheetAnalysisWindow::showStored(qmk::ImageWindow& window, const cv::Mat& picture,
+                                     const std::optional<std::filesystem::path>& markFile, int rowId)
+{
+    if (picture.empty()) {
+        if (m_canvas.empty()) {
+            qmk::ImageWindow::Destroy(m_name);
+            return;
+        }
+        window.Show(m_canvas);
+        listenToClicks(window);
+        return;
+    }
+    std::optional<qmk::CorrectionMarks> marks = markFile ? qmk::ReadMarkFile(*markFile) : std::nullopt;
+    m_marks = marks ? std::move(*marks) : qmk::CorrectionMarks{};
+    m_rowId = marks ? std::optional<int>(rowId) : std::nullopt;
+    m_canvas = picture.clone();
+    window.Show(picture);
+    listenToClicks(window);
 }
 
 void SheetAnalysisWindow::ShowGraded(const cv::Mat& picture, std::span<const MarkPoint, kMarkTableSize> markTable,
                                      int row, bool resizable, bool clickable)
 {
+    m_reading.drop();
     qmk::ImageWindow* window = qmk::ImageWindow::Create(
         m_name, resizable ? qmk::ImageWindow::Sizing::Resizable : qmk::ImageWindow::Sizing::FitPicture, &m_owner,
         m_keepClear);

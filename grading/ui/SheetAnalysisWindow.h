@@ -2,9 +2,11 @@
 #pragma once
 
 #include "MarkFile.h"
+#include "PictureWindowLoad.h"
 
 #include <QString>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
@@ -33,9 +35,15 @@ public:
     SheetAnalysisWindow(const SheetAnalysisWindow&) = delete;
     SheetAnalysisWindow& operator=(const SheetAnalysisWindow&) = delete;
 
-    // Shows the stored picture of the sheet in the row; false, and the window left as it was, when there
-    // is none.
+    // Opens the window at once on the stored picture of the sheet in the row, saying that it is being
+    // read, and shows the picture once read; false, and the window left as it was, when there is no
+    // picture file. A picture that cannot be read leaves the window showing what it showed before, or
+    // closes a window opened for it.
     bool Open(int row);
+    // The picture Open asked for has neither arrived nor been given up.
+    bool Reading() const { return m_reading.pending(); }
+    // The picture Open asked for is given up; a window still saying that it reads closes.
+    void GiveUpReading();
     // Shows the marked picture of a sheet just graded into `row`, with its mark table. With `clickable`,
     // clicks turn cells over on a fresh copy of the picture while `clicksAllowed` says so.
     void ShowGraded(const cv::Mat& picture, std::span<const MarkPoint, kMarkTableSize> markTable, int row,
@@ -47,6 +55,9 @@ public:
     void Click(int x, int y);
 
 private:
+    // The stored picture read for the row of `rowId`, with the marks of `markFile`.
+    void showStored(qmk::ImageWindow& window, const cv::Mat& picture, const std::optional<std::filesystem::path>& markFile,
+                    int rowId);
     void listenToClicks(qmk::ImageWindow& window);
 
     QString m_name;
@@ -55,6 +66,7 @@ private:
     CQMKApp& m_app;
     ResultTable& m_results;
     RowChanged m_rowChanged;
+    qmk::PictureWindowLoad m_reading;
     cv::Mat m_canvas;
     qmk::CorrectionMarks m_marks;
     std::optional<int> m_rowId;  // none when the sheet's marks could not be read

@@ -5,43 +5,26 @@
 #include "MarkCorrection.h"
 #include "SheetPicture.h"
 
-#include <opencv2/imgcodecs.hpp>
-
 namespace qmk {
 
 namespace {
 
 const cv::Scalar kClearedOutline(204, 204, 204);
 
-cv::Mat ReadColourPicture(const std::filesystem::path& path)
-{
-    try {
-        return cv::imread(path.string(), cv::IMREAD_COLOR);
-    } catch (const cv::Exception&) {
-        return {};
-    }
-}
-
 } // namespace
 
-CorrectionSheet::Load CorrectionSheet::Open(std::string_view grade, std::string_view examNumber)
+CorrectionSheet::Load CorrectionSheet::Open(std::string_view grade, std::string_view examNumber, const cv::Mat& picture)
 {
-    const auto picturePath = SheetPicturePath(grade, examNumber);
-    std::error_code error;
-    const cv::Mat picture = picturePath && std::filesystem::is_regular_file(*picturePath, error)
-        ? ReadColourPicture(*picturePath)
-        : cv::Mat();
-    if (picture.empty())
+    const auto markPath = MarkFilePath(grade, examNumber);
+    if (picture.empty() || !markPath)
         return {std::nullopt, true, std::nullopt};
-    // A picture path exists, so the mark file's does too.
-    const std::filesystem::path markPath = *MarkFilePath(grade, examNumber);
-    std::optional<CorrectionMarks> marks = ReadMarkFile(markPath);
+    std::optional<CorrectionMarks> marks = ReadMarkFile(*markPath);
     if (!marks)
-        return {std::nullopt, false, MissingFileText(markPath)};
+        return {std::nullopt, false, MissingFileText(*markPath)};
     CorrectionSheet sheet;
     sheet.m_grade = grade;
     sheet.m_examNumber = examNumber;
-    sheet.m_work = picture;
+    sheet.m_work = picture.clone();  // the outlines go on the sheet's own copy
     sheet.m_marks = std::move(*marks);
     return {std::move(sheet), false, std::nullopt};
 }

@@ -19,8 +19,9 @@ inline constexpr std::string_view kPictureMissing = "图片不存在，请查看
 class CorrectionSheet {
 public:
     struct Load;
-    // data/<grade>/bmps/<exam number>.bmp in colour and its mark file, as graded.
-    static Load Open(std::string_view grade, std::string_view examNumber);
+    // The sheet on `picture`, data/<grade>/bmps/<exam number>.bmp as decoded in colour (empty when it
+    // is missing or not a picture), with its mark file as graded.
+    static Load Open(std::string_view grade, std::string_view examNumber, const cv::Mat& picture);
 
     const std::string& examNumber() const { return m_examNumber; }
     // The picture with every outline drawn so far.

@@ -10,6 +10,7 @@
 #include "ProgramInfo.h"
 #include "QMKApp.h"
 #include "ResultListCtrl.h"
+#include "SheetPicture.h"
 #include "WidgetIds.h"
 #include "WindowLookup.h"
 
@@ -94,7 +95,7 @@ void CorrectionMouseCallback(ImageWindow::MouseEvent event, int x, int y)
 
 } // namespace
 
-CResultCorrectDlg::CResultCorrectDlg(QWidget* parent) : QDialog(parent)
+CResultCorrectDlg::CResultCorrectDlg(QWidget* parent) : QDialog(parent), m_picture(*this)
 {
     setObjectName(QStringLiteral("IDD174"));
     setWindowTitle(Q(qmk::kResultCorrectCaption));
@@ -314,28 +315,47 @@ void CResultCorrectDlg::OnStartCorrection()
     setRunning(false);
 }
 
+// The picture is read off this thread while its window says so and the keys are served already: Esc,
+// Enter or closing the window give it up.
 qmk::SheetLeft CResultCorrectDlg::showSheet(int row)
 {
     m_nCurrentRow = row + 1;
     setCounters(row + 1, m_list.rowCount() - (row + 1));
     m_strExamNo = m_list.cell(row, qmk::CorrectionList::kExamNumber);
-    qmk::CorrectionSheet::Load load = qmk::CorrectionSheet::Open(theApp().m_strGrade, m_strExamNo);
-    if (load.pictureMissing) {
+    const auto picturePath = qmk::SheetPicturePath(theApp().m_strGrade, m_strExamNo);
+    std::error_code error;
+    if (!picturePath || !std::filesystem::is_regular_file(*picturePath, error)) {
         qmk::MessageBox(this, Q(qmk::kPictureMissing));
         return qmk::SheetLeft::NotShown;
     }
-    if (load.markFileFailure) {
-        reportFileError(*load.markFileFailure);
+    std::optional<qmk::SheetLeft> notShown;
+    m_picture.load(*ImageWindow::Create(kViewerWindow, ImageWindow::Sizing::Resizable, this), *picturePath,
+                   [&](ImageWindow& window, const qmk::CheckedPicture& picture) {
+                       notShown = showPicture(window, picture.image);
+                   });
+    const qmk::SheetLeft left = waitForKey();
+    m_picture.drop();
+    m_sheet.reset();
+    return notShown.value_or(left);
+}
+
+// A picture that cannot be read counts as missing. Either failure closes the picture window, which
+// ends the run.
+std::optional<qmk::SheetLeft> CResultCorrectDlg::showPicture(ImageWindow& window, const cv::Mat& picture)
+{
+    qmk::CorrectionSheet::Load load = qmk::CorrectionSheet::Open(theApp().m_strGrade, m_strExamNo, picture);
+    if (!load.sheet) {
+        ImageWindow::Destroy(kViewerWindow);
+        if (load.pictureMissing)
+            qmk::MessageBox(this, Q(qmk::kPictureMissing));
+        else
+            reportFileError(*load.markFileFailure);
         return qmk::SheetLeft::NotShown;
     }
     m_sheet = std::move(load.sheet);
-    ImageWindow* window = ImageWindow::Create(kViewerWindow, ImageWindow::Sizing::Resizable, this);
-    window->Show(m_sheet->workPicture());
-    window->Activate();
-    window->SetMouseCallback(CorrectionMouseCallback);
-    const qmk::SheetLeft left = waitForKey();
-    m_sheet.reset();
-    return left;
+    window.Show(m_sheet->workPicture());
+    window.SetMouseCallback(CorrectionMouseCallback);
+    return std::nullopt;
 }
 
 // Enter goes on and Esc stops, both closing the picture window; closing it ends the run as well.

@@ -4,6 +4,7 @@
 #include "CorrectionList.h"
 #include "CorrectionRun.h"
 #include "CorrectionSheet.h"
+#include "PictureWindowLoad.h"
 
 #include <QDialog>
 
@@ -44,6 +45,8 @@ public:
 
     const qmk::CorrectionList& List() const { return m_list; }
     bool IsRunning() const { return m_bRunning; }
+    // The picture of the sheet shown is being read; the picture window says so meanwhile.
+    bool IsReadingPicture() const { return m_picture.pending(); }
 
     // Taken from the controls when a grade is switched, a run starts or 1252 is clicked.
     std::string m_strGradeChoice;
@@ -77,12 +80,15 @@ private:
     void setCounters(int current, int remaining);
     void setRunning(bool running);
     qmk::SheetLeft showSheet(int row);
+    // The sheet on its picture as read, or why it cannot be shown; none once shown.
+    std::optional<qmk::SheetLeft> showPicture(qmk::ImageWindow& window, const cv::Mat& picture);
     qmk::SheetLeft waitForKey();
     bool mayLeaveUnsaved();
     void reportFileError(const std::string& text);
 
     qmk::CorrectionList m_list;
     std::optional<qmk::CorrectionSheet> m_sheet;  // while a sheet is shown
+    qmk::PictureWindowLoad m_picture;             // the sheet's picture, read off this thread
     bool m_bRunning = false;
     bool m_bResizeArmed = false;
 

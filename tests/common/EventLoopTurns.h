@@ -34,12 +34,33 @@ struct EventLoopTurns {
         work = std::max(work, duration_cast<milliseconds>(ThreadCpuTime() - startedWork));
     }
 
+    // For an event loop the test does not turn itself (a window's own, nested one): called at every
+    // pass of a zero-interval timer, it takes what passed since the previous call as one turn.
+    void beat()
+    {
+        using std::chrono::duration_cast, std::chrono::milliseconds;
+        const auto now = std::chrono::steady_clock::now();
+        const auto nowWork = ThreadCpuTime();
+        if (m_beaten) {
+            wall = std::max(wall, duration_cast<milliseconds>(now - m_lastBeat));
+            work = std::max(work, duration_cast<milliseconds>(nowWork - m_lastBeatWork));
+        }
+        m_beaten = true;
+        m_lastBeat = now;
+        m_lastBeatWork = nowWork;
+    }
+
     // "longest event-loop turn <wall> ms (<work> ms of work)", for a test's record beside its bounds.
     std::string text() const
     {
         return "longest event-loop turn " + std::to_string(wall.count()) + " ms (" + std::to_string(work.count())
             + " ms of work)";
     }
+
+private:
+    bool m_beaten = false;
+    std::chrono::steady_clock::time_point m_lastBeat;
+    std::chrono::nanoseconds m_lastBeatWork{0};
 };
 
 // The longest turn RunEventsUntil has run; a test that bounds it resets it first.

@@ -2,15 +2,19 @@
 // statuses, counters, pictures, mark files and result files.
 #include "CalendarDate.h"
 #include "CardCatalog.h"
+#include "DecodeMemoryBudget.h"
 #include "DetachedWork.h"
+#include "EventLoopTurns.h"
 #include "FileDialogs.h"
 #include "GradingExam.h"
 #include "ImageFolderGradingDlg.h"
 #include "ImageWindow.h"
+#include "PictureWindowLoad.h"
 #include "MarkFile.h"
 #include "MessageBox.h"
 #include "QMKApp.h"
 #include "RosterFile.h"
+#include "HeldDecodeBudget.h"
 #include "HostilePictures.h"
 #include "OrientedPictures.h"
 #include "SanitizerSlowdown.h"
@@ -44,6 +48,8 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include <functional>
+#include <iostream>
+#include <thread>
 
 namespace {
 
@@ -313,6 +319,7 @@ TEST_F(FolderFixture, AClickInTheAnalysisWindowRescoresTheRowShown)
     auto* results = dlg.findChild<QTableWidget*>(QStringLiteral("1262"));
     // The older sheet, not the newest row.
     window_input::DoubleClick(*results->viewport(), results->visualItemRect(results->item(1, 2)).center());
+    WaitForPreviews(dlg);
     qmk::ImageWindow* window = qmk::ImageWindow::Find(CImageFolderGradingDlg::kAnalysisWindow);
     ASSERT_TRUE(window);
     EXPECT_EQ(window->parentWidget(), &dlg);
@@ -350,9 +357,10 @@ TEST_F(FolderFixture, TheRegionIsDraggedWithTheMouseWhileTheWindowRunsModally)
     dlg.OnFindImages();
     auto* images = dlg.findChild<QTableWidget*>(QStringLiteral("1257"));
     window_input::DoubleClick(*images->viewport(), images->visualItemRect(images->item(0, 1)).center());
-    // The window opens once its picture is decoded.
-    ASSERT_TRUE(QTest::qWaitFor([] { return qmk::ImageWindow::Exists(RegionSelectionWindow::kName); }));
+    // The window opens at once, and takes the mouse once its picture is read.
+    WaitForPreviews(dlg);
     qmk::ImageWindow* window = qmk::ImageWindow::Find(RegionSelectionWindow::kName);
+    ASSERT_TRUE(window);
     window_input::Press(*window, AtPicturePixel(*window, 900, 1000));
     window_input::Move(*window, AtPicturePixel(*window, 500, 1500));
     window_input::Release(*window, AtPicturePixel(*window, 100, 1590));
@@ -776,6 +784,29 @@ bool TurnEventLoop(int turns)
 
 constexpr int kTurns = 20;
 
+// The picture window of that name says that its picture, of `size`, is being read.
+bool SaysReading(const QString& window, cv::Size size, const QWidget& owner)
+{
+    const qmk::ImageWindow* shown = qmk::ImageWindow::Find(window);
+    const cv::Mat reading = qmk::ReadingPicture(QSize(size.width, size.height), &owner);
+    return shown && shown->isVisible() && shown->Picture().size() == reading.size() &&
+           cv::norm(shown->Picture(), reading, cv::NORM_INF) == 0;
+}
+
+// The picture window of that name shows its picture, of `size`.
+bool Shows(const QString& window, cv::Size size, const QWidget& owner)
+{
+    const qmk::ImageWindow* shown = qmk::ImageWindow::Find(window);
+    return shown && shown->isVisible() && shown->Picture().size() == size && !SaysReading(window, size, owner);
+}
+
+// A turn that shows a window and its picture does milliseconds of work, more under the sanitizers. The
+// bound is on work: a busy machine stretches the wall clock. A window that waits for its decode works
+// little meanwhile, and shows itself by turning no more while the decode waits.
+constexpr auto kLongestTurnWork = std::chrono::milliseconds(500) * kSanitizerSlowdown;
+// The test holds the decode memory until the window has turned while its decode waited, or this long.
+constexpr auto kHeldAtMost = std::chrono::seconds(20);
+
 } // namespace
 
 // Every decode is held at a gate the test opens: the window answers a request, and keeps turning its
@@ -785,6 +816,7 @@ constexpr int kTurns = 20;
 TEST_F(FolderFixture, TheWindowKeepsAnsweringWhileAPictureIsDecodedForIt)
 {
     Picture("a.jpg", {"1001", {}}, 1);
+    const qmk::ScopedAvailableScreenArea screen({0, 0, 800, 800}); // the picture larger than the room
     CImageFolderGradingDlg dlg;
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
@@ -796,7 +828,7 @@ TEST_F(FolderFixture, TheWindowKeepsAnsweringWhileAPictureIsDecodedForIt)
         std::function<bool()> shown;
     } cases[] = {
         {"row click", [&] { dlg.OnImageClick(0); }, [&] { return dlg.WorkingImage().size() == cv::Size(600, 800); }},
-        {"double click", [&] { dlg.OnImageDblClk(0); }, [] { return qmk::ImageWindow::Exists(RegionSelectionWindow::kName); }},
+        {"double click", [&] { dlg.OnImageDblClk(0); }, [&] { return Shows(RegionSelectionWindow::kName, {1200, 1600}, dlg); }},
     };
     ASSERT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
     for (const auto& c : cases) {
@@ -811,6 +843,101 @@ TEST_F(FolderFixture, TheWindowKeepsAnsweringWhileAPictureIsDecodedForIt)
         WaitForPreviews(dlg);
         EXPECT_TRUE(c.shown()) << c.what;
     }
+    dlg.close();
+}
+
+// A folder run of large photos can hold the whole decode memory for seconds; the test holds it here. A
+// double click on a listed picture or on a graded row opens its window at once, saying that the picture
+// is being read, and the window goes on answering while the picture waits for its share; the picture
+// follows once it has one. A window that waited for the share on its own thread would get the memory
+// only at the holder's backstop, its event loop standing still as long.
+TEST_F(FolderFixture, PictureWindowsOpenAtOnceWhileARunHoldsTheDecodeMemory)
+{
+    Picture("01.jpg", {"1001", {{1, "A"}}}, 1);
+    const qmk::ScopedAvailableScreenArea screen({0, 0, 800, 800}); // the pictures larger than the room
+    CImageFolderGradingDlg dlg;
+    dlg.setWindowModality(Qt::ApplicationModal);
+    dlg.show();
+    GradeFolder(dlg);
+    ASSERT_EQ(dlg.Results().rowCount(), 1);
+    const cv::Size sheet = cv::imread(qmk::SheetPicturePath(kGrade, "1001")->string()).size();
+    auto* images = dlg.findChild<QTableWidget*>(QStringLiteral("1257"));
+    auto* results = dlg.findChild<QTableWidget*>(QStringLiteral("1262"));
+    const struct {
+        const char* what;
+        QTableWidget* list;
+        QString window;
+        cv::Size picture;
+    } cases[] = {
+        {"a listed picture", images, RegionSelectionWindow::kName, {1200, 1600}},
+        {"a graded row", results, CImageFolderGradingDlg::kAnalysisWindow, sheet},
+    };
+    ASSERT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeldDecodeBudget held(kHeldAtMost);
+        QTimer::singleShot(0, [&] {
+            window_input::DoubleClick(*c.list->viewport(), c.list->visualItemRect(c.list->item(0, 1)).center());
+        });
+        EventLoopTurns turns;
+        bool turnedWhileWaiting = false;
+        bool saidReading = false;
+        int turnsWaited = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!Shows(c.window, c.picture, dlg) && std::chrono::steady_clock::now() < deadline) {
+            turns.turn();
+            if (held.held() && qmk::ProcessDecodeBudget().waiting() > 0 && ++turnsWaited == kTurns) {
+                turnedWhileWaiting = true;
+                saidReading = SaysReading(c.window, c.picture, dlg);
+                held.release();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::cout << c.what << ": " << turns.text() << "\n";
+        EXPECT_TRUE(turnedWhileWaiting);
+        EXPECT_TRUE(saidReading);
+        EXPECT_TRUE(Shows(c.window, c.picture, dlg));
+        EXPECT_LT(turns.work, kLongestTurnWork);
+    }
+    dlg.OnSaveResults();
+    dlg.close();
+}
+
+// A picture window closed while its picture waits for its share of the decode memory gives that decode
+// up at once: nothing is decoded for nobody, and nothing opens once the memory is free.
+TEST_F(FolderFixture, APictureWindowClosedWhileItsPictureWaitsGivesTheDecodeUp)
+{
+    Picture("01.jpg", {"1001", {{1, "A"}}}, 1);
+    CImageFolderGradingDlg dlg;
+    dlg.show();
+    GradeFolder(dlg);
+    ASSERT_EQ(dlg.Results().rowCount(), 1);
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        QString window;
+    } cases[] = {
+        {"a listed picture", [&] { dlg.OnImageDblClk(0); }, RegionSelectionWindow::kName},
+        {"a graded row", [&] { dlg.OnResultDblClk(0); }, CImageFolderGradingDlg::kAnalysisWindow},
+    };
+    ASSERT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
+    const qmk::DecodeMemoryBudget& budget = qmk::ProcessDecodeBudget();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeldDecodeBudget held(kHeldAtMost);
+        c.open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return budget.waiting() == 1; }, 60000));
+        qmk::ImageWindow* window = qmk::ImageWindow::Find(c.window);
+        ASSERT_TRUE(window);
+        window->close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return budget.waiting() == 0; }, 60000));
+        held.release();
+        EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
+        QCoreApplication::processEvents();  // what the decode would have posted
+        EXPECT_FALSE(qmk::ImageWindow::Exists(c.window));
+        EXPECT_FALSE(dlg.IsPreviewing());
+    }
+    dlg.OnSaveResults();
     dlg.close();
 }
 

@@ -2,6 +2,7 @@
 #include "FolderGradingWorker.h"
 
 #include "CardCatalog.h"
+#include "DecodeMemoryBudget.h"
 #include "DetachedWork.h"
 #include "HostilePictures.h"
 #include "ListedPicture.h"
@@ -25,6 +26,8 @@
 #include <filesystem>
 #include <mutex>
 #include <numeric>
+#include <optional>
+#include <stop_token>
 #include <thread>
 
 namespace {
@@ -370,40 +373,73 @@ TEST_F(WorkerFixture, StoppedRunsLeaveNoMoreDecodesThanTheCeiling)
     EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
 }
 
-// A stopped run's decode that waits for its share of the decode memory gives its turn up, so stopped
-// runs hold no place in that queue; a run started again meanwhile still gets the picture.
-TEST(ListedPictureWhile, ADecodeNobodyWaitsForGivesUpItsTurnForDecodeMemory)
-{
-    ScopedWorkDir dir;
-    ASSERT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
-    hostile::Write("large.png", hostile::BlankPng(9000, 9000));  // 81 MB in grey
-    qmk::DecodeMemoryBudget& budget = qmk::ProcessDecodeBudget();
-    std::optional<qmk::DecodeMemoryBudget::Reservation> whole = budget.reserve(budget.capacity());
-    ASSERT_TRUE(whole);
+namespace {
 
-    std::atomic<bool> going = true;
-    const auto readWhileGoing = [&](std::optional<ListedPicture>& picture) {
-        return std::thread([&] { picture = LoadListedPictureWhile("large.png", "", going); });
-    };
-    std::optional<ListedPicture> stopped;
-    std::thread run = readWhileGoing(stopped);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return budget.waiting() == 1; }, 60000));
-    going = false;
-    run.join();
-    EXPECT_FALSE(stopped);
+// A large picture whose decode waits for its share of the decode memory: the test holds all of it.
+class ListedPictureWhile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
+        hostile::Write("large.png", hostile::BlankPng(9000, 9000));  // 81 MB in grey
+        std::optional<qmk::DecodeMemoryBudget::Reservation> all = budget.reserve(budget.capacity());
+        ASSERT_TRUE(all);
+        whole.emplace(std::move(*all));
+    }
+
+    // A run reading the picture, stopped once `waits` holds: it ends at once, with no picture.
+    static void StopARunOnce(const std::function<bool()>& waits)
+    {
+        std::stop_source run;
+        std::optional<ListedPicture> stopped = ListedPicture{};
+        std::thread reading([&] { stopped = LoadListedPictureWhile("large.png", "", run.get_token()); });
+        EXPECT_TRUE(QTest::qWaitFor(waits, 60000));
+        run.request_stop();
+        reading.join();
+        EXPECT_FALSE(stopped);
+    }
+
+    ScopedWorkDir dir;
+    qmk::DecodeMemoryBudget& budget = qmk::ProcessDecodeBudget();
+    std::optional<qmk::DecodeMemoryBudget::Reservation> whole;
+};
+
+} // namespace
+
+// A stopped run's decode that waits for its share of the decode memory gives its turn up, so stopped
+// runs hold no place in that queue.
+TEST_F(ListedPictureWhile, ADecodeNobodyWaitsForGivesUpItsTurnForDecodeMemory)
+{
+    StopARunOnce([&] { return budget.waiting() == 1; });
     EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(10) * kSanitizerSlowdown));
     EXPECT_EQ(budget.waiting(), 0u);
+}
 
-    going = true;
-    run = readWhileGoing(stopped);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return budget.waiting() == 1; }, 60000));
-    going = false;
-    run.join();
-    going = true;
+// A run stopped and started again before the decode it left has ended takes that decode up, also one
+// that gave its turn for decode memory up meanwhile: here the decode is held at a gate while nobody
+// waits for it, so that it gives its turn up only after the run has come back. Let through, it takes
+// its turn again and decodes the picture for that run, and no second decode starts beside it.
+TEST_F(ListedPictureWhile, ARunStartedAgainTakesUpTheDecodeThatGaveItsTurnUp)
+{
+    std::stop_source second;
     std::optional<ListedPicture> again;
-    run = readWhileGoing(again);
+    std::atomic<bool> returned = false;
+    std::thread secondRun;
+    {
+        qmk::ScopedDetachedGate gate;
+        StopARunOnce([&] { return gate.held() == 1; });
+        secondRun = std::thread([&] {
+            again = LoadListedPictureWhile("large.png", "", second.get_token());
+            returned = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ListedPictureWaiters() == 1; }, 60000));
+        EXPECT_EQ(qmk::CountDetached().threads, 1);
+    }
+    // Given up at once, taken up again: the decode waits its turn for the second run.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return budget.waiting() == 1 || returned; }, 60000));
+    EXPECT_FALSE(returned);
     whole.reset();
-    run.join();
+    secondRun.join();
     ASSERT_TRUE(again);
     EXPECT_EQ(again->refusal, "");
     EXPECT_EQ(again->grey.size(), cv::Size(9000, 9000));

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <future>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -64,21 +64,21 @@ TEST(DecodeMemoryBudget, DecodesTakeTheirTurnsInOrder)
     EXPECT_EQ(budget.held(), 0);
 }
 
-// A decode no longer wanted stops waiting and gives its turn to the next; one larger than the whole
-// budget is refused at once, since it could never fit.
+// A decode no longer wanted stops waiting when it is told to stop and gives its turn to the next; one
+// larger than the whole budget is refused at once, since it could never fit.
 TEST(DecodeMemoryBudget, WaitsEndWhenTheDecodeIsNoLongerWantedOrCouldNeverFit)
 {
     DecodeMemoryBudget budget(100);
     EXPECT_FALSE(budget.reserve(101));
     std::optional<DecodeMemoryBudget::Reservation> all = budget.reserve(100);
-    std::atomic<bool> wanted = true;
+    std::stop_source wanted;
     std::future<bool> dropped = std::async(std::launch::async, [&] {
-        return budget.reserve(90, [&] { return wanted.load(); }).has_value();
+        return budget.reserve(90, wanted.get_token()).has_value();
     });
     ASSERT_TRUE(Eventually([&] { return budget.waiting() == 1; }));
     std::future<bool> next = std::async(std::launch::async, [&] { return budget.reserve(10).has_value(); });
     ASSERT_TRUE(Eventually([&] { return budget.waiting() == 2; }));
-    wanted = false;
+    wanted.request_stop();
     EXPECT_FALSE(dropped.get());
     EXPECT_EQ(budget.held(), 100);
     all.reset();
@@ -87,7 +87,7 @@ TEST(DecodeMemoryBudget, WaitsEndWhenTheDecodeIsNoLongerWantedOrCouldNeverFit)
 }
 
 // Six pictures that each cost about 470 MB to decode, decoded together as a folder run's workers
-// decode them: the process's budget lets two decode at once, not six (2.4 GB before there was one).
+// decode them: the process's budget lets two decode at once, where six would hold 2.4 GB.
 TEST(DecodeMemoryBudget, DecodesMadeTogetherHoldNoMoreThanTheBudget)
 {
     ScopedWorkDir dir;

@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <mutex>
-#include <numeric>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -51,31 +50,43 @@ bool EventuallyHolds(const std::function<bool()>& holds)
 
 } // namespace
 
-TEST(DetachedWork, RunsAtMostTheCeilingAtOnceAndQueuesTheRest)
+// The ceiling's works hold their threads until the test lets them end. Queued work runs in the order it
+// was queued: once the first thread is let go, it takes the queued works up one after another while
+// every other thread is still held, so the order they ran in is the order they were taken in.
+TEST(DetachedWork, RunsAtMostTheCeilingAtOnceAndQueuesTheRestInOrder)
 {
-    RanWorks ran;
-    std::vector<qmk::DetachedTicket> tickets;
-    const int started = qmk::kMaxDetachedThreads + 3;
-    {
-        qmk::ScopedDetachedGate gate;
-        for (int i = 0; i < started; ++i)
-            tickets.push_back(qmk::StartDetached(ran.work(i)).value());
-        ASSERT_TRUE(EventuallyHolds([&] { return gate.held() == qmk::kMaxDetachedThreads; }));
-        EXPECT_EQ(qmk::CountDetached().threads, qmk::kMaxDetachedThreads);
-        EXPECT_EQ(qmk::CountDetached().queued, 3);
-        EXPECT_FALSE(qmk::WithdrawDetached(tickets[0])); // on its thread, held at the gate
-        EXPECT_TRUE(qmk::WithdrawDetached(tickets[started - 2]));
-        EXPECT_FALSE(qmk::WithdrawDetached(tickets[started - 2]));
-        EXPECT_EQ(qmk::CountDetached().queued, 2);
-    }
     ASSERT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
-    std::vector<int> numbers = ran.numbers();
-    std::ranges::sort(numbers);
-    std::vector<int> expected(started);
-    std::iota(expected.begin(), expected.end(), 0);
-    expected.erase(expected.end() - 2);
-    EXPECT_EQ(numbers, expected);
+    RanWorks ran;
+    std::vector<std::promise<void>> holds(qmk::kMaxDetachedThreads);
+    std::vector<qmk::DetachedTicket> tickets;
+    for (int i = 0; i < qmk::kMaxDetachedThreads; ++i) {
+        tickets.push_back(qmk::StartDetached([held = holds[i].get_future().share(), work = ran.work(i)] {
+            held.wait();
+            work();
+        }).value());
+    }
+    const int started = qmk::kMaxDetachedThreads + 5;
+    for (int i = qmk::kMaxDetachedThreads; i < started; ++i)
+        tickets.push_back(qmk::StartDetached(ran.work(i)).value());
+    EXPECT_EQ(qmk::CountDetached().threads, qmk::kMaxDetachedThreads);
+    EXPECT_EQ(qmk::CountDetached().queued, 5);
+    EXPECT_FALSE(qmk::WithdrawDetached(tickets[0])); // on its thread, held
+    const int withdrawn = started - 3;
+    EXPECT_TRUE(qmk::WithdrawDetached(tickets[withdrawn]));
+    EXPECT_FALSE(qmk::WithdrawDetached(tickets[withdrawn]));
+    EXPECT_EQ(qmk::CountDetached().queued, 4);
+
+    holds[0].set_value();
+    ASSERT_TRUE(EventuallyHolds([&] { return ran.numbers().size() == 5; }));
+    const int k = qmk::kMaxDetachedThreads;
+    EXPECT_EQ(ran.numbers(), (std::vector<int>{0, k, k + 1, k + 3, k + 4}));
     EXPECT_EQ(qmk::CountDetached().queued, 0);
+    EXPECT_EQ(qmk::CountDetached().threads, qmk::kMaxDetachedThreads - 1);
+
+    for (int i = 1; i < qmk::kMaxDetachedThreads; ++i)
+        holds[i].set_value();
+    ASSERT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
+    EXPECT_EQ(ran.numbers().size(), static_cast<std::size_t>(started - 1));
 }
 
 // The program's last act: with work still running it ends without the teardown (here an exit

@@ -1,5 +1,6 @@
 // The correction window's core: the list with its filter and hidden rows, the save, the key load, the
 // sheet shown and the order in which a run shows rows.
+#include "CheckedPicture.h"
 #include "CorrectionFiles.h"
 #include "CorrectionList.h"
 #include "CorrectionRun.h"
@@ -161,20 +162,30 @@ TEST(CorrectionFiles, TheKeyIsLoadedWholeOrNotAtAll)
     EXPECT_EQ(key.m_nItemNo[3], 3);
 }
 
+namespace {
+
+// The sheet of 1001 on its picture as the correction window decodes it.
+CorrectionSheet::Load OpenSheet()
+{
+    return CorrectionSheet::Open(kGrade, "1001", LoadCheckedPicture("data/初一/bmps/1001.bmp", cv::IMREAD_COLOR).image);
+}
+
+} // namespace
+
 TEST(CorrectionSheet, OpensPictureAndMarksAndAClickRescoresTheSheet)
 {
     ScopedWorkDir dir;
     std::filesystem::create_directories("data/初一/bmps");
-    EXPECT_TRUE(CorrectionSheet::Open(kGrade, "1001").pictureMissing);
+    EXPECT_TRUE(OpenSheet().pictureMissing);
     dir.write("data/初一/bmps/1001.bmp", "not a picture");
-    EXPECT_TRUE(CorrectionSheet::Open(kGrade, "1001").pictureMissing);
+    EXPECT_TRUE(OpenSheet().pictureMissing);
     ASSERT_TRUE(cv::imwrite("data/初一/bmps/1001.bmp", cv::Mat(40, 60, CV_8UC3, cv::Scalar::all(255))));
-    const CorrectionSheet::Load noMarks = CorrectionSheet::Open(kGrade, "1001");
+    const CorrectionSheet::Load noMarks = OpenSheet();
     ASSERT_TRUE(noMarks.markFileFailure);
     EXPECT_EQ(noMarks.markFileFailure, "没有找到 data/初一/bmps/1001.qmk。");
 
     dir.write("data/初一/bmps/1001.qmk", "11,1,10,10,20,20,1\r\r\n12,2,30,10,40,20,0\r\r\n");
-    CorrectionSheet::Load load = CorrectionSheet::Open(kGrade, "1001");
+    CorrectionSheet::Load load = OpenSheet();
     ASSERT_TRUE(load.sheet);
     CQMKApp key;
     key.m_nQuestionCount = 1;

@@ -16,9 +16,9 @@
 #include <functional>
 
 // Clicks 开始修改, through the window system, and returns when the run has ended. Each sheet the picture
-// window shows is handed once to `atSheet`, from inside the run, once the window is on the screen;
-// `atSheet` ends the sheet (a key, or closing the window) or leaves it to the run's end. A run that
-// hangs fails the test and is ended by closing the picture window.
+// window shows is handed once to `atSheet`, from inside the run, once the window is on the screen with
+// the sheet's picture read; `atSheet` ends the sheet (a key, or closing the window) or leaves it to the
+// run's end. A run that hangs fails the test and is ended by closing the picture window.
 inline void RunViewer(CResultCorrectDlg& dlg, const std::function<void(qmk::ImageWindow&)>& atSheet)
 {
     QTimer poll;
@@ -31,7 +31,7 @@ inline void RunViewer(CResultCorrectDlg& dlg, const std::function<void(qmk::Imag
             qmk::ImageWindow::Destroy(CResultCorrectDlg::kViewerWindow);
             return;
         }
-        if (!window || !window->isVisible() || !window->windowHandle()->isExposed() ||
+        if (!window || !window->isVisible() || !window->windowHandle()->isExposed() || dlg.IsReadingPicture() ||
             window->property("handed").toBool())
             return;
         window->setProperty("handed", true);

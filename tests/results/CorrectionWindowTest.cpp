@@ -3,12 +3,18 @@
 // about unsaved corrections.
 #include "CorrectionViewerDriver.h"
 
+#include "DecodeMemoryBudget.h"
+#include "DetachedWork.h"
+#include "EventLoopTurns.h"
 #include "Gbk.h"
+#include "HeldDecodeBudget.h"
 #include "ImageWindow.h"
 #include "MessageBox.h"
+#include "PictureWindowLoad.h"
 #include "ProfileFile.h"
 #include "QMKApp.h"
 #include "ResultCorrectDlg.h"
+#include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
 #include "TextFile.h"
 
@@ -22,8 +28,11 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <opencv2/imgcodecs.hpp>
+
+#include <iostream>
 
 using qmk::ImageWindow;
 using qmk::MsgResult;
@@ -217,5 +226,93 @@ TEST_F(CorrectionWindowTest, ClosingAsksOnlyWhileARunsCorrectionsAreUnsaved)
             Button(dlg, "1")->click();
             EXPECT_FALSE(dlg.isVisible()) << c.what;
         }
+    }
+}
+
+namespace {
+
+// The sheet pictures of the fixture: white, 60 × 40.
+const cv::Size kSheetSize(60, 40);
+
+bool ShowsTheSheet(const ImageWindow& window)
+{
+    return window.Picture().size() == kSheetSize &&
+           cv::norm(window.Picture(), cv::Mat(kSheetSize, CV_8UC3, cv::Scalar::all(255)), cv::NORM_INF) == 0;
+}
+
+bool SaysReading(const ImageWindow& window, const QWidget& owner)
+{
+    const cv::Mat reading = qmk::ReadingPicture(QSize(kSheetSize.width, kSheetSize.height), &owner);
+    return window.Picture().size() == reading.size() && cv::norm(window.Picture(), reading, cv::NORM_INF) == 0;
+}
+
+// A turn that shows a sheet does milliseconds of work, more under the sanitizers. The bound is on work:
+// a busy machine stretches the wall clock.
+constexpr auto kLongestTurnWork = std::chrono::milliseconds(500) * kSanitizerSlowdown;
+// The test holds the decode memory until the windows have turned while the decode waited, or this long.
+constexpr auto kHeldAtMost = std::chrono::seconds(20);
+constexpr int kTurns = 20;
+
+} // namespace
+
+// A folder run of large photos can hold the whole decode memory for seconds; the test holds it here. The
+// sheet's picture window opens at once, saying that the picture is being read, and the windows go on
+// answering meanwhile; the sheet follows once its picture has its share of the memory. Closed before
+// that, the picture window gives the decode up, and the run ends with nothing shown.
+TEST_F(CorrectionWindowTest, TheSheetWindowOpensAtOnceWhileARunHoldsTheDecodeMemory)
+{
+    for (const bool closedWhileReading : {false, true}) {
+        SCOPED_TRACE(closedWhileReading ? "closed while reading" : "read");
+        qmk::ScopedMessageRecorder messages;
+        CResultCorrectDlg dlg;
+        dlg.setWindowModality(Qt::ApplicationModal);
+        dlg.show();
+        dlg.findChild<QRadioButton*>(QStringLiteral("1021"))->click();  // row 0 only
+        const qmk::DecodeMemoryBudget& budget = qmk::ProcessDecodeBudget();
+        HeldDecodeBudget held(kHeldAtMost);
+        EventLoopTurns turns;
+        bool saidReading = false;
+        bool shownWhileHeld = false;
+        bool shown = false;
+        int turnsWaited = 0;
+        QTimer beat;
+        QObject::connect(&beat, &QTimer::timeout, [&] {
+            turns.beat();
+            ImageWindow* window = ImageWindow::Find(CResultCorrectDlg::kViewerWindow);
+            if (!window || !window->isVisible() || !window->windowHandle()->isExposed())
+                return;
+            if (ShowsTheSheet(*window)) {
+                shown = true;
+                shownWhileHeld = held.held();
+                window_input::Key(*window, Qt::Key_Escape);
+                return;
+            }
+            if (held.held() && budget.waiting() > 0 && ++turnsWaited == kTurns) {
+                saidReading = SaysReading(*window, dlg);
+                if (closedWhileReading)
+                    window->close();
+                else
+                    held.release();
+            }
+        });
+        beat.start(0);
+        turns.beat();
+        window_input::Click(*Button(dlg, "1125"));  // returns when the run has ended
+        beat.stop();
+        std::cout << (closedWhileReading ? "closed while reading: " : "read: ") << turns.text() << "\n";
+        EXPECT_TRUE(saidReading);  // in the windows' turns while the decode waited
+        EXPECT_LT(turns.work, kLongestTurnWork);
+        EXPECT_FALSE(shownWhileHeld);
+        EXPECT_EQ(shown, !closedWhileReading);
+        if (closedWhileReading) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return budget.waiting() == 0; }, 10000));
+            EXPECT_TRUE(held.held());
+            held.release();
+            EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
+            QCoreApplication::processEvents();  // what the decode would have posted
+            EXPECT_FALSE(ImageWindow::Exists(CResultCorrectDlg::kViewerWindow));
+        }
+        EXPECT_TRUE(messages.texts().isEmpty());
+        dlg.m_bSaved = true;
     }
 }
