@@ -25,6 +25,7 @@ struct Detached {
     std::mutex mutex;
     std::condition_variable changed;  // a thread has ended, or the gate has opened
     int threads = 0;
+    int alone = 0;
     std::deque<Queued> queued;
     DetachedTicket lastTicket = 0;
     // A test's gate, see ScopedDetachedGate.
@@ -91,6 +92,31 @@ std::optional<DetachedTicket> StartDetached(std::function<void()> work)
     }
 }
 
+bool StartDetachedAlone(std::function<void()> work)
+{
+    Detached& detached = State();
+    const auto countOut = [&detached] {
+        std::lock_guard lock(detached.mutex);
+        --detached.alone;
+        detached.changed.notify_all();
+    };
+    {
+        std::lock_guard lock(detached.mutex);
+        ++detached.alone;
+    }
+    try {
+        std::thread([countOut, work = std::move(work)]() mutable {
+            work();
+            work = nullptr;  // what the work holds goes before the thread counts itself out
+            countOut();
+        }).detach();
+        return true;
+    } catch (const std::system_error&) {
+        countOut();
+        return false;
+    }
+}
+
 bool WithdrawDetached(DetachedTicket ticket)
 {
     Detached& detached = State();
@@ -108,14 +134,14 @@ DetachedCounts CountDetached()
 {
     Detached& detached = State();
     std::lock_guard lock(detached.mutex);
-    return {detached.threads, static_cast<int>(detached.queued.size())};
+    return {detached.threads, static_cast<int>(detached.queued.size()), detached.alone};
 }
 
 bool WaitForDetached(std::chrono::milliseconds limit)
 {
     Detached& detached = State();
     std::unique_lock lock(detached.mutex);
-    return detached.changed.wait_for(lock, limit, [&] { return detached.threads == 0; });
+    return detached.changed.wait_for(lock, limit, [&] { return detached.threads == 0 && detached.alone == 0; });
 }
 
 int LeaveAfterDetachedWork(int exitCode, std::chrono::milliseconds limit)

@@ -22,12 +22,18 @@ using DetachedTicket = std::uint64_t;
 // nothing runs then. The work must own everything it touches and let no exception out.
 std::optional<DetachedTicket> StartDetached(std::function<void()> work);
 
+// Runs `work` on a detached thread of its own, outside the ceiling and never queued, for work that must
+// not wait behind decodes (a file the teacher chose to import). The end of the program waits for it as
+// for the others. False when no thread could be started, and nothing runs then.
+bool StartDetachedAlone(std::function<void()> work);
+
 // Takes back work still queued, which then never runs; false once it has begun.
 bool WithdrawDetached(DetachedTicket ticket);
 
 struct DetachedCounts {
     int threads = 0;  // running their work, or about to
     int queued = 0;   // waiting for one of them
+    int alone = 0;    // started by StartDetachedAlone and running
 };
 DetachedCounts CountDetached();
 
@@ -40,7 +46,7 @@ bool WaitForDetached(std::chrono::milliseconds limit);
 // written before this is called.
 int LeaveAfterDetachedWork(int exitCode, std::chrono::milliseconds limit);
 
-// While alive, every detached work waits here before it begins, until the gate opens or `backstop`
+// While alive, every detached work of the ceiling waits here before it begins, until the gate opens or `backstop`
 // runs out (a test that would hang on a held decode fails instead). For tests that hold a decode
 // without guessing how long it takes.
 class ScopedDetachedGate {

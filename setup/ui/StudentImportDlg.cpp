@@ -1,6 +1,7 @@
 // The student import window: a grade and a source (spreadsheet, CSV file or pasted text) for its roster.
 #include "StudentImportDlg.h"
 
+#include "DetachedWork.h"
 #include "DialogButtons.h"
 #include "FaqDlg.h"
 #include "FileDialogs.h"
@@ -25,8 +26,6 @@
 #include <QVBoxLayout>
 
 #include <memory>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -148,10 +147,10 @@ void CStudentImportDlg::OnOK()
 }
 
 // The largest workbook the reader takes needs seconds, an .xls up to its helper's time limit: the file is
-// read on a thread of its own while the window goes on answering, and saved here once read. The thread
-// is nobody's to join, so Cancel closes the window at once; it holds only the path and the promise, writes
-// nothing, and its read ends within the reader's limits. Picture decodes fill the detached threads, so
-// the read takes none of them and never waits behind a decode.
+// read on a detached thread of its own while the window goes on answering, and saved here once read.
+// Nobody joins it, so Cancel closes the window at once; it holds only the path and the promise, writes
+// nothing, and its read ends within the reader's limits. It takes none of the threads picture decodes
+// fill, so it never waits behind a decode.
 void CStudentImportDlg::readStudentFile(Format format)
 {
     m_readFormat = format;
@@ -163,11 +162,8 @@ void CStudentImportDlg::readStudentFile(Format format)
         promise->addResult(format == kSpreadsheet ? qmk::ImportFromSpreadsheet(path) : qmk::ImportFromCsv(path));
         promise->finish();
     };
-    try {
-        std::thread(read).detach();
-    } catch (const std::system_error&) {
+    if (!qmk::StartDetachedAlone(read))
         read();
-    }
 }
 
 void CStudentImportDlg::OnStudentFileRead()

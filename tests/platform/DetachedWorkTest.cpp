@@ -89,6 +89,31 @@ TEST(DetachedWork, RunsAtMostTheCeilingAtOnceAndQueuesTheRestInOrder)
     EXPECT_EQ(ran.numbers().size(), static_cast<std::size_t>(started - 1));
 }
 
+// Work on a thread of its own runs while the ceiling's threads are all held and work is queued, passes no
+// test gate, and is waited for at the program's end like the rest.
+TEST(DetachedWork, WorkAloneRunsBesideAFullCeilingAndIsWaitedForAtTheEnd)
+{
+    ASSERT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
+    std::optional<qmk::ScopedDetachedGate> gate(std::in_place);
+    for (int i = 0; i <= qmk::kMaxDetachedThreads; ++i)
+        ASSERT_TRUE(qmk::StartDetached([] {}));
+    std::promise<void> ran;
+    std::promise<void> release;
+    ASSERT_TRUE(qmk::StartDetachedAlone([&ran, released = release.get_future().share()] {
+        ran.set_value();
+        released.wait();
+    }));
+    ran.get_future().wait();
+    EXPECT_EQ(qmk::CountDetached().alone, 1);
+
+    gate->open();
+    ASSERT_TRUE(EventuallyHolds([] { return qmk::CountDetached().threads == 0; }));
+    EXPECT_FALSE(qmk::WaitForDetached(std::chrono::milliseconds(50)));  // the work alone still runs
+    release.set_value();
+    EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
+    EXPECT_EQ(qmk::CountDetached().alone, 0);
+}
+
 // The program's last act: with work still running it ends without the teardown (here an exit
 // handler) that would pull the libraries from under that work; with none it ends as usual.
 TEST(DetachedWorkDeathTest, AProgramEndsWithoutTeardownOnlyWhileWorkStillRuns)
