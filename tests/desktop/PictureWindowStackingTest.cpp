@@ -56,7 +56,7 @@ protected:
     void SetUp() override
     {
         DesktopTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         SetUpGradingExam(app, "card20h");
         mainWindow.setWindowTitle(QStringLiteral("main window"));
