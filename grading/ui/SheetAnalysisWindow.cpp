@@ -44,7 +44,7 @@ bool SheetAnalysisWindow::Open(int row)
     qmk::ImageWindow* window =
         qmk::ImageWindow::Create(m_name, qmk::ImageWindow::Sizing::Resizable, &m_owner, m_keepClear);
     window->Show(picture);
-    window->Activate();
+    window->Raise();
     listenToClicks(*window);
     return true;
 }
@@ -56,7 +56,7 @@ void SheetAnalysisWindow::ShowGraded(const cv::Mat& picture, std::span<const Mar
         m_name, resizable ? qmk::ImageWindow::Sizing::Resizable : qmk::ImageWindow::Sizing::FitPicture, &m_owner,
         m_keepClear);
     window->Show(picture);
-    window->Activate();
+    window->Raise();
     if (!clickable) {
         window->SetMouseCallback(nullptr);
         m_rowId.reset();
