@@ -1,6 +1,7 @@
 // Named picture windows with mouse callbacks in picture pixels, looked up by their name.
 #include "ImageWindow.h"
 
+#include "QuestionsOverPictures.h"
 #include "WindowPlacement.h"
 
 #include <QApplication>
@@ -56,6 +57,7 @@ ImageWindow::ImageWindow(const QString& name, Sizing sizing, QWidget* owner)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     Registry()[name] = this;
+    StackQuestionsOverPictures();
 }
 
 ImageWindow::~ImageWindow()
@@ -153,12 +155,13 @@ bool ImageWindow::eventFilter(QObject* watched, QEvent* event)
 }
 
 // The active modal window is the owner itself while a modal owner asks nothing. Any other is a question
-// the window would rise above.
+// the window would rise above, unless the question belongs to this window for the window manager and
+// rises with it.
 void ImageWindow::Raise()
 {
     const QWidget* question = QApplication::activeModalWidget();
     const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    if (!question || question == owner)
+    if (!question || question == owner || HoldsQuestion(*this))
         raise();
 }
 

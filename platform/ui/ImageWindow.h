@@ -17,12 +17,13 @@ namespace qmk {
 // gone from the registry.
 //
 // A window belongs to the window that opens it (its owner): it stays in front of the owner (the window
-// manager keeps it there, and it raises itself where a window manager stacks the owner over it), closes
-// with it, and takes the mouse and keys while the owner runs modally, when every window outside the
-// owner is blocked. It appears without taking the keyboard from the window the teacher works in, and
-// takes it when clicked (Activate gives it at once). It opens whole inside the screen's free area, over
-// its owner, or beside it when the owner names a part of itself to keep clear; a picture larger than the
-// room is shown scaled down, mouse positions still arriving in picture pixels.
+// manager keeps it there, and it raises itself where a window manager stacks the owner over it), also
+// while the owner asks a question, which stays in front of it; it closes with the owner, and takes the
+// mouse and keys while the owner runs modally, when every window outside the owner is blocked. It
+// appears without taking the keyboard from the window the teacher works in, and takes it when clicked
+// (Activate gives it at once). It opens whole inside the screen's free area, over its owner, or beside it
+// when the owner names a part of itself to keep clear; a picture larger than the room is shown scaled
+// down, mouse positions still arriving in picture pixels.
 class ImageWindow : public QWidget {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 // The picture windows on a real desktop: each names its owner to the window manager, which keeps it
-// above the owner when the teacher clicks the owner; each lies inside the work area; the ones the
-// teacher only looks at leave the list the teacher works in visible and the keyboard in the owner.
+// above the owner when the teacher clicks the owner and while the owner asks a question; each lies inside
+// the work area; the ones the teacher only looks at leave the list the teacher works in visible and the
+// keyboard in the owner.
 #include "WindowChecks.h"
 
 #include "CameraGradingDlg.h"
@@ -22,6 +23,7 @@
 #include "Sound.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -29,6 +31,7 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+using desktop_checks::ExpectAboveTheOwnerUnderItsQuestion;
 using desktop_checks::ExpectInsideTheWorkArea;
 using desktop_checks::ExpectOwnedAndAboveItsOwner;
 using desktop_checks::ExpectTheKeyboardIn;
@@ -168,6 +171,50 @@ TEST_F(PictureWindowStacking, TheFolderWindowsPicturesStayAboveItBesideItsLists)
     folder.close();
 }
 
+// 导出报表 asks where to save the report with a file dialog of the folder window.
+TEST_F(PictureWindowStacking, TheFolderWindowsPicturesStayAboveItUnderItsSaveAsDialog)
+{
+    CImageFolderGradingDlg folder(&mainWindow);
+    GradeTheFolder(folder);
+    folder.OnResultDblClk(0);
+    folder.OnImageDblClk(0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ImageWindow::Exists(RegionSelectionWindow::kName); }, 30000));
+    std::vector<const QWidget*> pictures;
+    const QString names[] = {CImageFolderGradingDlg::kSheetWindow, CImageFolderGradingDlg::kAnalysisWindow,
+                             RegionSelectionWindow::kName};
+    for (const QString& name : names) {
+        pictures.push_back(ImageWindow::Find(name));
+        ASSERT_TRUE(FrameOnceManaged(Desktop(), *pictures.back())) << name.toStdString() << " was never framed";
+    }
+
+    const auto* exportReport = folder.findChild<QPushButton*>(QStringLiteral("1277"));
+    const QPoint at = exportReport->mapToGlobal(exportReport->rect().center());
+    ASSERT_FALSE(desktop_checks::CoveredAbove(Desktop(), folder, at)) << "a picture window covers 导出报表";
+    bool checked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* saveAs = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (checked || !saveAs || !saveAs->isVisible())
+            return;
+        checked = true;
+        EXPECT_EQ(saveAs->windowTitle(), QStringLiteral("另存为"));
+        ExpectAboveTheOwnerUnderItsQuestion(Desktop(), pictures, folder, *saveAs);
+        saveAs->reject();
+    });
+    poll.start(10);
+    Desktop().Click(at);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return checked && QApplication::activeModalWidget() == &folder; }, 30000))
+        << "导出报表 asked nothing";
+    poll.stop();
+
+    // Once the dialog is gone the keyboard is back in the folder window, its pictures above it.
+    ExpectTheKeyboardIn(Desktop(), folder);
+    for (const QWidget* picture : pictures)
+        EXPECT_TRUE(desktop_checks::Above(Desktop(), *picture, folder)) << desktop_checks::Named(*picture);
+    folder.OnSaveResults();
+    folder.close();
+}
+
 TEST_F(PictureWindowStacking, TheCameraWindowsGradedSheetStaysAboveItBesideItsList)
 {
     HoldASheetUnderTheCamera();
@@ -209,7 +256,8 @@ TEST_F(PictureWindowStacking, EnterStopsGradingInTheCameraWindowOnceItsGradedShe
     ASSERT_TRUE(FrameOnceManaged(Desktop(), *graded)) << "the graded sheet was never framed";
 
     ExpectTheKeyboardIn(Desktop(), camera);
-    ASSERT_TRUE(camera.Engine().cameraRunning() && startStop->text() == QStringLiteral("停止阅卷")) << "grading ended";
+    ASSERT_TRUE(camera.Engine().cameraRunning() && startStop->text() == QStringLiteral("停止阅卷"))
+        << "grading ended before Enter";
     Desktop().PressKey(0xff0d); // XK_Return
     EXPECT_TRUE(QTest::qWaitFor([&] { return startStop->text() == QStringLiteral("开始阅卷"); }, 10000))
         << "Enter did not stop grading";

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <vector>
 
 namespace desktop_checks {
 
@@ -26,7 +27,8 @@ inline void SettleWithWindowManager(X11Desktop& desktop)
 {
     QApplication::processEvents();
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    EXPECT_TRUE(desktop.SyncWithWindowManager(x11 ? x11->connection() : nullptr)) << "the window manager did not answer";
+    EXPECT_TRUE(desktop.SyncWithWindowManager(x11 ? x11->connection() : nullptr))
+        << "the window manager did not answer";
     QApplication::processEvents();
 }
 
@@ -172,6 +174,20 @@ inline void ExpectOwnedAndAboveItsOwner(X11Desktop& desktop, const QWidget& wind
     SettleWithWindowManager(desktop); // the window manager has raised the owner's family for the click
     EXPECT_TRUE(QTest::qWaitFor([&] { return Above(desktop, window, owner); }, kAnswerMs))
         << Named(window) << " went under " << Named(owner) << " at a click on its title bar";
+}
+
+// While `question` of `owner` is up: each of the owner's `pictures` above the owner and the question above
+// each, with the keyboard in the question.
+inline void ExpectAboveTheOwnerUnderItsQuestion(X11Desktop& desktop, const std::vector<const QWidget*>& pictures,
+                                                const QWidget& owner, const QWidget& question)
+{
+    ASSERT_TRUE(FrameOnceManaged(desktop, question)) << Named(question) << " was never framed";
+    ExpectTheKeyboardIn(desktop, question);
+    for (const QWidget* picture : pictures) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Above(desktop, *picture, owner); }, kAnswerMs))
+            << Named(*picture) << " went under " << Named(owner) << " while " << Named(question) << " is up";
+        EXPECT_TRUE(Above(desktop, question, *picture)) << Named(*picture) << " hides " << Named(question);
+    }
 }
 
 } // namespace desktop_checks
