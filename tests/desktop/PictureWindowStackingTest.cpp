@@ -259,7 +259,8 @@ TEST_F(PictureWindowStacking, EnterStopsGradingInTheCameraWindowOnceItsGradedShe
     ASSERT_TRUE(camera.Engine().cameraRunning() && startStop->text() == QStringLiteral("停止阅卷"))
         << "grading ended before Enter";
     Desktop().PressKey(0xff0d); // XK_Return
-    EXPECT_TRUE(QTest::qWaitFor([&] { return startStop->text() == QStringLiteral("开始阅卷"); }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return startStop->text() == QStringLiteral("开始阅卷"); },
+                                desktop_checks::kAnswerMs))
         << "Enter did not stop grading";
     camera.OnSaveResults();
     camera.close();

@@ -20,7 +20,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kStartLimit = std::chrono::seconds(20);
+// Xvfb compiles its keymap and probes for a free display as it starts: seconds on a machine busy with
+// other tests, and more than 20 with 64 desktops starting at once.
+constexpr auto kStartLimit = std::chrono::seconds(90);
 
 // Starts `argv` with DISPLAY set (when given), its output dropped and `keepFd` kept open as fd 3; the
 // child ends with the test process, however that ends.
