@@ -460,7 +460,7 @@ void CImageFolderGradingDlg::showAnalysis(const cv::Mat& markedPicture, Analysis
     qmk::ImageWindow* window =
         qmk::ImageWindow::Create(kSheetWindow, qmk::ImageWindow::Sizing::FitPicture, this, m_lstResult);
     window->Show(markedPicture);
-    window->Activate();
+    window->Raise();
 }
 
 // data/<grade>/bmps/<number>_zgt.bmp; a failed write is not reported and the folder is not created.

@@ -46,6 +46,7 @@ void RegionSelectionWindow::Open(const cv::Mat& picture, const std::string& regi
     m_picture = picture;
     showWithRegion(ParseRegionText(regionText).value_or(cv::Rect()));
     qmk::ImageWindow* window = qmk::ImageWindow::Find(kName);
+    window->Raise();
     m_bDragging = true;
     m_bRegionPending = false;
     window->SetMouseCallback([this](qmk::ImageWindow::MouseEvent event, int x, int y) { Mouse(event, x, y); });

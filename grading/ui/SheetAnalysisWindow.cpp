@@ -79,7 +79,7 @@ void SheetAnalysisWindow::ShowGraded(const cv::Mat& picture, std::span<const Mar
         m_name, resizable ? qmk::ImageWindow::Sizing::Resizable : qmk::ImageWindow::Sizing::FitPicture, &m_owner,
         m_keepClear);
     window->Show(picture);
-    window->Activate();
+    window->Raise();
     if (!clickable) {
         window->SetMouseCallback(nullptr);
         m_rowId.reset();

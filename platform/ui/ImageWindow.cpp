@@ -1,6 +1,7 @@
 // Named picture windows with mouse callbacks in picture pixels, looked up by their name.
 #include "ImageWindow.h"
 
+#include "QuestionsOverPictures.h"
 #include "WindowPlacement.h"
 
 #include <QApplication>
@@ -48,11 +49,15 @@ ImageWindow::ImageWindow(const QString& name, Sizing sizing, QWidget* owner)
     : QWidget(owner, FlagsFor(owner)), m_sizing(sizing)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Shown with a user time of 0 on X11 (_NET_WM_USER_TIME), which tells the window manager not to move
+    // the keyboard to it; a click on it still does.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(name);
     setObjectName(name);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     Registry()[name] = this;
+    StackQuestionsOverPictures();
 }
 
 ImageWindow::~ImageWindow()
@@ -139,17 +144,25 @@ void ImageWindow::followOwner()
 // The window manager keeps the window above its owner, but may stack a modal owner above the owner's
 // other dialogs when the teacher clicks or activates it (openbox raises a modal window above every
 // other window of its owner's family). The window raises itself again then, and whenever a part of
-// the owner it covered comes into view; not while a question of the owner is up, which it would hide.
+// the owner it covered comes into view.
 bool ImageWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (watched == m_ownerWindow && isVisible() &&
-        (type == QEvent::MouseButtonPress || type == QEvent::FocusIn || type == QEvent::Expose)) {
-        const QWidget* question = QApplication::activeModalWidget();
-        if (!question || question == parentWidget()->window())
-            raise();
-    }
+        (type == QEvent::MouseButtonPress || type == QEvent::FocusIn || type == QEvent::Expose))
+        Raise();
     return QWidget::eventFilter(watched, event);
+}
+
+// The active modal window is the owner itself while a modal owner asks nothing. Any other is a question
+// the window would rise above, unless the question belongs to this window for the window manager and
+// rises with it.
+void ImageWindow::Raise()
+{
+    const QWidget* question = QApplication::activeModalWidget();
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!question || question == owner || HoldsQuestion(*this))
+        raise();
 }
 
 // A resizable window keeps the size and place the teacher gave it; a window sized to its pictures

@@ -17,11 +17,13 @@ namespace qmk {
 // gone from the registry.
 //
 // A window belongs to the window that opens it (its owner): it stays in front of the owner (the window
-// manager keeps it there, and it raises itself where a window manager stacks the owner over it), closes
-// with it, and takes the mouse and keys while the owner runs modally, when every window outside the
-// owner is blocked. It opens whole inside the screen's free area, over its owner, or beside it when the
-// owner names a part of itself to keep clear; a picture larger than the room is shown scaled down, mouse
-// positions still arriving in picture pixels.
+// manager keeps it there, and it raises itself where a window manager stacks the owner over it), also
+// while the owner asks a question, which stays in front of it; it closes with the owner, and takes the
+// mouse and keys while the owner runs modally, when every window outside the owner is blocked. It
+// appears without taking the keyboard from the window the teacher works in, and takes it when clicked
+// (Activate gives it at once). It opens whole inside the screen's free area, over its owner, or beside it
+// when the owner names a part of itself to keep clear; a picture larger than the room is shown scaled
+// down, mouse positions still arriving in picture pixels.
 class ImageWindow : public QWidget {
     Q_OBJECT
 
@@ -52,10 +54,14 @@ public:
     // character (kEnterKey, kEscapeKey), or nothing once the window is gone or when there is none.
     static std::optional<int> WaitKey(const QString& name);
 
-    // Shows a copy of an 8-bit picture of one, three (BGR) or four channels and raises the window.
-    // A window shown for the first time, or grown past the screen's free area, is placed anew.
+    // Shows a copy of an 8-bit picture of one, three (BGR) or four channels; a window shown for the first
+    // time comes up in front of its owner. A window shown for the first time, or grown past the screen's
+    // free area, is placed anew.
     void Show(const cv::Mat& picture);
     void SetMouseCallback(MouseCallback callback);
+    // Brings the window in front of its owner's other windows, leaving the keyboard where it is; not while
+    // a question is up that it would hide.
+    void Raise();
     // Raises the window and gives it the keyboard focus.
     void Activate();
 

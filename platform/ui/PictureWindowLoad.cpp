@@ -63,7 +63,7 @@ void PictureWindowLoad::load(ImageWindow& window, const std::filesystem::path& p
         const QWidget* owner = window.parentWidget();
         window.Show(ReadingPicture(QSize(static_cast<int>(size->width), static_cast<int>(size->height)),
                                    owner ? owner->window() : &window));
-        window.Activate();
+        window.Raise();
     }
     m_pictures.request(
         [path](std::stop_token stop) { return LoadCheckedPicture(path, cv::IMREAD_COLOR, std::move(stop)); },

@@ -25,9 +25,8 @@ cv::Mat ReadingPicture(QSize size, const QWidget* near);
 
 // The picture is decoded in colour on a detached thread, checked and within the decode budget, so that
 // no window waits for its share of the decode memory on its own thread. Meanwhile the picture window,
-// shown and given the keyboard at once, shows the ReadingPicture and passes no mouse event on; the
-// picture that arrives goes into it without taking the keyboard back from wherever the teacher went
-// meanwhile. Closing the window gives the decode up where it waits (for its share of the decode memory
+// shown and raised at once (without the keyboard, which stays with its owner), shows the ReadingPicture
+// and passes no mouse event on; the picture that arrives goes into it. Closing the window gives the decode up where it waits (for its share of the decode memory
 // or for a thread), and nothing arrives.
 class PictureWindowLoad {
 public:

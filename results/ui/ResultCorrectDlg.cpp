@@ -329,10 +329,12 @@ qmk::SheetLeft CResultCorrectDlg::showSheet(int row)
         return qmk::SheetLeft::NotShown;
     }
     std::optional<qmk::SheetLeft> notShown;
-    m_picture.load(*ImageWindow::Create(kViewerWindow, ImageWindow::Sizing::Resizable, this), *picturePath,
-                   [&](ImageWindow& window, const qmk::CheckedPicture& picture) {
-                       notShown = showPicture(window, picture.image);
-                   });
+    ImageWindow* window = ImageWindow::Create(kViewerWindow, ImageWindow::Sizing::Resizable, this);
+    m_picture.load(*window, *picturePath, [&](ImageWindow& shown, const qmk::CheckedPicture& picture) {
+        notShown = showPicture(shown, picture.image);
+    });
+    if (window->isVisible())
+        window->Activate();  // the run goes on by the keys pressed in it
     const qmk::SheetLeft left = waitForKey();
     m_picture.drop();
     m_sheet.reset();

@@ -13,14 +13,19 @@ inline constexpr int kDesktopPanelHeight = 30;
 // The desktop the application runs on; nothing where no X server or window manager could start.
 X11Desktop* TheDesktop();
 const std::string& WhyNoDesktop();
+// Whether a run without a desktop fails: QMK_DESKTOP_REQUIRED=1, as CI sets it.
+bool DesktopRequired();
 
-// Skips every test where there is no desktop, saying why.
+// Skips every test where there is no desktop, saying why; fails it instead where a desktop is required.
 class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!TheDesktop())
-            GTEST_SKIP() << WhyNoDesktop();
+        if (TheDesktop())
+            return;
+        if (DesktopRequired())
+            FAIL() << WhyNoDesktop();
+        GTEST_SKIP() << WhyNoDesktop();
     }
 
     static X11Desktop& Desktop() { return *TheDesktop(); }

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 namespace {
 
@@ -35,6 +36,12 @@ const std::string& WhyNoDesktop()
     return Failure();
 }
 
+bool DesktopRequired()
+{
+    const char* required = std::getenv("QMK_DESKTOP_REQUIRED");
+    return required && std::string_view(required) == "1";
+}
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
@@ -47,7 +54,7 @@ int main(int argc, char** argv)
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     } else {
         Failure() = "no X server with a window manager could start here: " + failure.reason;
-        std::cout << "SKIPPED: " << Failure() << std::endl;
+        std::cout << (DesktopRequired() ? "FAILED (QMK_DESKTOP_REQUIRED=1): " : "SKIPPED: ") << Failure() << std::endl;
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     int result = 0;

@@ -1,10 +1,12 @@
 // The picture windows on a real desktop: each names its owner to the window manager, which keeps it
-// above the owner when the teacher clicks the owner; each lies inside the work area; the ones the
-// teacher only looks at leave the list the teacher works in visible.
+// above the owner when the teacher clicks the owner and while the owner asks a question; each lies inside
+// the work area; the ones the teacher only looks at leave the list the teacher works in visible and the
+// keyboard in the owner.
 #include "WindowChecks.h"
 
 #include "CameraGradingDlg.h"
 #include "CardCatalog.h"
+#include "EnterKeyFilter.h"
 #include "Gbk.h"
 #include "GradingExam.h"
 #include "ImageFolderGradingDlg.h"
@@ -21,6 +23,7 @@
 #include "Sound.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -28,8 +31,12 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+using desktop_checks::ExpectAboveTheOwnerUnderItsQuestion;
 using desktop_checks::ExpectInsideTheWorkArea;
 using desktop_checks::ExpectOwnedAndAboveItsOwner;
+using desktop_checks::ExpectTheKeyboardIn;
+using desktop_checks::FrameOnceManaged;
+using desktop_checks::Keyboard;
 using qmk::ImageWindow;
 
 namespace {
@@ -56,13 +63,50 @@ protected:
     void SetUp() override
     {
         DesktopTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         SetUpGradingExam(app, "card20h");
         mainWindow.setWindowTitle(QStringLiteral("main window"));
         mainWindow.showMaximized();
         ExpectInsideTheWorkArea(Desktop(), mainWindow);
     }
+
+    // The folder window grades one held sheet from pics/, and so shows it in its sheet window.
+    void GradeTheFolder(CImageFolderGradingDlg& folder)
+    {
+        std::filesystem::create_directories("pics");
+        cv::imwrite("pics/01.jpg", HeldSheet(app, {1200, 1600}));
+        folder.setWindowModality(Qt::ApplicationModal);
+        folder.show();
+        ExpectInsideTheWorkArea(Desktop(), folder); // settled where it stays before its pictures open
+        folder.m_strFolder = "pics";
+        folder.OnFindImages();
+        folder.OnStartGrading();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !folder.IsGrading(); }, 60000));
+        ASSERT_EQ(folder.Results().rowCount(), 1);
+    }
+
+    // The camera windows made from now on see a held sheet.
+    void HoldASheetUnderTheCamera()
+    {
+        std::filesystem::create_directories("frames");
+        const cv::Mat held = HeldSheet(app, {640, 480});
+        for (int frame = 0; frame < 400; ++frame)
+            cv::imwrite(cv::format("frames/%04d.png", frame), held);
+        ::setenv("QMK_CAPTURE", ("images:" + (dir.path() / "frames" / "%04d.png").string()).c_str(), 1);
+    }
+
+    // The camera window with its camera open; the mode and the check boxes are left to the test.
+    void OpenTheCamera(CCameraGradingDlg& camera)
+    {
+        camera.setWindowModality(Qt::ApplicationModal);
+        camera.show();
+        ExpectInsideTheWorkArea(Desktop(), camera); // settled where it stays before its pictures open
+        camera.OnOpenCamera();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return camera.Engine().cameraRunning(); }, 10000));
+    }
+
+    void TearDown() override { ::unsetenv("QMK_CAPTURE"); }
 
     ScopedWorkDir dir;
     CQMKApp app;
@@ -93,7 +137,7 @@ TEST_F(PictureWindowStacking, TheCorrectionPictureStaysAboveTheCorrectionWindow)
         if (checked || !viewer || !viewer->isVisible())
             return;
         checked = true;
-        ExpectOwnedAndAboveItsOwner(Desktop(), *viewer, correction);
+        ExpectOwnedAndAboveItsOwner(Desktop(), *viewer, correction, Keyboard::GoesToThePicture); // Enter, Esc
         ImageWindow::Destroy(CResultCorrectDlg::kViewerWindow); // ends the run
     });
     poll.start(10);
@@ -104,53 +148,80 @@ TEST_F(PictureWindowStacking, TheCorrectionPictureStaysAboveTheCorrectionWindow)
 
 TEST_F(PictureWindowStacking, TheFolderWindowsPicturesStayAboveItBesideItsLists)
 {
-    std::filesystem::create_directories("pics");
-    cv::imwrite("pics/01.jpg", HeldSheet(app, {1200, 1600}));
     CImageFolderGradingDlg folder(&mainWindow);
-    folder.setWindowModality(Qt::ApplicationModal);
-    folder.show();
-    ExpectInsideTheWorkArea(Desktop(), folder); // settled where it stays before its pictures open
-    folder.m_strFolder = "pics";
-    folder.OnFindImages();
-    folder.OnStartGrading();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !folder.IsGrading(); }, 60000));
-    ASSERT_EQ(folder.Results().rowCount(), 1);
+    GradeTheFolder(folder);
     auto* images = folder.findChild<QTableWidget*>(QStringLiteral("1257"));
     auto* results = folder.findChild<QTableWidget*>(QStringLiteral("1262"));
 
     // Shown by the run for every sheet graded.
     ImageWindow* graded = ImageWindow::Find(CImageFolderGradingDlg::kSheetWindow);
     ASSERT_TRUE(graded);
-    ExpectOwnedAndAboveItsOwner(Desktop(), *graded, folder, results);
+    ExpectOwnedAndAboveItsOwner(Desktop(), *graded, folder, Keyboard::StaysWithTheOwner, results);
 
     folder.OnResultDblClk(0);
     ImageWindow* analysis = ImageWindow::Find(CImageFolderGradingDlg::kAnalysisWindow);
     ASSERT_TRUE(analysis);
-    ExpectOwnedAndAboveItsOwner(Desktop(), *analysis, folder, results);
+    ExpectOwnedAndAboveItsOwner(Desktop(), *analysis, folder, Keyboard::StaysWithTheOwner, results);
 
     folder.OnImageDblClk(0);
     ASSERT_TRUE(QTest::qWaitFor([] { return ImageWindow::Exists(RegionSelectionWindow::kName); }, 30000));
-    ExpectOwnedAndAboveItsOwner(Desktop(), *ImageWindow::Find(RegionSelectionWindow::kName), folder, images);
+    ExpectOwnedAndAboveItsOwner(Desktop(), *ImageWindow::Find(RegionSelectionWindow::kName), folder,
+                                Keyboard::StaysWithTheOwner, images);
+    folder.OnSaveResults();
+    folder.close();
+}
+
+// 导出报表 asks where to save the report with a file dialog of the folder window.
+TEST_F(PictureWindowStacking, TheFolderWindowsPicturesStayAboveItUnderItsSaveAsDialog)
+{
+    CImageFolderGradingDlg folder(&mainWindow);
+    GradeTheFolder(folder);
+    folder.OnResultDblClk(0);
+    folder.OnImageDblClk(0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ImageWindow::Exists(RegionSelectionWindow::kName); }, 30000));
+    std::vector<const QWidget*> pictures;
+    const QString names[] = {CImageFolderGradingDlg::kSheetWindow, CImageFolderGradingDlg::kAnalysisWindow,
+                             RegionSelectionWindow::kName};
+    for (const QString& name : names) {
+        pictures.push_back(ImageWindow::Find(name));
+        ASSERT_TRUE(FrameOnceManaged(Desktop(), *pictures.back())) << name.toStdString() << " was never framed";
+    }
+
+    const auto* exportReport = folder.findChild<QPushButton*>(QStringLiteral("1277"));
+    const QPoint at = exportReport->mapToGlobal(exportReport->rect().center());
+    ASSERT_FALSE(desktop_checks::CoveredAbove(Desktop(), folder, at)) << "a picture window covers 导出报表";
+    bool checked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* saveAs = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (checked || !saveAs || !saveAs->isVisible())
+            return;
+        checked = true;
+        EXPECT_EQ(saveAs->windowTitle(), QStringLiteral("另存为"));
+        ExpectAboveTheOwnerUnderItsQuestion(Desktop(), pictures, folder, *saveAs);
+        saveAs->reject();
+    });
+    poll.start(10);
+    Desktop().Click(at);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return checked && QApplication::activeModalWidget() == &folder; }, 30000))
+        << "导出报表 asked nothing";
+    poll.stop();
+
+    // Once the dialog is gone the keyboard is back in the folder window, its pictures above it.
+    ExpectTheKeyboardIn(Desktop(), folder);
+    for (const QWidget* picture : pictures)
+        EXPECT_TRUE(desktop_checks::Above(Desktop(), *picture, folder)) << desktop_checks::Named(*picture);
     folder.OnSaveResults();
     folder.close();
 }
 
 TEST_F(PictureWindowStacking, TheCameraWindowsGradedSheetStaysAboveItBesideItsList)
 {
-    std::filesystem::create_directories("frames");
-    const cv::Mat held = HeldSheet(app, {640, 480});
-    for (int frame = 0; frame < 400; ++frame)
-        cv::imwrite(cv::format("frames/%04d.png", frame), held);
-    ::setenv("QMK_CAPTURE", ("images:" + (dir.path() / "frames" / "%04d.png").string()).c_str(), 1);
-
+    HoldASheetUnderTheCamera();
     CameraTimings timings;
     timings.manualRearmMs = 100;
     CCameraGradingDlg camera(&mainWindow, timings);
-    camera.setWindowModality(Qt::ApplicationModal);
-    camera.show();
-    ExpectInsideTheWorkArea(Desktop(), camera); // settled where it stays before its pictures open
-    camera.OnOpenCamera();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return camera.Engine().cameraRunning(); }, 10000));
+    OpenTheCamera(camera);
     camera.findChild<QRadioButton*>(QStringLiteral("1021"))->click();  // manual: one sheet per start
     camera.findChild<QCheckBox*>(QStringLiteral("1118"))->click();     // the graded sheet shown
     camera.OnStartStop();
@@ -159,8 +230,38 @@ TEST_F(PictureWindowStacking, TheCameraWindowsGradedSheetStaysAboveItBesideItsLi
 
     ImageWindow* graded = ImageWindow::Find(CCameraGradingDlg::kSheetWindow);
     ASSERT_TRUE(graded);
-    ExpectOwnedAndAboveItsOwner(Desktop(), *graded, camera, camera.findChild<QTableWidget*>(QStringLiteral("1013")));
+    ExpectOwnedAndAboveItsOwner(Desktop(), *graded, camera, Keyboard::StaysWithTheOwner,
+                                camera.findChild<QTableWidget*>(QStringLiteral("1013")));
     camera.OnSaveResults();
     camera.close();
-    ::unsetenv("QMK_CAPTURE");
+}
+
+// The teacher stops automatic grading with Enter, typed while the graded sheet has just appeared.
+TEST_F(PictureWindowStacking, EnterStopsGradingInTheCameraWindowOnceItsGradedSheetAppears)
+{
+    EnterKeyFilter enterKey; // as the program installs it at start-up
+    qApp->installEventFilter(&enterKey);
+    HoldASheetUnderTheCamera();
+    CameraTimings timings;
+    timings.framePauseMs = 100; // the held sheet stays under the camera for 40 s
+    CCameraGradingDlg camera(&mainWindow, timings);
+    OpenTheCamera(camera);
+    auto* startStop = camera.findChild<QPushButton*>(QStringLiteral("1081"));
+    camera.findChild<QCheckBox*>(QStringLiteral("1118"))->click(); // the graded sheet shown
+    startStop->click();                                            // automatic grading
+    ASSERT_EQ(startStop->text(), QStringLiteral("停止阅卷"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return camera.Results().rowCount() == 1; }, 20000));
+    ImageWindow* graded = ImageWindow::Find(CCameraGradingDlg::kSheetWindow);
+    ASSERT_TRUE(graded);
+    ASSERT_TRUE(FrameOnceManaged(Desktop(), *graded)) << "the graded sheet was never framed";
+
+    ExpectTheKeyboardIn(Desktop(), camera);
+    ASSERT_TRUE(camera.Engine().cameraRunning() && startStop->text() == QStringLiteral("停止阅卷"))
+        << "grading ended before Enter";
+    Desktop().PressKey(0xff0d); // XK_Return
+    EXPECT_TRUE(QTest::qWaitFor([&] { return startStop->text() == QStringLiteral("开始阅卷"); },
+                                desktop_checks::kAnswerMs))
+        << "Enter did not stop grading";
+    camera.OnSaveResults();
+    camera.close();
 }

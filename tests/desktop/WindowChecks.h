@@ -2,17 +2,48 @@
 #pragma once
 
 #include "DesktopTest.h"
+#include "SanitizerSlowdown.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <algorithm>
+#include <vector>
 
 namespace desktop_checks {
+
+// Long enough for a window manager's answer and the program's reply to it, sanitizers included.
+inline constexpr int kAnswerMs = 5000 * kSanitizerSlowdown;
 
 inline std::string Named(const QWidget& window)
 {
     return window.windowTitle().toStdString();
+}
+
+// Returns once the program has handled its events and the window manager has handled what the program
+// and the tests' clicks and keys asked of it so far; the program then handles what that brought.
+inline void SettleWithWindowManager(X11Desktop& desktop)
+{
+    QApplication::processEvents();
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    EXPECT_TRUE(desktop.SyncWithWindowManager(x11 ? x11->connection() : nullptr))
+        << "the window manager did not answer";
+    QApplication::processEvents();
+}
+
+// The window has the keyboard, for the window manager (_NET_ACTIVE_WINDOW) and for the program, once the
+// window manager has handled everything asked of it so far.
+inline void ExpectTheKeyboardIn(X11Desktop& desktop, const QWidget& window)
+{
+    SettleWithWindowManager(desktop);
+    const X11Desktop::XWindow id = static_cast<X11Desktop::XWindow>(window.winId());
+    const bool keyboard = QTest::qWaitFor([&] {
+        return desktop.ActiveWindow() == id && QApplication::activeWindow() == &window;
+    }, kAnswerMs);
+    const QWidget* active = QApplication::activeWindow();
+    EXPECT_TRUE(keyboard) << "the keyboard is not in " << Named(window) << " but in "
+                          << (active ? Named(*active) : std::string("no window of the program"));
 }
 
 // Waits until the window manager has framed the window, lists it and has shown it.
@@ -72,13 +103,13 @@ inline std::optional<QPoint> BareSpotOf(X11Desktop& desktop, const QWidget& owne
     return std::nullopt;
 }
 
-// A point of the owner's title bar, away from its buttons and under no window above it.
-inline std::optional<QPoint> TitleBarSpotOf(X11Desktop& desktop, const QWidget& owner)
+// A point of the window's title bar, away from its buttons and under no window above it.
+inline std::optional<QPoint> TitleBarSpotOf(X11Desktop& desktop, const QWidget& window)
 {
-    const QRect frame = *desktop.Frame(static_cast<X11Desktop::XWindow>(owner.winId()));
-    const int y = frame.top() + (owner.mapToGlobal(QPoint(0, 0)).y() - frame.top()) / 2;
+    const QRect frame = *desktop.Frame(static_cast<X11Desktop::XWindow>(window.winId()));
+    const int y = frame.top() + (window.mapToGlobal(QPoint(0, 0)).y() - frame.top()) / 2;
     for (int x = frame.left() + 40; x < frame.right() - 100; x += 20) {
-        if (!CoveredAbove(desktop, owner, {x, y}))
+        if (!CoveredAbove(desktop, window, {x, y}))
             return QPoint(x, y);
     }
     return std::nullopt;
@@ -94,10 +125,14 @@ inline bool Above(X11Desktop& desktop, const QWidget& window, const QWidget& own
     return at(window) != stacking.end() && at(owner) != stacking.end() && at(window) > at(owner);
 }
 
+// Where the keyboard is once a picture window is up: a picture that waits for keys takes it.
+enum class Keyboard { StaysWithTheOwner, GoesToThePicture };
+
 // The picture window names its owner to the window manager, lies inside the work area, leaves the
-// owner's `keptClear` widget in sight when given, and stays above the owner when the teacher clicks the
-// owner beside it, or, where it covers part of the owner, the owner's title bar.
-inline void ExpectOwnedAndAboveItsOwner(X11Desktop& desktop, const QWidget& window, QWidget& owner,
+// owner's `keptClear` widget in sight when given, leaves the keyboard where `keyboard` says, and stays
+// above the owner when the teacher clicks the owner beside it, or, where it covers part of the owner,
+// the owner's title bar.
+inline void ExpectOwnedAndAboveItsOwner(X11Desktop& desktop, const QWidget& window, QWidget& owner, Keyboard keyboard,
                                         const QWidget* keptClear = nullptr)
 {
     ExpectInsideTheWorkArea(desktop, window);
@@ -113,25 +148,46 @@ inline void ExpectOwnedAndAboveItsOwner(X11Desktop& desktop, const QWidget& wind
                                              << " hides the list the teacher works in, at " << list.x() << ","
                                              << list.y() << " " << list.width() << "×" << list.height();
     }
-    // The window takes the keyboard as it opens; the teacher's click comes after that.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 5000))
-        << Named(window) << " never became the active window";
+    // The teacher's clicks come once the keyboard is where the window left it.
+    ExpectTheKeyboardIn(desktop, keyboard == Keyboard::GoesToThePicture ? window : owner);
+    if (keyboard == Keyboard::StaysWithTheOwner) {
+        // ... and the picture takes the keyboard when the teacher clicks it.
+        const std::optional<QPoint> pictureTitle = TitleBarSpotOf(desktop, window);
+        ASSERT_TRUE(pictureTitle) << "the title bar of " << Named(window) << " is covered";
+        desktop.Click(*pictureTitle);
+        ExpectTheKeyboardIn(desktop, window);
+    }
     const std::optional<QPoint> at = BareSpotOf(desktop, owner);
     ASSERT_TRUE(at) << "the picture windows cover every corner of " << Named(owner);
     desktop.Click(*at);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &owner; }, 5000))
+    SettleWithWindowManager(desktop); // the window manager has raised the owner's family for the click
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &owner; }, kAnswerMs))
         << "the click at " << at->x() << "," << at->y() << " did not reach " << Named(owner) << " beside "
         << Named(window);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Above(desktop, window, owner); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Above(desktop, window, owner); }, kAnswerMs))
         << Named(window) << " went under " << Named(owner) << " at a click on it";
     if (!frame.intersects(*desktop.Frame(static_cast<X11Desktop::XWindow>(owner.winId()))))
         return;
     const std::optional<QPoint> title = TitleBarSpotOf(desktop, owner);
     ASSERT_TRUE(title) << Named(window) << " covers the title bar of " << Named(owner);
     desktop.Click(*title);
-    QTest::qWait(200); // the window manager raises the owner's family, which the click leaves active
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Above(desktop, window, owner); }, 2000))
+    SettleWithWindowManager(desktop); // the window manager has raised the owner's family for the click
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Above(desktop, window, owner); }, kAnswerMs))
         << Named(window) << " went under " << Named(owner) << " at a click on its title bar";
+}
+
+// While `question` of `owner` is up: each of the owner's `pictures` above the owner and the question above
+// each, with the keyboard in the question.
+inline void ExpectAboveTheOwnerUnderItsQuestion(X11Desktop& desktop, const std::vector<const QWidget*>& pictures,
+                                                const QWidget& owner, const QWidget& question)
+{
+    ASSERT_TRUE(FrameOnceManaged(desktop, question)) << Named(question) << " was never framed";
+    ExpectTheKeyboardIn(desktop, question);
+    for (const QWidget* picture : pictures) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Above(desktop, *picture, owner); }, kAnswerMs))
+            << Named(*picture) << " went under " << Named(owner) << " while " << Named(question) << " is up";
+        EXPECT_TRUE(Above(desktop, question, *picture)) << Named(*picture) << " hides " << Named(question);
+    }
 }
 
 } // namespace desktop_checks

@@ -4,6 +4,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +20,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kStartLimit = std::chrono::seconds(20);
+// Xvfb compiles its keymap and probes for a free display as it starts: seconds on a machine busy with
+// other tests, and more than 20 with 64 desktops starting at once.
+constexpr auto kStartLimit = std::chrono::seconds(90);
 
 // Starts `argv` with DISPLAY set (when given), its output dropped and `keepFd` kept open as fd 3; the
 // child ends with the test process, however that ends.
@@ -118,11 +121,16 @@ bool X11Desktop::startServer(QSize screen, Failure& failure)
         failure.reason = "no connection to Xvfb on " + m_display;
         return false;
     }
-    m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    m_root = root->root;
     if (!xcb_get_extension_data(m_connection, &xcb_test_id)->present) {
         failure.reason = "Xvfb has no XTEST extension";
         return false;
     }
+    m_syncWindow = xcb_generate_id(m_connection);
+    const std::uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_syncWindow, m_root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, root->root_visual, XCB_CW_EVENT_MASK, &propertyChanges);
     return true;
 }
 
@@ -229,6 +237,12 @@ std::optional<QRect> X11Desktop::Frame(XWindow window) const
     return frame;
 }
 
+std::optional<X11Desktop::XWindow> X11Desktop::ActiveWindow() const
+{
+    const std::vector<std::uint32_t> active = cardinals(m_root, "_NET_ACTIVE_WINDOW");
+    return active.empty() || active.front() == XCB_WINDOW_NONE ? std::nullopt : std::optional(active.front());
+}
+
 void X11Desktop::Click(QPoint at) const
 {
     xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, static_cast<std::int16_t>(at.x()),
@@ -236,4 +250,67 @@ void X11Desktop::Click(QPoint at) const
     xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(m_connection);
+}
+
+std::uint8_t X11Desktop::keycodeOf(std::uint32_t keysym) const
+{
+    const xcb_setup_t* setup = xcb_get_setup(m_connection);
+    const auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
+    xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
+        m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, count), nullptr);
+    std::uint8_t found = 0;
+    if (mapping) {
+        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping);
+        const int perKeycode = mapping->keysyms_per_keycode;
+        for (int code = 0; code < count && !found; ++code) {
+            if (std::find(keysyms + code * perKeycode, keysyms + (code + 1) * perKeycode, keysym) !=
+                keysyms + (code + 1) * perKeycode)
+                found = static_cast<std::uint8_t>(setup->min_keycode + code);
+        }
+    }
+    std::free(mapping);
+    return found;
+}
+
+void X11Desktop::PressKey(std::uint32_t keysym) const
+{
+    const std::uint8_t keycode = keycodeOf(keysym);
+    xcb_test_fake_input(m_connection, XCB_KEY_PRESS, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(m_connection);
+}
+
+// The window manager handles its events in the order the X server sends them, and it sets the frame
+// extents of a window that asks for them, managed or not. The program's round trip puts its requests
+// before the question on the server; the answer to the question puts them behind the window manager.
+bool X11Desktop::SyncWithWindowManager(xcb_connection_t* program) const
+{
+    if (program)
+        std::free(xcb_get_input_focus_reply(program, xcb_get_input_focus(program), nullptr));
+    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = m_syncWindow;
+    request.type = atom("_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(m_connection);
+    bool answered = false;
+    const auto end = Clock::now() + kStartLimit;
+    while (!answered && Clock::now() < end) {
+        xcb_generic_event_t* event = xcb_poll_for_event(m_connection);
+        if (!event) {
+            pollfd readable{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+            ::poll(&readable, 1, 100);
+            continue;
+        }
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            answered = change->window == m_syncWindow && change->atom == extents &&
+                       change->state == XCB_PROPERTY_NEW_VALUE;
+        }
+        std::free(event);
+    }
+    return answered;
 }

@@ -44,8 +44,19 @@ public:
     // window manager has framed it.
     std::optional<QRect> Frame(XWindow window) const;
 
+    // _NET_ACTIVE_WINDOW: the window the window manager has given the keyboard; nothing when none.
+    std::optional<XWindow> ActiveWindow() const;
+
     // A left click at `at` on the screen, through the X server.
     void Click(QPoint at) const;
+    // A press and release of the key that types `keysym` (X11 keysym), through the X server to the window
+    // with the keyboard focus.
+    void PressKey(std::uint32_t keysym) const;
+
+    // Returns once the window manager has handled everything the X server passed it before the call: the
+    // clicks and keys sent, and the requests of the program's connection `program` made so far (its
+    // round trip first). False when the window manager did not answer.
+    bool SyncWithWindowManager(xcb_connection_t* program) const;
 
 private:
     X11Desktop() = default;
@@ -54,10 +65,12 @@ private:
     bool reservePanel(QSize screen, int height, Failure& failure);
     std::vector<std::uint32_t> cardinals(XWindow window, const char* property) const;
     std::uint32_t atom(const char* name) const;
+    std::uint8_t keycodeOf(std::uint32_t keysym) const;
 
     std::string m_display;
     int m_serverPid = -1;
     int m_windowManagerPid = -1;
     xcb_connection_t* m_connection = nullptr;
     XWindow m_root = 0;
+    XWindow m_syncWindow = 0;  // never mapped: the window manager answers for it at every sync
 };

@@ -82,6 +82,7 @@ TEST_F(ImageWindowTest, MousePositionsArriveInPicturePixels)
     QTest::mouseMove(window, QPoint(300, 40));
     QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(398, 49));
     QTest::mousePress(window, Qt::RightButton, {}, QPoint(10, 10)); // only the left button counts
+    QTest::mouseRelease(window, Qt::RightButton, {}, QPoint(10, 10)); // no button left down for the next test
 
     using E = ImageWindow::MouseEvent;
     std::vector<Recorded> expected{{E::LeftDown, 50, 20}, {E::Move, 150, 80}, {E::LeftUp, 199, 98}};
