@@ -349,7 +349,8 @@ TEST_F(CollabWindow, KeepsItsLogAndStaysResponsiveWhileAPeerMakesTheServerLogWit
     EXPECT_EQ(shown->blockCount(), qmk::kMaxLogLines);
     EXPECT_EQ(shown->lastBlock().text(), "结果文件【data/高一/result.csv】无法读取，未发送");
     std::cout << LongestTurn().text() << "\n";
-    // Served every request it had sent in one turn, with a log that grew without end, a turn took 170 ms.
+    // The server answers a bounded number of requests a turn and the window shows a bounded log, so no
+    // turn waits for the thousands of requests queued at once.
     EXPECT_LT(LongestTurn().work, 100ms * kSanitizerSlowdown);
 }
 

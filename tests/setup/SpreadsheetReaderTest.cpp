@@ -224,8 +224,8 @@ TEST(SpreadsheetReaderXlsx, ReadsWorkbooksAtTheBounds)
     EXPECT_EQ(reader.text(100'000, 0), "last");
 }
 
-// The workbook of the report that held the window for most of a minute and took 700 MB: 13 million empty
-// strings in 93 KB. Relationships are kept no more than strings are.
+// A workbook of 13 million empty strings in 93 KB is read within a bounded time and memory; relationships
+// are kept no more than strings are.
 TEST(SpreadsheetReaderErrors, ManyElementsTakeNeitherMuchTimeNorMuchMemory)
 {
     ScopedWorkDir dir;
