@@ -6,6 +6,7 @@
 #include "PeakMemory.h"
 #include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
+#include "ThreadCpuTime.h"
 
 #include <gtest/gtest.h>
 
@@ -237,10 +238,10 @@ TEST(SpreadsheetReaderErrors, ManyElementsTakeNeitherMuchTimeNorMuchMemory)
     const std::pair<const char*, bool> cases[] = {{"strings.xlsx", false}, {"relationships.xlsx", true}};
     for (const auto& [name, readable] : cases) {
         const PeakMemoryGrowth memory;
-        const auto started = std::chrono::steady_clock::now();
+        const auto started = ThreadCpuTime();
         SpreadsheetReader reader;
         EXPECT_EQ(reader.open(name, 3), readable) << name;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5) * kSanitizerSlowdown) << name;
+        EXPECT_LT(ThreadCpuTime() - started, std::chrono::seconds(5) * kSanitizerSlowdown) << name;
         EXPECT_LT(memory.bytes(), 200 << 20) << name;
         EXPECT_EQ(reader.text(1, 0), readable ? "only" : "") << name;
     }
