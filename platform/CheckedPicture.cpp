@@ -52,7 +52,10 @@ std::int64_t DecodeBytes(const PictureHeader& header, int flags)
     const std::int64_t channels = (flags & cv::IMREAD_COLOR) != 0 ? 3 : 1;
     const std::int64_t pixels = header.size.width * header.size.height;
     const std::int64_t whole = header.wholeChannels != 0 && header.wholeChannels != channels ? header.wholeChannels : 0;
-    return pixels * channels * (header.turned ? 2 : 1) + pixels * whole + header.workBytes + header.sideBytes;
+    const std::int64_t picture = pixels * channels;
+    const std::int64_t decoding = picture + pixels * whole + header.workBytes + header.sideBytes;
+    const std::int64_t turning = header.turned ? 2 * picture + header.keptWhileTurning : 0;
+    return kDecoderStateBytes + std::max(decoding, turning);
 }
 
 std::optional<std::string> RefusePictureHeader(const PictureHeader& header, int flags)

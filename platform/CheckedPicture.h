@@ -30,13 +30,18 @@ inline constexpr std::int64_t kMaxDecodeBytes = std::int64_t(512) << 20;
 // decoder busy for minutes.
 inline constexpr std::int64_t kMaxPicturePieces = 100'000;
 
+// What a decoder holds of its own state and tables, whatever the picture: tens of kilobytes.
+inline constexpr std::int64_t kDecoderStateBytes = 64 << 10;
+
 // Why a picture (or, by `subject`, an area of one) of this size is refused; none when it may hold
 // a sheet.
 std::optional<std::string> RefusePictureSize(PictureSize size, std::string_view subject = "图片");
 
 // The memory decoding the picture holds at its peak, as cv::imread with `flags` (IMREAD_GRAYSCALE or
-// IMREAD_COLOR) decodes it: the picture asked for, a second one where the decoder turns it, a whole
-// picture in the decoder's own channels where it makes one, and what else the header tells it holds.
+// IMREAD_COLOR) decodes it: the decoder's state throughout, and the larger of what it holds while it
+// decodes (the picture asked for, a whole picture in its own channels where it makes one, and what
+// else the header tells it holds) and what it holds while it turns the picture (the picture twice,
+// and what it keeps until then).
 std::int64_t DecodeBytes(const PictureHeader& header, int flags);
 
 // Why a picture with this header is not decoded with `flags`: a size no sheet picture has, a size

@@ -380,7 +380,8 @@ struct JpegComponent {
 };
 
 // The coefficients the decoder keeps of a picture it holds whole: of each component, its share of
-// the picture in blocks of 8 x 8, rounded up to whole sampling units, 64 coefficients of 2 bytes each.
+// the picture in blocks of 8 x 8, rounded up to whole sampling units, 64 coefficients of 2 bytes each,
+// and a pointer to each row of blocks.
 std::int64_t JpegCoefficientBytes(std::uint32_t width, std::uint32_t height, const std::vector<JpegComponent>& components)
 {
     constexpr std::int64_t kBlockBytes = 64 * 2;
@@ -395,33 +396,57 @@ std::int64_t JpegCoefficientBytes(std::uint32_t width, std::uint32_t height, con
     };
     std::int64_t bytes = 0;
     for (const JpegComponent& c : components) {
-        bytes += Product({std::uint64_t(blocks(width, c.horizontal, most[0])),
-                          std::uint64_t(blocks(height, c.vertical, most[1])), std::uint64_t(kBlockBytes)});
+        const std::int64_t rows = blocks(height, c.vertical, most[1]);
+        bytes += Product({std::uint64_t(blocks(width, c.horizontal, most[0])), std::uint64_t(rows), std::uint64_t(kBlockBytes)})
+                 + rows * std::int64_t(sizeof(void*));
     }
     return bytes;
 }
 
+// The rows the decoder works on at once, whatever the picture's height: of each component ten rows of
+// samples per unit of vertical sampling (eight, and two of context for smooth upsampling), two
+// upsampled rows of each component, and the image library's row of 4 bytes a pixel.
+std::int64_t JpegRowBytes(std::int64_t width, const std::vector<JpegComponent>& components)
+{
+    constexpr std::int64_t kSampleRows = 10;
+    constexpr std::int64_t kUpsampledRows = 2;
+    constexpr std::int64_t kLibraryRowBytes = 4;
+    std::uint32_t widest = 1;
+    std::int64_t sampled = 0;
+    for (const JpegComponent& c : components) {
+        widest = std::max(widest, c.horizontal);
+        sampled += std::int64_t(c.horizontal) * c.vertical;
+    }
+    const auto count = static_cast<std::int64_t>(components.size());
+    return width * kSampleRows * sampled / widest + width * (kUpsampledRows * count + kLibraryRowBytes);
+}
+
 // The first frame header (SOFn) gives the sides and the components; the first APP1 segment before
 // the scan, read as an Exif block after its six-byte name whatever the name says, may turn them, as
-// it does in the decoder, which keeps every APP1 segment before the scan.
+// it does in the image library, which keeps a copy of it.
 // The decoder holds the picture whole when it is progressive or its first scan lacks a component;
 // then every scan is a pass over the whole picture, however few bytes it holds, and the scans are
-// counted to the end of the file. Segments are walked as the decoder walks them: a length below 2
-// is passed over alone, any other jumped over.
+// counted to the end of the picture. It keeps every APP1 segment it meets, before the scans, between
+// and after them, up to the end of the picture or the second scan of a picture it does not hold
+// whole, where it fails. Segments are walked as the decoder walks them: a length below 2 is passed
+// over alone, any other jumped over.
 std::optional<PictureHeader> Jpeg(std::istream& in, const Bytes&, Depth depth)
 {
     constexpr std::size_t kExifNameBytes = 6;
     constexpr std::size_t kFrameFields = 6;  // precision, height, width, component count
     constexpr std::size_t kComponentFields = 3;  // identifier, sampling, quantisation table
+    // The decoder's record of each APP1 segment it keeps, besides the segment's bytes.
+    constexpr std::int64_t kKeptSegmentBytes = 128;
     ByteSource source(in, 2);
     std::optional<PictureHeader> header;
     std::vector<JpegComponent> components;
     bool progressive = false;
     bool whole = false;
-    bool app1Seen = false;
+    bool exifRead = false;
     bool turned = false;
     std::int64_t scans = 0;
-    std::int64_t savedBytes = 0;
+    std::int64_t keptSegments = 0;
+    std::int64_t exifCopy = 0;
     for (;;) {
         const std::uint64_t limit = scans > 0 ? std::numeric_limits<std::uint64_t>::max() : kMaxJpegScan;
         const int marker = NextJpegMarker(source, limit);
@@ -457,22 +482,24 @@ std::optional<PictureHeader> Jpeg(std::istream& in, const Bytes&, Depth depth)
             }
             rest -= fields ? fields->size() : 0;
         } else if (marker == 0xDA) {
-            if (!header)
+            if (!header || (scans > 0 && !whole))
                 break;
             if (++scans == 1) {
                 const std::optional<Bytes> inScan = rest > 0 ? source.read(1) : std::nullopt;
                 rest -= inScan ? 1 : 0;
                 whole = progressive || (inScan && (*inScan)[0] < components.size());
+                if (depth == Depth::Size)
+                    break;
             }
-            if (!whole || depth == Depth::Size)
-                break;
-        } else if (marker == 0xE1 && scans == 0) {
-            savedBytes += static_cast<std::int64_t>(rest);
-            if (!app1Seen) {
-                app1Seen = true;
+        } else if (marker == 0xE1) {
+            keptSegments += kKeptSegmentBytes + static_cast<std::int64_t>(rest);
+            if (!exifRead && scans == 0) {
+                exifRead = true;
                 const std::optional<Bytes> segment = source.read(rest);
-                turned = segment && segment->size() > kExifNameBytes
-                         && ExifTurnsQuarter(segment->data() + kExifNameBytes, segment->size() - kExifNameBytes);
+                if (segment && segment->size() > kExifNameBytes) {
+                    turned = ExifTurnsQuarter(segment->data() + kExifNameBytes, segment->size() - kExifNameBytes);
+                    exifCopy = static_cast<std::int64_t>(segment->size() - kExifNameBytes);
+                }
                 rest = 0;
             }
         }
@@ -480,12 +507,12 @@ std::optional<PictureHeader> Jpeg(std::istream& in, const Bytes&, Depth depth)
     }
     if (!header)
         return std::nullopt;
-    header->scans = std::max<std::int64_t>(1, scans);
-    header->workBytes = savedBytes;
-    if (whole) {
-        header->workBytes += JpegCoefficientBytes(static_cast<std::uint32_t>(header->size.width),
-                                                  static_cast<std::uint32_t>(header->size.height), components);
-    }
+    header->scans = whole ? scans : 1;
+    const auto width = static_cast<std::uint32_t>(header->size.width);
+    const auto height = static_cast<std::uint32_t>(header->size.height);
+    header->workBytes = keptSegments + exifCopy + JpegRowBytes(width, components)
+                        + (whole ? JpegCoefficientBytes(width, height, components) : 0);
+    header->keptWhileTurning = exifCopy;
     TurnIf(turned, *header);
     return header;
 }

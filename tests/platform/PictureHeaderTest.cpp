@@ -51,18 +51,6 @@ std::string TiffWithOrientation(int orientation)
            + TiffEntry(279, 4, 37 * 23) + Le(0, 4) + std::string(37 * 23, '\x64');
 }
 
-// A JPEG of only a progressive frame header of `width` x `height` with `components` components at
-// full resolution and the start of its first scan: what the check reads, not a picture to decode.
-std::string ProgressiveFrame(int width, int height, int components)
-{
-    std::string frame{'\xFF', '\xC2', 0, static_cast<char>(8 + 3 * components), 8, static_cast<char>(height >> 8),
-                      static_cast<char>(height), static_cast<char>(width >> 8), static_cast<char>(width),
-                      static_cast<char>(components)};
-    for (int c = 1; c <= components; ++c)
-        frame += {static_cast<char>(c), 0x11, 0};
-    return "\xFF\xD8" + frame + std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x00\x00\xFF\xD9", 12);
-}
-
 // A grey PNG of 37 x 23 with the given chunks before its picture data.
 std::string PngWith(const std::string& chunks)
 {
@@ -314,11 +302,11 @@ TEST(CheckedPicture, HostilePicturesAreRefusedFastAndInLittleMemory)
 }
 
 // What a decoder holds besides the picture it returns, as the header tells it: counted here in the
-// decoder's own units (a JPEG's 8 x 8 blocks of 2-byte coefficients, a TIFF strip as decoded and as
-// 32-bit colour, a WebP read whole), so that the check is made on the bytes the decode costs.
+// decoder's own units (a TIFF strip as decoded and as 32-bit colour, a WebP read whole), so that the
+// check is made on the bytes the decode costs; a JPEG's is held against measured peaks
+// (DecodePeakTest.cpp).
 TEST(PictureHeader, WhatTheDecoderHoldsBesidesThePicture)
 {
-    constexpr std::int64_t kBlock = 64 * 2;
     const cv::Mat colour(23, 37, CV_8UC3, cv::Scalar(1, 2, 3));
     const std::string lossless = Encoded(".webp", colour, {cv::IMWRITE_WEBP_QUALITY, 101});
     const std::string lossy = Encoded(".webp", colour, {cv::IMWRITE_WEBP_QUALITY, 80});
@@ -334,12 +322,6 @@ TEST(PictureHeader, WhatTheDecoderHoldsBesidesThePicture)
         std::int64_t pieces = 1;
         int wholeChannels = 0;
     } cases[] = {
-        {"baseline jpeg", Encoded(".jpg", cv::Mat(23, 37, CV_8UC1, cv::Scalar(9))), 0},
-        // 5 x 3 blocks of the one component.
-        {"progressive grey jpeg", hostile::ProgressiveJpeg(37, 23, 6), 15 * kBlock},
-        // Sampled 4:2:0: luma in 6 x 4 blocks (whole sampling units of 2 x 2), each chroma in 3 x 2.
-        {"progressive colour jpeg", Encoded(".jpg", colour, {cv::IMWRITE_JPEG_PROGRESSIVE, 1}), (24 + 6 + 6) * kBlock},
-        {"progressive cmyk jpeg", ProgressiveFrame(10000, 10000, 4), 4 * 1250 * 1250 * kBlock},
         {"png with compressed text", PngWith(PngChunk("zTXt", text) + PngChunk("zTXt", text)), 0, 2'000'000},
         {"png with compressed xmp and a profile", PngWith(PngChunk("iTXt", xmp) + PngChunk("iCCP", profile)), 0, 800'000},
         {"png with stored text", PngWith(PngChunk("tEXt", std::string("Title\0", 6) + std::string(994, 't'))), 1000},
@@ -381,6 +363,9 @@ TEST(PictureHeader, TheSizeAloneIsReadNoFurtherThanItNeeds)
     EXPECT_EQ(qmk::ReadPictureHeader(std::filesystem::path("scans.jpg"))->scans, 1500);
 }
 
+// The decode holds its state throughout, and at its peak the larger of what it holds while it decodes
+// and what it holds while it turns the picture: the turned copy is made once the decoder has let go
+// of its coefficients.
 TEST(CheckedPicture, RefusesDecodesThatWouldHoldTooMuch)
 {
     // A picture of 10000 x 10000 as `edit` leaves it.
@@ -393,8 +378,15 @@ TEST(CheckedPicture, RefusesDecodesThatWouldHoldTooMuch)
     const auto plain = header([](qmk::PictureHeader&) {});
     // A progressive JPEG's coefficients besides the picture.
     const auto coefficients = header([](qmk::PictureHeader& h) { h.workBytes = 300'000'000; });
-    // Turned by a quarter, the picture is made twice.
-    const auto turned = header([](qmk::PictureHeader& h) { h.turned = true; });
+    // Turned by a quarter, the picture is made twice, beside what the decoder keeps until then.
+    const auto turned = header([](qmk::PictureHeader& h) {
+        h.turned = true;
+        h.keptWhileTurning = 1'000'000;
+    });
+    const auto turnedCoefficients = header([](qmk::PictureHeader& h) {
+        h.turned = true;
+        h.workBytes = 300'000'000;
+    });
     // A WebP is decoded in colour whole, then converted.
     const auto webp = header([](qmk::PictureHeader& h) { h.wholeChannels = 3; });
     const auto webpWithAlpha = header([](qmk::PictureHeader& h) { h.wholeChannels = 4; });
@@ -402,23 +394,26 @@ TEST(CheckedPicture, RefusesDecodesThatWouldHoldTooMuch)
     const auto tiles = header([](qmk::PictureHeader& h) { h.pieces = qmk::kMaxPicturePieces + 1; });
     constexpr int kGrey = cv::IMREAD_GRAYSCALE;
     constexpr int kColour = cv::IMREAD_COLOR;
+    constexpr std::int64_t kState = qmk::kDecoderStateBytes;
     const struct {
         qmk::PictureHeader header;
         int flags;
         std::int64_t bytes;
         std::optional<std::string> refusal;
     } cases[] = {
-        {plain, kGrey, 100'000'000, std::nullopt},
-        {plain, kColour, 300'000'000, std::nullopt},
-        {coefficients, kGrey, 400'000'000, std::nullopt},
-        {coefficients, kColour, 600'000'000, "图片解码需要约573MB内存，超过512MB，不予处理"},
-        {turned, kGrey, 200'000'000, std::nullopt},
-        {turned, kColour, 600'000'000, "图片解码需要约573MB内存，超过512MB，不予处理"},
-        {webp, kGrey, 400'000'000, std::nullopt},
-        {webp, kColour, 300'000'000, std::nullopt},
-        {webpWithAlpha, kColour, 700'000'000, "图片解码需要约668MB内存，超过512MB，不予处理"},
-        {text, kGrey, 100'000'000 + qmk::kMaxPictureSideBytes + 1, "图片中压缩的附加数据（文字说明、色彩配置）解压后超过16MB，不予处理"},
-        {tiles, kGrey, 100'000'000, "TIFF图片的分块或分条太多（100001个），超过100000个，不予处理"},
+        {plain, kGrey, 100'000'000 + kState, std::nullopt},
+        {plain, kColour, 300'000'000 + kState, std::nullopt},
+        {coefficients, kGrey, 400'000'000 + kState, std::nullopt},
+        {coefficients, kColour, 600'000'000 + kState, "图片解码需要约573MB内存，超过512MB，不予处理"},
+        {turned, kGrey, 201'000'000 + kState, std::nullopt},
+        {turned, kColour, 601'000'000 + kState, "图片解码需要约574MB内存，超过512MB，不予处理"},
+        {turnedCoefficients, kGrey, 400'000'000 + kState, std::nullopt},
+        {turnedCoefficients, kColour, 600'000'000 + kState, "图片解码需要约573MB内存，超过512MB，不予处理"},
+        {webp, kGrey, 400'000'000 + kState, std::nullopt},
+        {webp, kColour, 300'000'000 + kState, std::nullopt},
+        {webpWithAlpha, kColour, 700'000'000 + kState, "图片解码需要约668MB内存，超过512MB，不予处理"},
+        {text, kGrey, 100'000'000 + qmk::kMaxPictureSideBytes + 1 + kState, "图片中压缩的附加数据（文字说明、色彩配置）解压后超过16MB，不予处理"},
+        {tiles, kGrey, 100'000'000 + kState, "TIFF图片的分块或分条太多（100001个），超过100000个，不予处理"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(qmk::DecodeBytes(c.header, c.flags), c.bytes) << c.bytes;
