@@ -22,6 +22,7 @@ constexpr const char* kDamaged = "图片文件已损坏，无法解码";
 constexpr const char* kNoMemory = "内存不足，图片无法解码";
 constexpr const char* kSizeRepeated = "图片文件头中的尺寸出现了两次，不予处理";
 constexpr const char* kNotWanted = "图片解码已取消";
+constexpr const char* kUnfinished = "图片文件中的数据块太多，解码前无法检查完，不予处理";
 
 std::int64_t Megabytes(std::int64_t bytes)
 {
@@ -62,6 +63,8 @@ std::optional<std::string> RefusePictureHeader(const PictureHeader& header, int 
 {
     if (header.sizeRepeated)
         return kSizeRepeated;
+    if (header.unfinished)
+        return kUnfinished;
     if (std::optional<std::string> refusal = RefusePictureSize(header.size))
         return refusal;
     if (header.tile.width > kMaxPicturePixels / std::max<std::int64_t>(1, header.tile.height))

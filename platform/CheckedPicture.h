@@ -45,7 +45,8 @@ std::optional<std::string> RefusePictureSize(PictureSize size, std::string_view 
 std::int64_t DecodeBytes(const PictureHeader& header, int flags);
 
 // Why a picture with this header is not decoded with `flags`: a size no sheet picture has, a size
-// named twice (the decoder may use another than the one checked), a tile beyond the pixel limit (the
+// named twice (the decoder may use another than the one checked), a header whose reader stopped at
+// its limit before the decoder would (what follows is unknown), a tile beyond the pixel limit (the
 // decoder allocates it whole), more scans than any encoder writes, more compressed side data, strips
 // or tiles than a sheet picture has, or a decode that would hold more than kMaxDecodeBytes; none
 // when it may be decoded.

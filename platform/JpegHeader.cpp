@@ -13,7 +13,8 @@ namespace qmk::picture_header {
 namespace {
 
 // The frame header and the Exif segment come before the first scan: real pictures have them within
-// the first few hundred kilobytes, so the search gives up after this much.
+// the first few hundred kilobytes, a phone's depth map within a few megabytes. A walk that meets no
+// scan within this much stops there, and what lies beyond is unknown.
 constexpr std::uint64_t kMaxBytesBeforeScan = 16u << 20;
 // The decoder's record of each APP1 segment it keeps, besides the segment's bytes.
 constexpr std::int64_t kKeptSegmentBytes = 128;
@@ -205,6 +206,7 @@ std::optional<PictureHeader> ReadJpegHeader(const PictureBytes& file, const Byte
     }
     if (!header)
         return std::nullopt;
+    header->unfinished = scans == 0 && source.offset() >= kMaxBytesBeforeScan;
     header->scans = whole ? scans : 1;
     const PictureSize stored = header->size;
     header->workBytes = keptSegments + exifCopy + RowBytes(stored.width, components)

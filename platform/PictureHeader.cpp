@@ -107,7 +107,7 @@ std::optional<PictureHeader> ReadPictureHeader(const std::filesystem::path& path
 std::optional<PictureSize> ReadPictureSize(const std::filesystem::path& path)
 {
     const std::optional<PictureHeader> header = ReadHeader(path, Depth::Size);
-    if (!header)
+    if (!header || header->unfinished)
         return std::nullopt;
     return header->size;
 }

@@ -32,6 +32,9 @@ struct PictureHeader {
     std::int64_t scans = 1;
     // The header names the size (a TIFF tag, a PNG header chunk, a JPEG frame header) more than once.
     bool sizeRepeated = false;
+    // The reader stopped at its limit (a PNG's or WebP's chunks, the bytes before a JPEG's first scan)
+    // before the end of what the decoder reads, so what the rest costs is unknown.
+    bool unfinished = false;
     // What else the decoder holds at once besides the picture it returns: the coefficients of a JPEG
     // it holds whole and the rows it works on, a TIFF strip or tile as decoded and as 32-bit colour, a
     // WebP file read whole and a lossless one's 32-bit picture, stored side data (TIFF tag values, PNG
@@ -61,7 +64,8 @@ inline constexpr std::int64_t kMaxPictureSideBytes = 16 << 20;
 std::optional<PictureHeader> ReadPictureHeader(std::istream& in);
 std::optional<PictureHeader> ReadPictureHeader(const std::filesystem::path& path);
 
-// The size alone, as ReadPictureHeader gives it, read no further into the file than the size needs.
+// The size alone, as ReadPictureHeader gives it, read no further into the file than the size needs;
+// none where the reader stopped at its limit before it knew the size for sure.
 std::optional<PictureSize> ReadPictureSize(const std::filesystem::path& path);
 
 } // namespace qmk

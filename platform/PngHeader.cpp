@@ -12,7 +12,8 @@
 namespace qmk::picture_header {
 namespace {
 
-// Enough chunks for a picture of hundreds of megabytes in the usual 8 KB data chunks.
+// The chunk walk stops here. A picture of 512 MB in the usual 8 KB data chunks has as many, and a
+// walk that gets this far without reaching the end leaves what follows unknown.
 constexpr int kMaxPngChunks = 1 << 16;
 // The decoder's own limit for an ancillary chunk, and for what it inflates of one.
 constexpr std::uint32_t kMaxPngChunkBytes = 8'000'000;
@@ -136,7 +137,8 @@ std::optional<PictureHeader> ReadPngHeader(const PictureBytes& file, const ByteV
     bool exifSeen = false;
     bool turned = false;
     std::uint64_t offset = 8 + kChunkFrameBytes + Be32(&head[8]);
-    for (int chunk = 1; chunk < kMaxPngChunks; ++chunk) {
+    int chunk = 1;
+    for (; chunk < kMaxPngChunks; ++chunk) {
         const std::optional<ByteVector> chunkHeader = file.read(offset, 8);
         if (!chunkHeader)
             break;
@@ -155,6 +157,7 @@ std::optional<PictureHeader> ReadPngHeader(const PictureBytes& file, const ByteV
             CountSideChunk(file, type, offset + 8, length, kMaxPictureSideBytes + 1 - header->sideBytes, *header);
         offset += kChunkFrameBytes + length;
     }
+    header->unfinished = chunk == kMaxPngChunks;
     TurnIf(turned, *header);
     return header;
 }

@@ -7,8 +7,9 @@
 namespace qmk::picture_header {
 namespace {
 
-// An extended WebP's picture chunk comes after a few side chunks (colour profile, animation, Exif,
-// XMP, alpha); the search gives up after this many.
+// The chunk walk of an extended WebP stops here: its picture chunk comes after a few side chunks
+// (colour profile, animation, Exif, XMP, alpha), and a walk that gets this far without finding it
+// leaves unknown what the decoder makes of it.
 constexpr int kMaxChunks = 64;
 // "RIFF", its size, "WEBP", then the first chunk's type and size.
 constexpr std::uint64_t kFirstChunkData = 20;
@@ -20,14 +21,14 @@ std::string_view ChunkType(const unsigned char* chunk)
 }
 
 // The type of the first picture chunk ("VP8 " or "VP8L") after an extended WebP's header chunk;
-// empty when none comes within the first chunks.
-std::string_view PictureChunk(const PictureBytes& file)
+// empty when the file ends first, none when the walk stops at its limit first.
+std::optional<std::string_view> PictureChunk(const PictureBytes& file)
 {
     std::uint64_t offset = kFirstChunkData + kExtendedHeaderBytes;
     for (int chunk = 0; chunk < kMaxChunks; ++chunk) {
         const std::optional<ByteVector> chunkHeader = file.read(offset, 8);
         if (!chunkHeader)
-            break;
+            return std::string_view();
         const std::string_view type = ChunkType(chunkHeader->data());
         if (type == "VP8 ")
             return "VP8 ";
@@ -35,7 +36,7 @@ std::string_view PictureChunk(const PictureBytes& file)
             return "VP8L";
         offset += 8 + (Le32(chunkHeader->data() + 4) + 1ull) / 2 * 2;
     }
-    return {};
+    return std::nullopt;
 }
 
 } // namespace
@@ -55,7 +56,11 @@ std::optional<PictureHeader> ReadWebpHeader(const PictureBytes& file, const Byte
     if (chunk == "VP8X") {  // extended: the canvas size, minus one, 24 bits each
         header = Sized(Le24(data + 4) + 1, Le24(data + 7) + 1);
         alpha = (data[0] & 0x10) != 0;
-        lossless = depth == Depth::Cost && PictureChunk(file) == "VP8L";
+        if (header && depth == Depth::Cost) {
+            const std::optional<std::string_view> picture = PictureChunk(file);
+            header->unfinished = !picture;
+            lossless = picture == "VP8L";
+        }
     } else if (lossless && data[0] == 0x2F) {  // lossless: 14 bits each, minus one, then the alpha bit
         const std::uint32_t bits = Le32(data + 1);
         header = Sized((bits & 0x3FFF) + 1, ((bits >> 14) & 0x3FFF) + 1);

@@ -172,6 +172,23 @@ inline std::string PngWithCompressedText(std::uint32_t width, std::uint32_t heig
     return out + png.substr(kAfterHeader);
 }
 
+// A blank grey PNG of `width` x `height` whose compressed text chunks, as PngWithCompressedText
+// makes them, come after `emptyChunks` empty chunks of a type the decoder passes over: a reader that
+// stops counting chunks before the decoder does never sees the text.
+inline std::string PngWithTextBehindEmptyChunks(std::uint32_t width, std::uint32_t height, int emptyChunks, int chunks,
+                                                std::size_t textBytes)
+{
+    const std::string png = PngWithCompressedText(width, height, chunks, textBytes);
+    constexpr std::size_t kAfterHeader = 8 + 12 + 13;
+    std::string empty;
+    AppendChunk(empty, "skIp", "");
+    std::string out = png.substr(0, kAfterHeader);
+    out.reserve(png.size() + empty.size() * static_cast<std::size_t>(emptyChunks));
+    for (int i = 0; i < emptyChunks; ++i)
+        out += empty;
+    return out + png.substr(kAfterHeader);
+}
+
 // A grey progressive JPEG of `width` x `height` with `scans` scans in all: an encoder's six, then its
 // last (a refinement of every coefficient, a few bytes on a plain picture) again and again. The
 // decoder makes a pass over the whole picture for each.
@@ -229,8 +246,8 @@ struct Picture {
 
 // The pictures that once cost gigabytes or minutes or ended the program: thin ones, a real one of 400
 // million pixels, a few hundred bytes that claim 900 million, headers whose decoder allocates for
-// another size than they seem to declare, a progressive JPEG of 1,500 scans, and 1.5 MB of text
-// chunks that inflate to 1.6 GB.
+// another size than they seem to declare, a progressive JPEG of 1,500 scans, 1.5 MB of text chunks
+// that inflate to 1.6 GB, and the same text behind more chunks than a reader counts.
 inline const std::vector<Picture>& Pictures()
 {
     static const std::vector<Picture> pictures = [] {
@@ -248,7 +265,8 @@ inline const std::vector<Picture>& Pictures()
                                     {"tile-10016-of-1000x1000.tif", TiffInTiles(1000, 10016)},
                                     {"hides-30000x30000.jpg", JpegHidingItsFrame(30000, 30000, 1000, 1000)},
                                     {"scans-1500.jpg", ProgressiveJpeg(2000, 2000, 1500)},
-                                    {"text-200x7.9MB.png", PngWithCompressedText(800, 1000, 200, 7'900'000)}};
+                                    {"text-200x7.9MB.png", PngWithCompressedText(800, 1000, 200, 7'900'000)},
+                                    {"text-behind-65535-chunks.png", PngWithTextBehindEmptyChunks(800, 1000, 65535, 80, 7'900'000)}};
     }();
     return pictures;
 }

@@ -233,6 +233,70 @@ TEST(PictureHeader, NoSizeWithoutAHeaderThatStatesOne)
         EXPECT_FALSE(HeaderOf(c.bytes)) << c.what;
 }
 
+namespace {
+
+// An extended WebP of 37 x 23 whose lossless picture chunk comes after `sideChunks` chunks the
+// decoder passes over.
+std::string WebpBehindChunks(int sideChunks)
+{
+    const std::string picture =
+        Encoded(".webp", cv::Mat(23, 37, CV_8UC3, cv::Scalar(1, 2, 3)), {cv::IMWRITE_WEBP_QUALITY, 101}).substr(12);
+    std::string body = "WEBPVP8X" + Le(10, 4) + std::string(4, '\0') + Le(36, 3) + Le(22, 3);
+    for (int i = 0; i < sideChunks; ++i)
+        body += "skIp" + Le(2, 4) + "  ";
+    body += picture;
+    return "RIFF" + Le(static_cast<std::uint32_t>(body.size()), 4) + body;
+}
+
+// A grey JPEG of 37 x 23 whose first scan comes after `commentBytes` of comment segments.
+std::string ScanBehindComments(std::size_t commentBytes)
+{
+    constexpr std::size_t kSegment = 65533;
+    const std::string jpeg = Encoded(".jpg", cv::Mat(23, 37, CV_8UC1, cv::Scalar(100)));
+    std::string comments;
+    for (std::size_t written = 0; written < commentBytes; written += kSegment)
+        comments += std::string("\xFF\xFE\xFF\xFF", 4) + std::string(kSegment, 'c');
+    const std::size_t scan = jpeg.find("\xFF\xDA");
+    return jpeg.substr(0, scan) + comments + jpeg.substr(scan);
+}
+
+} // namespace
+
+// A reader that stops before the decoder does leaves the rest uncounted: compressed text behind the
+// chunks a PNG's walk counts, a lossless picture behind the chunks a WebP's walk passes, what follows
+// 16 MB before a JPEG's first scan. Where a walk meets its limit the picture is refused; within it,
+// the picture is counted as usual.
+TEST(CheckedPicture, AWalkThatMeetsItsLimitRefusesThePicture)
+{
+    constexpr const char* kRefusal = "图片文件中的数据块太多，解码前无法检查完，不予处理";
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool refused;
+    } cases[] = {
+        // Every chunk counts: the header, empty ones, the text, the picture data, the end.
+        {"png of 65,536 chunks", hostile::PngWithTextBehindEmptyChunks(37, 23, 65532, 1, 1000), false},
+        {"png of 65,537 chunks", hostile::PngWithTextBehindEmptyChunks(37, 23, 65533, 1, 1000), true},
+        {"png with text behind 65,535 chunks", hostile::PngWithTextBehindEmptyChunks(37, 23, 65535, 80, 7'900'000), true},
+        {"webp behind 63 chunks", WebpBehindChunks(63), false},
+        {"webp behind 70 chunks", WebpBehindChunks(70), true},
+        {"jpeg scan behind 15 MB", ScanBehindComments(15 << 20), false},
+        {"jpeg scan behind 17 MB", ScanBehindComments(17 << 20), true},
+    };
+    for (const auto& c : cases) {
+        const std::optional<qmk::PictureHeader> header = HeaderOf(c.bytes);
+        ASSERT_TRUE(header) << c.what;
+        EXPECT_EQ(qmk::RefusePictureHeader(*header, cv::IMREAD_GRAYSCALE), c.refused ? std::optional<std::string>(kRefusal) : std::nullopt)
+            << c.what;
+        if (!c.refused) {
+            const std::vector<unsigned char> bytes(c.bytes.begin(), c.bytes.end());
+            EXPECT_EQ(cv::imdecode(bytes, cv::IMREAD_GRAYSCALE).size(), cv::Size(37, 23)) << c.what;
+        }
+    }
+    // Found behind its 63 chunks, the lossless picture is counted in 32-bit pixels.
+    EXPECT_GE(HeaderOf(WebpBehindChunks(63))->workBytes, 37 * 23 * 4);
+}
+
 TEST(CheckedPicture, RefusesSizesNoSheetHas)
 {
     const struct {
