@@ -57,10 +57,10 @@ struct PictureHeader {
 inline constexpr std::int64_t kMaxPictureSideBytes = 16 << 20;
 
 // The header of a BMP, GIF, JPEG, PNG, PNM (P1-P6), TIFF or WebP picture. None for any other
-// content, a header cut short or a side of 0, so that a picture whose size is unknown before
-// decoding is never decoded. A JPEG is read to its end to count its scans and the APP1 segments the
-// decoder keeps, and a PNG's compressed side chunks are inflated (without keeping them) to count
-// their bytes.
+// content, a header cut short, a side of 0 or a size field of a type the reader does not know, so
+// that a picture whose size is unknown before decoding is never decoded. A JPEG is read to its end to
+// count its scans and the APP1 segments the decoder keeps, and a PNG's compressed side chunks are
+// inflated (without keeping them) to count their bytes.
 std::optional<PictureHeader> ReadPictureHeader(std::istream& in);
 std::optional<PictureHeader> ReadPictureHeader(const std::filesystem::path& path);
 

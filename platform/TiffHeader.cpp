@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace qmk::picture_header {
 namespace {
@@ -13,131 +14,214 @@ namespace {
 constexpr int kMaxEntries = 4096;
 constexpr std::size_t kEntryBytes = 12;
 
-// The bytes of one value of each field type, by type number; 0 for a type the decoder skips.
-constexpr std::array<std::uint32_t, 19> kTypeBytes{0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4, 0, 0, 8, 8, 8};
+// A field type: the bytes of each value, and whether the decoder takes it for a number of pixels,
+// rows, samples or bits, or for the orientation.
+struct FieldType {
+    std::uint32_t bytes = 0;
+    bool integer = false;
+    bool isSigned = false;
+};
+
+// By type number: BYTE, ASCII, SHORT, LONG, RATIONAL, SBYTE, UNDEFINED, SSHORT, SLONG, SRATIONAL,
+// FLOAT, DOUBLE, IFD, two unused, LONG8, SLONG8, IFD8.
+constexpr std::array<FieldType, 19> kFieldTypes{{{},
+                                                 {1, true, false},
+                                                 {1, false, false},
+                                                 {2, true, false},
+                                                 {4, true, false},
+                                                 {8, false, false},
+                                                 {1, true, true},
+                                                 {1, false, false},
+                                                 {2, true, true},
+                                                 {4, true, true},
+                                                 {8, false, false},
+                                                 {4, false, false},
+                                                 {8, false, false},
+                                                 {4, false, false},
+                                                 {},
+                                                 {},
+                                                 {8, true, false},
+                                                 {8, true, true},
+                                                 {8, false, false}}};
+
+FieldType TypeOf(std::uint32_t type)
+{
+    return type < kFieldTypes.size() ? kFieldTypes[type] : FieldType{};
+}
 
 // A directory's entries in the file's byte order.
 class Directory {
 public:
     Directory(const PictureBytes& file, bool little) : m_file(file), m_little(little) {}
 
-    std::uint32_t u16(const unsigned char* p) const { return m_little ? Le16(p) : Be16(p); }
-    std::uint32_t u32(const unsigned char* p) const { return m_little ? Le32(p) : Be32(p); }
-
-    std::uint32_t tag(const unsigned char* entry) const { return u16(entry); }
-    std::uint32_t type(const unsigned char* entry) const { return u16(entry + 2); }
-    std::uint64_t count(const unsigned char* entry) const { return u32(entry + 4); }
-    std::uint32_t typeBytes(const unsigned char* entry) const
+    std::uint64_t number(const unsigned char* p, std::uint32_t bytes) const
     {
-        return type(entry) < kTypeBytes.size() ? kTypeBytes[type(entry)] : 0;
+        switch (bytes) {
+        case 1:
+            return p[0];
+        case 2:
+            return m_little ? Le16(p) : Be16(p);
+        case 4:
+            return m_little ? Le32(p) : Be32(p);
+        default:
+            return m_little ? Le64(p) : Be64(p);
+        }
     }
 
-    // A SHORT or LONG, or the first of several (per sample) that do not fit in the entry; none for
-    // any other type.
-    std::optional<std::uint64_t> shortOrLong(const unsigned char* entry) const
+    // The first `wanted` values of the entry as integers, as the decoder reads them; none for a type
+    // that is no integer, fewer values, a negative value or values outside the file.
+    std::optional<std::vector<std::uint64_t>> integers(const unsigned char* entry, std::uint64_t wanted) const
     {
-        const bool inEntry = Product({count(entry), typeBytes(entry)}) <= 4;
-        const std::optional<ByteVector> first = inEntry ? std::nullopt : m_file.read(u32(entry + 8), 4);
-        const unsigned char* value = inEntry ? entry + 8 : first ? first->data() : nullptr;
-        if (!value || (type(entry) != 3 && type(entry) != 4))
+        const FieldType type = typeOf(entry);
+        const std::uint64_t count = this->count(entry);
+        if (!type.integer || wanted > count)
             return std::nullopt;
-        return type(entry) == 3 ? u16(value) : u32(value);
+        std::optional<ByteVector> outside;
+        const unsigned char* values = entry + 8;
+        if (count * type.bytes > 4) {
+            outside = m_file.read(number(entry + 8, 4), static_cast<std::size_t>(wanted * type.bytes));
+            if (!outside)
+                return std::nullopt;
+            values = outside->data();
+        }
+        const std::uint64_t signBit = std::uint64_t(1) << (8 * type.bytes - 1);
+        std::vector<std::uint64_t> read;
+        for (std::uint64_t i = 0; i < wanted; ++i) {
+            read.push_back(number(values + i * type.bytes, type.bytes));
+            if (type.isSigned && (read.back() & signBit) != 0)
+                return std::nullopt;
+        }
+        return read;
     }
+
+    // The first value of the entry as an integer, as `integers` reads it.
+    std::optional<std::uint64_t> integer(const unsigned char* entry) const
+    {
+        const std::optional<std::vector<std::uint64_t>> first = integers(entry, 1);
+        return first ? std::optional(first->front()) : std::nullopt;
+    }
+
+    std::uint32_t tag(const unsigned char* entry) const { return static_cast<std::uint32_t>(number(entry, 2)); }
+    FieldType typeOf(const unsigned char* entry) const { return TypeOf(static_cast<std::uint32_t>(number(entry + 2, 2))); }
+    std::uint64_t count(const unsigned char* entry) const { return number(entry + 4, 4); }
 
 private:
     const PictureBytes& m_file;
     bool m_little;
 };
 
-// What the decoder spends on a TIFF's first directory besides the picture it returns, as the image
-// library reads it: each strip (or tile) decoded whole, then turned into 32-bit colour in a buffer of
-// its full rows per strip, one call each with its own set-up. The library cuts a single uncompressed
-// strip into strips of about 8 KB first.
-void CountPieces(std::int64_t width, std::int64_t length, std::int64_t bits, std::int64_t samples,
-                 std::optional<std::int64_t> rowsPerStrip, bool compressed, bool planar, std::optional<PictureSize> tile,
-                 PictureHeader& header)
+// How the strips or tiles of a picture are laid out and stored.
+struct Pieces {
+    std::int64_t width = 0;
+    std::int64_t length = 0;
+    std::int64_t bits = 1;
+    std::int64_t samples = 1;
+    std::int64_t rowsPerStrip = 0;  // 0: all rows in one strip
+    bool compressed = false;
+    bool planar = false;
+    std::optional<PictureSize> tile;
+};
+
+// What the decoder spends on the strips (or tiles) of a TIFF besides the picture it returns, as the
+// image library reads them: each strip decoded whole, then turned into 32-bit colour in a buffer of
+// its full rows, one call each with its own set-up. The library cuts a single uncompressed strip into
+// strips of about 8 KB first.
+void CountPieces(const Pieces& p, PictureHeader& header)
 {
     constexpr std::int64_t kChoppedStripBytes = 8192;
     constexpr std::int64_t kStripPointerBytes = 2 * 8;  // an offset and a byte count, each widened to 64 bits
     constexpr std::int64_t kColourBytes = 4;
-    const std::int64_t pieceWidth = tile ? tile->width : width;
-    const std::int64_t rowBytes = DivideRoundingUp(Product({std::uint64_t(pieceWidth), std::uint64_t(samples), std::uint64_t(bits)}), 8);
-    std::int64_t pieceRows = tile ? tile->height : length;
-    if (!tile && rowsPerStrip && *rowsPerStrip > 0 && *rowsPerStrip != 0xFFFFFFFF)
-        pieceRows = *rowsPerStrip;
-    if (!tile && !compressed && !planar && pieceRows >= length)
+    const std::int64_t pieceWidth = p.tile ? p.tile->width : p.width;
+    const std::int64_t rowBytes =
+        DivideRoundingUp(Product({std::uint64_t(pieceWidth), std::uint64_t(p.samples), std::uint64_t(p.bits)}), 8);
+    std::int64_t pieceRows = p.tile ? p.tile->height : p.length;
+    if (!p.tile && p.rowsPerStrip > 0 && p.rowsPerStrip != 0xFFFFFFFF)
+        pieceRows = p.rowsPerStrip;
+    if (!p.tile && !p.compressed && !p.planar && pieceRows >= p.length)
         pieceRows = std::min(pieceRows, std::max<std::int64_t>(1, kChoppedStripBytes / std::max<std::int64_t>(1, rowBytes)));
-    header.pieces = Product({std::uint64_t(DivideRoundingUp(length, pieceRows)), std::uint64_t(DivideRoundingUp(width, pieceWidth))});
-    const std::int64_t decodedRows = tile ? pieceRows : std::min(pieceRows, length);
+    header.pieces = Product({std::uint64_t(DivideRoundingUp(p.length, pieceRows)), std::uint64_t(DivideRoundingUp(p.width, pieceWidth))});
+    const std::int64_t decodedRows = p.tile ? pieceRows : std::min(pieceRows, p.length);
     header.workBytes += Product({std::uint64_t(decodedRows), std::uint64_t(rowBytes)})
                         + Product({std::uint64_t(pieceWidth), std::uint64_t(pieceRows), kColourBytes})
-                        + Product({std::uint64_t(header.pieces), std::uint64_t(planar ? samples : 1), kStripPointerBytes});
+                        + Product({std::uint64_t(header.pieces), std::uint64_t(p.planar ? p.samples : 1), kStripPointerBytes});
 }
 
 } // namespace
 
 // The first directory: ImageWidth (256), ImageLength (257), Orientation (274), TileWidth (322) and
 // TileLength (323), and for the cost BitsPerSample (258), Compression (259), SamplesPerPixel (277),
-// RowsPerStrip (278) and PlanarConfiguration (284). Of a tag named twice the decoder keeps the first
-// entry. The decoder reads and keeps the values of every entry.
+// RowsPerStrip (278) and PlanarConfiguration (284).
+// Of a tag named twice the decoder keeps the first entry. The decoder takes the numbers of pixels,
+// rows, samples and bits and the orientation as BYTE, SHORT, LONG or LONG8, signed or not, and so
+// does this reader; a picture naming one of the numbers in another type, or a negative one, is not
+// read, as the decoder fails on it. The decoder reads and keeps the values of every entry.
 std::optional<PictureHeader> ReadTiffHeader(const PictureBytes& file, const ByteVector& head, Depth depth)
 {
     enum Field {
-        kWidth, kLength, kOrientation, kTileWidth, kTileLength,  // the ones that make the size
-        kBits, kCompression, kSamples, kRowsPerStrip, kPlanar, kFieldCount
+        kWidth, kLength, kTileWidth, kTileLength, kBits, kSamples, kRowsPerStrip,  // numbers the decoder needs
+        kOrientation, kCompression, kPlanar, kFieldCount
     };
-    constexpr std::array<std::uint32_t, kFieldCount> kTags{256, 257, 274, 322, 323, 258, 259, 277, 278, 284};
+    constexpr std::array<std::uint32_t, kFieldCount> kTags{256, 257, 322, 323, 258, 277, 278, 274, 259, 284};
+    // The fields that make the size the program gets.
+    constexpr auto makesSize = [](std::size_t field) {
+        return field == kWidth || field == kLength || field == kTileWidth || field == kTileLength || field == kOrientation;
+    };
     if (head.size() < 8)
         return std::nullopt;
     const Directory directory(file, head[0] == 'I');
-    const std::uint64_t start = directory.u32(&head[4]);
+    const std::uint64_t start = directory.number(&head[4], 4);
     const std::optional<ByteVector> count = file.read(start, 2);
     if (!count)
         return std::nullopt;
-    const auto entries = static_cast<int>(directory.u16(count->data()));
+    const auto entries = static_cast<int>(directory.number(count->data(), 2));
     if (entries > kMaxEntries)
         return std::nullopt;
     const std::optional<ByteVector> table = file.read(start + 2, static_cast<std::size_t>(entries) * kEntryBytes);
     if (!table)
         return std::nullopt;
-    std::array<std::optional<std::int64_t>, kFieldCount> values;
     std::array<bool, kFieldCount> named{};
+    std::array<std::optional<std::uint64_t>, kFieldCount> values;
     bool repeated = false;
     std::int64_t tagBytes = 0;
     for (int i = 0; i < entries; ++i) {
         const unsigned char* entry = &(*table)[static_cast<std::size_t>(i) * kEntryBytes];
-        tagBytes += Product({directory.count(entry), directory.typeBytes(entry)});
+        tagBytes += Product({directory.count(entry), directory.typeOf(entry).bytes});
         const auto tag = std::find(kTags.begin(), kTags.end(), directory.tag(entry));
         if (tag == kTags.end())
             continue;
         const auto field = static_cast<std::size_t>(tag - kTags.begin());
-        repeated = repeated || (named[field] && field < kBits);
+        repeated = repeated || (named[field] && makesSize(field));
         if (named[field])
             continue;
         named[field] = true;
-        if (const std::optional<std::uint64_t> value = directory.shortOrLong(entry))
-            values[field] = static_cast<std::int64_t>(*value);
+        values[field] = directory.integer(entry);
+        if (field < kOrientation && !values[field])
+            return std::nullopt;
     }
-    const std::int64_t width = values[kWidth].value_or(0);
-    const std::int64_t length = values[kLength].value_or(0);
-    std::optional<PictureHeader> header = Sized(width, length);
+    const auto value = [&values](Field field, std::uint64_t otherwise) {
+        return static_cast<std::int64_t>(std::min(values[field].value_or(otherwise), kCountCap));
+    };
+    std::optional<PictureHeader> header = Sized(value(kWidth, 0), value(kLength, 0));
     if (!header)
         return std::nullopt;
     header->sizeRepeated = repeated;
-    std::optional<PictureSize> tile;
-    if (values[kTileWidth] && values[kTileLength] && *values[kTileWidth] > 0 && *values[kTileLength] > 0)
-        tile = PictureSize{*values[kTileWidth], *values[kTileLength]};
-    if (tile)
-        header->tile = *tile;
+    if (value(kTileWidth, 0) > 0 && value(kTileLength, 0) > 0)
+        header->tile = {value(kTileWidth, 0), value(kTileLength, 0)};
     if (depth == Depth::Cost) {
         header->workBytes = tagBytes;
         // A bilevel picture needs no BitsPerSample; uncompressed, one sample and samples together are
         // what the decoder takes where a tag is missing.
-        CountPieces(width, length, values[kBits].value_or(1), std::max<std::int64_t>(1, values[kSamples].value_or(1)),
-                    values[kRowsPerStrip], values[kCompression].value_or(1) != 1, values[kPlanar].value_or(1) == 2, tile,
-                    *header);
+        const Pieces pieces{.width = header->size.width,
+                            .length = header->size.height,
+                            .bits = value(kBits, 1),
+                            .samples = std::max<std::int64_t>(1, value(kSamples, 1)),
+                            .rowsPerStrip = value(kRowsPerStrip, 0),
+                            .compressed = value(kCompression, 1) != 1,
+                            .planar = value(kPlanar, 1) == 2,
+                            .tile = header->tile.width > 0 ? std::optional(header->tile) : std::nullopt};
+        CountPieces(pieces, *header);
     }
-    TurnIf(OrientationTurnsQuarter(static_cast<std::uint64_t>(values[kOrientation].value_or(1))), *header);
+    TurnIf(OrientationTurnsQuarter(values[kOrientation].value_or(1)), *header);
     return header;
 }
 

@@ -74,8 +74,8 @@ inline std::string Le(std::uint32_t value, int bytes)
     return out;
 }
 
-// A little-endian TIFF directory entry holding one SHORT (type 3) or LONG (type 4), or with `count`
-// LONGs, the offset of their array.
+// A little-endian TIFF directory entry holding one SHORT (type 3), or one value of a 4-byte type (LONG
+// is 4, SLONG 9), or with `count` of them, the offset of their array.
 inline std::string TiffEntry(std::uint32_t tag, std::uint32_t type, std::uint32_t value, std::uint32_t count = 1)
 {
     return Le(tag, 2) + Le(type, 2) + Le(count, 4) + (type == 3 ? Le(value, 2) + Le(0, 2) : Le(value, 4));
@@ -129,11 +129,12 @@ inline std::string TiffNamingItsSizeTwice(std::uint32_t decoded, std::uint32_t c
 }
 
 // A grey TIFF of `side` x `side` pixels in tiles of `tile` x `tile`, each of which the decoder
-// allocates whole and turns into 32-bit RGBA, one call at a time.
-inline std::string TiffInTiles(std::uint32_t side, std::uint32_t tile)
+// allocates whole and turns into 32-bit RGBA, one call at a time. The tile's sides are of
+// `tileType`: LONG (4), or any other integer type the decoder reads as well.
+inline std::string TiffInTiles(std::uint32_t side, std::uint32_t tile, std::uint32_t tileType = 4)
 {
-    const std::vector<std::string> sides{TiffEntry(256, 4, side), TiffEntry(257, 4, side), TiffEntry(322, 4, tile),
-                                         TiffEntry(323, 4, tile)};
+    const std::vector<std::string> sides{TiffEntry(256, 4, side), TiffEntry(257, 4, side), TiffEntry(322, tileType, tile),
+                                         TiffEntry(323, tileType, tile)};
     const std::uint32_t across = (side + tile - 1) / tile;
     return BlackTiff(sides, across * across, tile, tile, true);
 }
@@ -246,8 +247,9 @@ struct Picture {
 
 // The pictures that once cost gigabytes or minutes or ended the program: thin ones, a real one of 400
 // million pixels, a few hundred bytes that claim 900 million, headers whose decoder allocates for
-// another size than they seem to declare, a progressive JPEG of 1,500 scans, 1.5 MB of text chunks
-// that inflate to 1.6 GB, and the same text behind more chunks than a reader counts.
+// another size than they seem to declare, a progressive JPEG of 1,500 scans, 1.5 MB of text
+// chunks that inflate to 1.6 GB, the same text behind more chunks than a reader counts, and a tile
+// of 151 million pixels whose sides are signed numbers.
 inline const std::vector<Picture>& Pictures()
 {
     static const std::vector<Picture> pictures = [] {
@@ -266,7 +268,8 @@ inline const std::vector<Picture>& Pictures()
                                     {"hides-30000x30000.jpg", JpegHidingItsFrame(30000, 30000, 1000, 1000)},
                                     {"scans-1500.jpg", ProgressiveJpeg(2000, 2000, 1500)},
                                     {"text-200x7.9MB.png", PngWithCompressedText(800, 1000, 200, 7'900'000)},
-                                    {"text-behind-65535-chunks.png", PngWithTextBehindEmptyChunks(800, 1000, 65535, 80, 7'900'000)}};
+                                    {"text-behind-65535-chunks.png", PngWithTextBehindEmptyChunks(800, 1000, 65535, 80, 7'900'000)},
+                                    {"signed-tile-12288-of-1000x1000.tif", TiffInTiles(1000, 12288, 9)}};
     }();
     return pictures;
 }

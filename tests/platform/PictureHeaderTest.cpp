@@ -40,15 +40,29 @@ std::string PngChunk(const char* type, const std::string& data)
     return chunk;
 }
 
-// An uncompressed 8-bit grey TIFF of 37 x 23 with the given orientation tag.
-std::string TiffWithOrientation(int orientation)
+// An uncompressed 8-bit grey TIFF of 37 x 23, `width` wide by its header, with the given orientation
+// tag. Its width, length, rows per strip and orientation are stored as `type` (SHORT is 3); values of
+// 8 bytes lie after the picture's bytes.
+std::string GreyTiff(int orientation, std::uint32_t type = 3, std::int64_t width = 37)
 {
     constexpr int kEntries = 10;
     constexpr std::uint32_t kData = 8 + 2 + kEntries * 12 + 4;
-    return "II" + Le(42, 2) + Le(8, 4) + Le(kEntries, 2) + TiffEntry(256, 3, 37) + TiffEntry(257, 3, 23)
-           + TiffEntry(258, 3, 8) + TiffEntry(259, 3, 1) + TiffEntry(262, 3, 1) + TiffEntry(273, 4, kData)
-           + TiffEntry(274, 3, static_cast<std::uint32_t>(orientation)) + TiffEntry(277, 3, 1) + TiffEntry(278, 3, 23)
-           + TiffEntry(279, 4, 37 * 23) + Le(0, 4) + std::string(37 * 23, '\x64');
+    constexpr std::uint32_t kPictureBytes = 37 * 23;
+    const int bytes = type == 1 || type == 6 ? 1 : type == 3 || type == 8 ? 2 : type >= 16 ? 8 : 4;
+    std::string outside;
+    const auto typed = [&](std::uint32_t tag, std::int64_t value) {
+        const auto low = static_cast<std::uint32_t>(value);
+        std::string field = Le(low, bytes == 8 ? 4 : bytes) + std::string(bytes < 4 ? 4 - bytes : 0, '\0');
+        if (bytes == 8) {
+            field = Le(kData + kPictureBytes + static_cast<std::uint32_t>(outside.size()), 4);
+            outside += Le(low, 4) + Le(static_cast<std::uint32_t>(value >> 32), 4);
+        }
+        return Le(tag, 2) + Le(type, 2) + Le(1, 4) + field;
+    };
+    return "II" + Le(42, 2) + Le(8, 4) + Le(kEntries, 2) + typed(256, width) + typed(257, 23) + TiffEntry(258, 3, 8)
+           + TiffEntry(259, 3, 1) + TiffEntry(262, 3, 1) + TiffEntry(273, 4, kData) + typed(274, orientation)
+           + TiffEntry(277, 3, 1) + typed(278, 23) + TiffEntry(279, 4, kPictureBytes) + Le(0, 4)
+           + std::string(kPictureBytes, '\x64') + outside;
 }
 
 // A grey PNG of 37 x 23 with the given chunks before its picture data.
@@ -100,8 +114,8 @@ TEST(PictureHeader, TheOrientationTagTurnsTheSizeWhereDecodingTurnsThePicture)
         {"right.png", pngWith(ExifBlock(6)), true},
         {"right-at-end.png", pngWith(ExifBlock(7), true), true},
         {"upright.png", pngWith(ExifBlock(2)), false},
-        {"right.tif", TiffWithOrientation(6), true},
-        {"upright.tif", TiffWithOrientation(4), false},
+        {"right.tif", GreyTiff(6), true},
+        {"upright.tif", GreyTiff(4), false},
         {"right.webp", "RIFF" + Le(static_cast<std::uint32_t>(webpBody.size()), 4) + webpBody, false},
     };
     for (const auto& c : cases) {
@@ -163,7 +177,7 @@ TEST(PictureHeader, HeadersAreReadAsTheDecoderReadsThem)
     const std::string frameHeader = jpeg.substr(frame, 2 + 11);
     const std::string png = Encoded(".png", grey);
     // A second directory, of 30000 x 30000, after the first.
-    std::string twoDirectories = TiffWithOrientation(1);
+    std::string twoDirectories = GreyTiff(1);
     const auto next = static_cast<std::uint32_t>(twoDirectories.size());
     twoDirectories.replace(8 + 2 + 10 * 12, 4, Le(next, 4));
     twoDirectories += Le(2, 2) + TiffEntry(256, 4, 30000) + TiffEntry(257, 4, 30000) + Le(0, 4);
@@ -181,6 +195,7 @@ TEST(PictureHeader, HeadersAreReadAsTheDecoderReadsThem)
         {"tiff naming its size twice", hostile::TiffNamingItsSizeTwice(40, 1000), {40, 40}, true},
         {"tiff of two directories", twoDirectories, {37, 23}},
         {"tiff in tiles", hostile::TiffInTiles(40, 64), {40, 40}, false, 1, {64, 64}},
+        {"tiff in tiles of signed sides", hostile::TiffInTiles(40, 64, 9), {40, 40}, false, 1, {64, 64}},
         {"png with a second header chunk", png.substr(0, 33) + PngChunk("IHDR", png.substr(16, 13)) + png.substr(33), {37, 23}, true},
         {"jpeg with a second frame header", jpeg.substr(0, frame) + frameHeader + jpeg.substr(frame), {37, 23}, true},
         {"jpeg hiding its frame header behind stuffing", hostile::JpegHidingItsFrame(40, 30, 1000, 1000), {40, 30}},
@@ -231,6 +246,36 @@ TEST(PictureHeader, NoSizeWithoutAHeaderThatStatesOne)
     };
     for (const auto& c : cases)
         EXPECT_FALSE(HeaderOf(c.bytes)) << c.what;
+}
+
+// The decoder reads sizes, rows per strip and the orientation from any integer type, signed or of 64
+// bits, and so does the header; a size of another type, or a negative one, the decoder does not take,
+// and there is no header.
+TEST(PictureHeader, TiffNumbersAreReadFromEveryIntegerTypeTheDecoderTakes)
+{
+    const struct {
+        const char* what;
+        std::uint32_t type;
+        std::int64_t width;
+        bool read;
+    } cases[] = {
+        {"byte", 1, 37, true},           {"short", 3, 37, true},         {"long", 4, 37, true},
+        {"signed byte", 6, 37, true},    {"signed short", 8, 37, true},  {"signed long", 9, 37, true},
+        {"long8", 16, 37, true},         {"signed long8", 17, 37, true}, {"float", 11, 37, false},
+        {"directory offset", 13, 37, false}, {"negative signed long", 9, -37, false},
+    };
+    for (const auto& c : cases) {
+        const std::string tiff = GreyTiff(6, c.type, c.width);
+        const std::optional<qmk::PictureHeader> header = HeaderOf(tiff);
+        const cv::Mat decoded = cv::imdecode(std::vector<unsigned char>(tiff.begin(), tiff.end()), cv::IMREAD_GRAYSCALE);
+        ASSERT_EQ(header.has_value(), c.read) << c.what;
+        EXPECT_EQ(decoded.empty(), !c.read) << c.what;
+        if (header) {
+            EXPECT_EQ(header->size.width, 23) << c.what;
+            EXPECT_EQ(header->size.height, 37) << c.what;
+            EXPECT_EQ(decoded.size(), cv::Size(23, 37)) << c.what;
+        }
+    }
 }
 
 namespace {
