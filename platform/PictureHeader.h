@@ -36,11 +36,12 @@ struct PictureHeader {
     // before the end of what the decoder reads, so what the rest costs is unknown.
     bool unfinished = false;
     // What else the decoder holds at once besides the picture it returns: the coefficients of a JPEG
-    // it holds whole and the rows it works on, a TIFF strip or tile as decoded and as 32-bit colour, a
-    // WebP file read whole and a lossless one's 32-bit picture, stored side data (TIFF tag values, PNG
-    // text, JPEG APP1).
+    // it holds whole, a TIFF strip or tile as read, decoded and as 32-bit colour, a WebP file read
+    // whole and a lossless one's 32-bit picture, the rows it works on, stored side data (TIFF tag
+    // values, PNG text, JPEG APP1).
     std::int64_t workBytes = 0;
-    // What the decoder still holds while it turns the picture: a JPEG's Exif block.
+    // What the decoder still holds while it turns the picture: a JPEG's or PNG's Exif block, a TIFF's
+    // tag values and its buffer of the strip or tile as read.
     std::int64_t keptWhileTurning = 0;
     // The channels of a whole picture that the decoder makes first and then converts into the one
     // asked for (a WebP's 3, or 4 with alpha); 0 where it decodes into the one asked for.

@@ -20,6 +20,10 @@ constexpr std::uint32_t kMaxPngChunkBytes = 8'000'000;
 constexpr std::int64_t kMaxPngChunkInflated = 8'000'000;
 // Length, type, and after the data its checksum.
 constexpr std::uint64_t kChunkFrameBytes = 12;
+// Inflating holds zlib's state and its 32 KB window.
+constexpr std::int64_t kInflateBytes = 48 << 10;
+// A row after the decoder's conversions has at most 8 bytes a pixel (16-bit colour with alpha).
+constexpr std::int64_t kMaxRowPixelBytes = 8;
 
 std::string_view ChunkType(const ByteVector& chunkHeader)
 {
@@ -121,6 +125,14 @@ std::optional<ByteVector> ExifBlock(const PictureBytes& file, std::uint64_t data
     return block;
 }
 
+// The rows the decoder works on: a pointer to each row of the picture, the row read and the one
+// before it, and the inflater of the picture data.
+std::int64_t RowBytes(const PictureSize& size)
+{
+    const std::int64_t row = size.width * kMaxRowPixelBytes + 1;
+    return size.height * std::int64_t(sizeof(void*)) + 2 * row + kInflateBytes;
+}
+
 } // namespace
 
 // The chunks after the header chunk: the first eXIf wherever it lies (the decoder applies one even
@@ -152,12 +164,17 @@ std::optional<PictureHeader> ReadPngHeader(const PictureBytes& file, const ByteV
             exifSeen = true;
             const std::optional<ByteVector> block = ExifBlock(file, offset + 8, length);
             turned = block && ExifTurnsQuarter(block->data(), block->size());
+            // The image library reads its own copy of the block, and keeps it while it turns the picture.
+            const std::int64_t copy = block ? static_cast<std::int64_t>(block->size()) : 0;
+            header->workBytes += copy;
+            header->keptWhileTurning += copy;
         }
         if (depth == Depth::Cost)
             CountSideChunk(file, type, offset + 8, length, kMaxPictureSideBytes + 1 - header->sideBytes, *header);
         offset += kChunkFrameBytes + length;
     }
     header->unfinished = chunk == kMaxPngChunks;
+    header->workBytes += RowBytes(header->size);
     TurnIf(turned, *header);
     return header;
 }

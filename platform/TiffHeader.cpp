@@ -122,35 +122,72 @@ struct Pieces {
     std::optional<PictureSize> tile;
 };
 
-// What the decoder spends on the strips (or tiles) of a TIFF besides the picture it returns, as the
-// image library reads them: each strip decoded whole, then turned into 32-bit colour in a buffer of
-// its full rows, one call each with its own set-up. The library cuts a single uncompressed strip into
-// strips of about 8 KB first.
-void CountPieces(const Pieces& p, PictureHeader& header)
+// Where a TIFF's picture is cut into strips or tiles as the image library reads them: the library
+// cuts a single uncompressed strip into strips of about 8 KB first.
+struct Layout {
+    std::int64_t pieces = 1;
+    std::int64_t pieceWidth = 0;
+    std::int64_t pieceRows = 0;
+    std::int64_t decodedBytes = 0;  // of one piece
+};
+
+Layout LayOut(const Pieces& p)
 {
     constexpr std::int64_t kChoppedStripBytes = 8192;
+    Layout layout;
+    layout.pieceWidth = p.tile ? p.tile->width : p.width;
+    const std::int64_t rowBytes =
+        DivideRoundingUp(Product({std::uint64_t(layout.pieceWidth), std::uint64_t(p.samples), std::uint64_t(p.bits)}), 8);
+    layout.pieceRows = p.tile ? p.tile->height : p.length;
+    if (!p.tile && p.rowsPerStrip > 0 && p.rowsPerStrip != 0xFFFFFFFF)
+        layout.pieceRows = p.rowsPerStrip;
+    if (!p.tile && !p.compressed && !p.planar && layout.pieceRows >= p.length)
+        layout.pieceRows = std::min(layout.pieceRows, std::max<std::int64_t>(1, kChoppedStripBytes / std::max<std::int64_t>(1, rowBytes)));
+    layout.pieces = Product({std::uint64_t(DivideRoundingUp(p.length, layout.pieceRows)),
+                             std::uint64_t(DivideRoundingUp(p.width, layout.pieceWidth))});
+    const std::int64_t decodedRows = p.tile ? layout.pieceRows : std::min(layout.pieceRows, p.length);
+    layout.decodedBytes = Product({std::uint64_t(decodedRows), std::uint64_t(rowBytes)});
+    return layout;
+}
+
+// What the decoder spends on the strips (or tiles) of a TIFF besides the picture it returns, as the
+// image library reads them: each strip as read (`largestRead` at most), decoded whole, then turned
+// into 32-bit colour in a buffer of its full rows, one call each with its own set-up. The strip as
+// read stays with the decoder until the picture is turned, with a compressed picture's codec and
+// where each strip lies.
+void CountPieces(const Pieces& p, const Layout& layout, std::int64_t largestRead, PictureHeader& header)
+{
     constexpr std::int64_t kStripPointerBytes = 2 * 8;  // an offset and a byte count, each widened to 64 bits
     constexpr std::int64_t kColourBytes = 4;
-    const std::int64_t pieceWidth = p.tile ? p.tile->width : p.width;
-    const std::int64_t rowBytes =
-        DivideRoundingUp(Product({std::uint64_t(pieceWidth), std::uint64_t(p.samples), std::uint64_t(p.bits)}), 8);
-    std::int64_t pieceRows = p.tile ? p.tile->height : p.length;
-    if (!p.tile && p.rowsPerStrip > 0 && p.rowsPerStrip != 0xFFFFFFFF)
-        pieceRows = p.rowsPerStrip;
-    if (!p.tile && !p.compressed && !p.planar && pieceRows >= p.length)
-        pieceRows = std::min(pieceRows, std::max<std::int64_t>(1, kChoppedStripBytes / std::max<std::int64_t>(1, rowBytes)));
-    header.pieces = Product({std::uint64_t(DivideRoundingUp(p.length, pieceRows)), std::uint64_t(DivideRoundingUp(p.width, pieceWidth))});
-    const std::int64_t decodedRows = p.tile ? pieceRows : std::min(pieceRows, p.length);
-    header.workBytes += Product({std::uint64_t(decodedRows), std::uint64_t(rowBytes)})
-                        + Product({std::uint64_t(pieceWidth), std::uint64_t(pieceRows), kColourBytes})
-                        + Product({std::uint64_t(header.pieces), std::uint64_t(p.planar ? p.samples : 1), kStripPointerBytes});
+    // A codec's tables, and the rows of the ones that decode a row at a time (fax, JPEG).
+    constexpr std::int64_t kCodecBytes = 128 << 10;
+    constexpr std::uint64_t kCodecRowBytes = 64;
+    const std::int64_t codec = p.compressed ? kCodecBytes + Product({std::uint64_t(layout.pieceWidth), kCodecRowBytes}) : 0;
+    const std::int64_t pointers =
+        Product({std::uint64_t(layout.pieces), std::uint64_t(p.planar ? p.samples : 1), kStripPointerBytes});
+    const std::int64_t colour = Product({std::uint64_t(layout.pieceWidth), std::uint64_t(layout.pieceRows), kColourBytes});
+    header.pieces = layout.pieces;
+    header.keptWhileTurning += largestRead + codec + pointers;
+    header.workBytes += largestRead + codec + pointers + layout.decodedBytes + colour;
+}
+
+// The largest of the byte counts of the strips or tiles, as far as the file holds it; the file's size
+// where there are more of them than any picture has.
+std::int64_t LargestPieceBytes(const Directory& directory, const unsigned char* entry, std::int64_t pieces, std::uint64_t fileBytes)
+{
+    constexpr std::uint64_t kMaxCounts = 1 << 20;
+    const std::uint64_t counted = std::min<std::uint64_t>(directory.count(entry), static_cast<std::uint64_t>(pieces));
+    const std::optional<std::vector<std::uint64_t>> counts =
+        counted <= kMaxCounts ? directory.integers(entry, counted) : std::nullopt;
+    const std::uint64_t largest = counts && !counts->empty() ? *std::max_element(counts->begin(), counts->end()) : fileBytes;
+    return static_cast<std::int64_t>(std::min(largest, fileBytes));
 }
 
 } // namespace
 
 // The first directory: ImageWidth (256), ImageLength (257), Orientation (274), TileWidth (322) and
 // TileLength (323), and for the cost BitsPerSample (258), Compression (259), SamplesPerPixel (277),
-// RowsPerStrip (278) and PlanarConfiguration (284).
+// RowsPerStrip (278), PlanarConfiguration (284) and the strips' or tiles' byte counts (279, 325).
 // Of a tag named twice the decoder keeps the first entry. The decoder takes the numbers of pixels,
 // rows, samples and bits and the orientation as BYTE, SHORT, LONG or LONG8, signed or not, and so
 // does this reader; a picture naming one of the numbers in another type, or a negative one, is not
@@ -159,9 +196,9 @@ std::optional<PictureHeader> ReadTiffHeader(const PictureBytes& file, const Byte
 {
     enum Field {
         kWidth, kLength, kTileWidth, kTileLength, kBits, kSamples, kRowsPerStrip,  // numbers the decoder needs
-        kOrientation, kCompression, kPlanar, kFieldCount
+        kOrientation, kCompression, kPlanar, kStripBytes, kTileBytes, kFieldCount
     };
-    constexpr std::array<std::uint32_t, kFieldCount> kTags{256, 257, 322, 323, 258, 277, 278, 274, 259, 284};
+    constexpr std::array<std::uint32_t, kFieldCount> kTags{256, 257, 322, 323, 258, 277, 278, 274, 259, 284, 279, 325};
     // The fields that make the size the program gets.
     constexpr auto makesSize = [](std::size_t field) {
         return field == kWidth || field == kLength || field == kTileWidth || field == kTileLength || field == kOrientation;
@@ -179,7 +216,7 @@ std::optional<PictureHeader> ReadTiffHeader(const PictureBytes& file, const Byte
     const std::optional<ByteVector> table = file.read(start + 2, static_cast<std::size_t>(entries) * kEntryBytes);
     if (!table)
         return std::nullopt;
-    std::array<bool, kFieldCount> named{};
+    std::array<const unsigned char*, kFieldCount> named{};
     std::array<std::optional<std::uint64_t>, kFieldCount> values;
     bool repeated = false;
     std::int64_t tagBytes = 0;
@@ -193,7 +230,7 @@ std::optional<PictureHeader> ReadTiffHeader(const PictureBytes& file, const Byte
         repeated = repeated || (named[field] && makesSize(field));
         if (named[field])
             continue;
-        named[field] = true;
+        named[field] = entry;
         values[field] = directory.integer(entry);
         if (field < kOrientation && !values[field])
             return std::nullopt;
@@ -209,6 +246,7 @@ std::optional<PictureHeader> ReadTiffHeader(const PictureBytes& file, const Byte
         header->tile = {value(kTileWidth, 0), value(kTileLength, 0)};
     if (depth == Depth::Cost) {
         header->workBytes = tagBytes;
+        header->keptWhileTurning = tagBytes;
         // A bilevel picture needs no BitsPerSample; uncompressed, one sample and samples together are
         // what the decoder takes where a tag is missing.
         const Pieces pieces{.width = header->size.width,
@@ -219,7 +257,13 @@ std::optional<PictureHeader> ReadTiffHeader(const PictureBytes& file, const Byte
                             .compressed = value(kCompression, 1) != 1,
                             .planar = value(kPlanar, 1) == 2,
                             .tile = header->tile.width > 0 ? std::optional(header->tile) : std::nullopt};
-        CountPieces(pieces, *header);
+        const Layout layout = LayOut(pieces);
+        // A compressed strip is read whole before it is decoded, an uncompressed one as it is.
+        const unsigned char* byteCounts = named[pieces.tile ? kTileBytes : kStripBytes];
+        const std::int64_t largestRead = !pieces.compressed ? layout.decodedBytes
+                                         : byteCounts     ? LargestPieceBytes(directory, byteCounts, layout.pieces, file.size())
+                                                          : 0;
+        CountPieces(pieces, layout, largestRead, *header);
     }
     TurnIf(OrientationTurnsQuarter(values[kOrientation].value_or(1)), *header);
     return header;

@@ -42,10 +42,14 @@ std::optional<std::string_view> PictureChunk(const PictureBytes& file)
 } // namespace
 
 // The decoder reads the file whole, decodes it in colour (with alpha where it has some) and
-// converts that to the picture asked for; a lossless picture is decoded whole in 32-bit pixels first.
+// converts that to the picture asked for; a lossless picture is decoded whole in 32-bit pixels first,
+// a lossy one's alpha into a plane of its own.
 std::optional<PictureHeader> ReadWebpHeader(const PictureBytes& file, const ByteVector& head, Depth depth)
 {
     constexpr std::int64_t kPixelBytes = 4;
+    // The rows the lossy decoder works on, per pixel of width, and the lossless decoder's code tables.
+    constexpr std::int64_t kRowBytes = 160;
+    constexpr std::int64_t kLosslessTableBytes = 1 << 20;
     if (head.size() < 30 || ChunkType(&head[8]) != "WEBP")
         return std::nullopt;
     const std::string_view chunk = ChunkType(&head[12]);
@@ -70,9 +74,9 @@ std::optional<PictureHeader> ReadWebpHeader(const PictureBytes& file, const Byte
     }
     if (!header || depth == Depth::Size)
         return header;
-    header->workBytes = static_cast<std::int64_t>(file.size());
-    if (lossless)
-        header->workBytes += header->size.width * header->size.height * kPixelBytes;
+    const std::int64_t pixels = header->size.width * header->size.height;
+    header->workBytes = static_cast<std::int64_t>(file.size()) + header->size.width * kRowBytes
+                        + (lossless ? pixels * kPixelBytes + kLosslessTableBytes : alpha ? pixels : 0);
     header->wholeChannels = alpha ? 4 : 3;
     return header;
 }

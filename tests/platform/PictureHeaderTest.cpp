@@ -410,10 +410,9 @@ TEST(CheckedPicture, HostilePicturesAreRefusedFastAndInLittleMemory)
     EXPECT_TRUE(sheet.refusal.empty());
 }
 
-// What a decoder holds besides the picture it returns, as the header tells it: counted here in the
-// decoder's own units (a TIFF strip as decoded and as 32-bit colour, a WebP read whole), so that the
-// check is made on the bytes the decode costs; a JPEG's is held against measured peaks
-// (DecodePeakTest.cpp).
+// What a decoder holds besides the picture it returns, as the header tells it: compressed PNG side
+// data inflated, stored PNG text kept, a TIFF strip as read, decoded and as 32-bit colour, a lossless
+// WebP's 32-bit picture; a JPEG's is held against measured peaks (DecodePeakTest.cpp).
 TEST(PictureHeader, WhatTheDecoderHoldsBesidesThePicture)
 {
     const cv::Mat colour(23, 37, CV_8UC3, cv::Scalar(1, 2, 3));
@@ -426,36 +425,36 @@ TEST(PictureHeader, WhatTheDecoderHoldsBesidesThePicture)
     const struct {
         const char* what;
         std::string bytes;
-        std::int64_t workBytes;  // -1: checked apart
         std::int64_t sideBytes = 0;
         std::int64_t pieces = 1;
         int wholeChannels = 0;
     } cases[] = {
-        {"png with compressed text", PngWith(PngChunk("zTXt", text) + PngChunk("zTXt", text)), 0, 2'000'000},
-        {"png with compressed xmp and a profile", PngWith(PngChunk("iTXt", xmp) + PngChunk("iCCP", profile)), 0, 800'000},
-        {"png with stored text", PngWith(PngChunk("tEXt", std::string("Title\0", 6) + std::string(994, 't'))), 1000},
-        {"png of 200 texts of 7.9 MB", hostile::PngWithCompressedText(80, 100, 200, 7'900'000), 0, qmk::kMaxPictureSideBytes + 1},
-        {"16-bit rgba tiff", rgba16, -1},
-        {"tiff in 3969 tiles", hostile::TiffInTiles(1000, 16), -1, 0, 63 * 63},
-        {"lossless webp", lossless, static_cast<std::int64_t>(lossless.size()) + 37 * 23 * 4, 0, 1, 3},
-        {"lossy webp", lossy, static_cast<std::int64_t>(lossy.size()), 0, 1, 3},
+        {"png with compressed text", PngWith(PngChunk("zTXt", text) + PngChunk("zTXt", text)), 2'000'000},
+        {"png with compressed xmp and a profile", PngWith(PngChunk("iTXt", xmp) + PngChunk("iCCP", profile)), 800'000},
+        {"png of 200 texts of 7.9 MB", hostile::PngWithCompressedText(80, 100, 200, 7'900'000), qmk::kMaxPictureSideBytes + 1},
+        {"16-bit rgba tiff", rgba16},
+        {"tiff in 3969 tiles", hostile::TiffInTiles(1000, 16), 0, 63 * 63},
+        {"lossless webp", lossless, 0, 1, 3},
+        {"lossy webp", lossy, 0, 1, 3},
     };
     for (const auto& c : cases) {
         const std::optional<qmk::PictureHeader> header = HeaderOf(c.bytes);
         ASSERT_TRUE(header) << c.what;
-        if (c.workBytes >= 0) {
-            EXPECT_EQ(header->workBytes, c.workBytes) << c.what;
-        }
         EXPECT_EQ(header->sideBytes, c.sideBytes) << c.what;
         EXPECT_EQ(header->pieces, c.pieces) << c.what;
         EXPECT_EQ(header->wholeChannels, c.wholeChannels) << c.what;
     }
-    // A strip of 64 rows decoded at 8 bytes a pixel and turned into 4, with a few hundred bytes of tags.
+    const std::string storedText = PngWith(PngChunk("tEXt", std::string("Title\0", 6) + std::string(994, 't')));
+    EXPECT_EQ(HeaderOf(storedText)->workBytes - HeaderOf(PngWith(""))->workBytes, 1000);
+    EXPECT_GE(HeaderOf(lossless)->workBytes - HeaderOf(lossy)->workBytes, 37 * 23 * 4);
+    // A strip of 64 rows as read (deflated, a few hundred bytes), decoded at 8 bytes a pixel and turned
+    // into 4, the inflater, and a few hundred bytes of tags.
     const std::int64_t strip = 64 * 64 * (8 + 4);
-    EXPECT_GT(HeaderOf(rgba16)->workBytes, strip);
-    EXPECT_LT(HeaderOf(rgba16)->workBytes, strip + 1024);
+    const std::int64_t inflater = (128 << 10) + 64 * 64;
+    EXPECT_GT(HeaderOf(rgba16)->workBytes, strip + inflater);
+    EXPECT_LT(HeaderOf(rgba16)->workBytes, strip + inflater + 2048);
     // 3969 tiles of 16 x 16 pixels, one at a time, and where each lies: 8 bytes in the file, 16 once read.
-    EXPECT_LT(HeaderOf(hostile::TiffInTiles(1000, 16))->workBytes, 16 * 16 * 5 + 3969 * (8 + 16) + 1024);
+    EXPECT_LT(HeaderOf(hostile::TiffInTiles(1000, 16))->workBytes, 16 * 16 * 5 + 3969 * (8 + 16) + inflater + 2048);
 }
 
 // The listing needs the size alone: it never reads a JPEG's scans nor inflates a PNG's side data.
@@ -541,7 +540,7 @@ TEST(CheckedPicture, A16BitPictureIsCheckedByTheBytesItDecodesTo)
     const qmk::CheckedPicture refused = qmk::LoadCheckedPicture("rgba16.tif", cv::IMREAD_GRAYSCALE);
     EXPECT_LT(memory.bytes(), 100 << 20);
     EXPECT_TRUE(refused.image.empty());
-    EXPECT_EQ(refused.refusal, "图片解码需要约1240MB内存，超过512MB，不予处理");
+    EXPECT_EQ(refused.refusal, "图片解码需要约1244MB内存，超过512MB，不予处理");
     const qmk::CheckedPicture sheet = qmk::LoadCheckedPicture("sheet16.tif", cv::IMREAD_GRAYSCALE);
     EXPECT_EQ(sheet.image.size(), cv::Size(1200, 1200)) << sheet.refusal;
 }
