@@ -37,11 +37,11 @@ inline constexpr std::int64_t kDecoderStateBytes = 64 << 10;
 // a sheet.
 std::optional<std::string> RefusePictureSize(PictureSize size, std::string_view subject = "图片");
 
-// The memory decoding the picture holds at its peak, as cv::imread with `flags` (IMREAD_GRAYSCALE or
-// IMREAD_COLOR) decodes it: the decoder's state throughout, and the larger of what it holds while it
-// decodes (the picture asked for, a whole picture in its own channels where it makes one, and what
-// else the header tells it holds) and what it holds while it turns the picture (the picture twice,
-// and what it keeps until then).
+// The memory decoding the picture's file holds at its peak, as cv::imdecode with `flags`
+// (IMREAD_GRAYSCALE or IMREAD_COLOR) decodes it: the file's bytes and the decoder's state throughout,
+// and the larger of what the decoder holds while it decodes (the picture asked for, a whole picture
+// in its own channels where it makes one, and what else the header tells it holds) and what it holds
+// while it turns the picture (the picture twice, and what it keeps until then).
 std::int64_t DecodeBytes(const PictureHeader& header, int flags);
 
 // Why a picture with this header is not decoded with `flags`: a size no sheet picture has, a size
@@ -57,11 +57,13 @@ struct CheckedPicture {
     std::string refusal;  // why there is no image, for the teacher; empty when there is one
 };
 
-// The picture at `path` as cv::imread with `flags` reads it, once its header has passed
-// RefusePictureHeader and what its decode costs (DecodeBytes) fits in the process's decode budget:
-// until it fits the decode waits, as long as `wanted` holds. A picture whose header cannot be read
-// is not decoded; a decoder error or a failed allocation gives an empty image and its reason, never
-// an exception.
+// The picture at `path` as cv::imdecode with `flags` decodes the file's bytes, once its header has
+// passed RefusePictureHeader and what its decode costs (DecodeBytes) fits in the process's decode
+// budget: until it fits the decode waits, as long as `wanted` holds. The file is opened once; what is
+// decoded is the bytes read from it once the decode's turn has come, checked again, so a file written
+// over or put in its place meanwhile is never decoded unchecked. A file larger than kMaxDecodeBytes or
+// whose header cannot be read is not decoded; a decoder error or a failed allocation gives an empty
+// image and its reason, never an exception.
 CheckedPicture LoadCheckedPicture(const std::filesystem::path& path, int flags, const StillWanted& wanted = AlwaysWanted);
 
 } // namespace qmk

@@ -1,5 +1,5 @@
-// A picture file's bytes as the header readers take them: at an offset or in order, and the little-
-// and big-endian numbers headers are made of.
+// A picture file's bytes as the header readers take them: at an offset or in order, from a file or
+// from memory, and the little- and big-endian numbers headers are made of.
 #include "PictureBytes.h"
 
 #include <algorithm>
@@ -7,6 +7,29 @@
 #include <cstring>
 
 namespace qmk {
+
+MemoryStreamBuffer::MemoryStreamBuffer(std::span<const unsigned char> bytes)
+{
+    // The get area is only ever read: streambuf asks for char* where it never writes.
+    auto* begin = const_cast<char*>(reinterpret_cast<const char*>(bytes.data()));
+    setg(begin, begin, begin + bytes.size());
+}
+
+MemoryStreamBuffer::pos_type MemoryStreamBuffer::seekoff(off_type offset, std::ios_base::seekdir way,
+                                                         std::ios_base::openmode which)
+{
+    const off_type from = way == std::ios_base::beg ? 0 : way == std::ios_base::cur ? gptr() - eback() : egptr() - eback();
+    return seekpos(pos_type(from + offset), which);
+}
+
+MemoryStreamBuffer::pos_type MemoryStreamBuffer::seekpos(pos_type position, std::ios_base::openmode which)
+{
+    const off_type at = position;
+    if ((which & std::ios_base::in) == 0 || at < 0 || at > egptr() - eback())
+        return pos_type(off_type(-1));
+    setg(eback(), eback() + at, egptr());
+    return position;
+}
 
 PictureBytes::PictureBytes(std::streambuf& buffer) : m_buffer(buffer)
 {

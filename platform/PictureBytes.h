@@ -1,10 +1,11 @@
-// A picture file's bytes as the header readers take them: at an offset or in order, and the little-
-// and big-endian numbers headers are made of.
+// A picture file's bytes as the header readers take them: at an offset or in order, from a file or
+// from memory, and the little- and big-endian numbers headers are made of.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <streambuf>
 #include <vector>
 
@@ -19,6 +20,16 @@ inline std::uint64_t Le64(const unsigned char* p) { return Le32(p) | std::uint64
 inline std::uint32_t Be16(const unsigned char* p) { return p[0] << 8 | p[1]; }
 inline std::uint32_t Be32(const unsigned char* p) { return Be16(p) << 16 | Be16(p + 2); }
 inline std::uint64_t Be64(const unsigned char* p) { return std::uint64_t(Be32(p)) << 32 | Be32(p + 4); }
+
+// Bytes in memory as a stream buffer, read the way a file is; nothing is copied.
+class MemoryStreamBuffer : public std::streambuf {
+public:
+    explicit MemoryStreamBuffer(std::span<const unsigned char> bytes);
+
+protected:
+    pos_type seekoff(off_type offset, std::ios_base::seekdir way, std::ios_base::openmode which) override;
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
+};
 
 // A picture file's bytes, read at offsets.
 class PictureBytes {

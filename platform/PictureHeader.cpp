@@ -79,7 +79,10 @@ std::optional<PictureHeader> ReadHeader(std::streambuf& buffer, Depth depth)
     for (const HeaderFormat& format : kFormats) {
         if (!start.starts_with(format.magic))
             continue;
-        return format.read(file, head, depth);
+        std::optional<PictureHeader> header = format.read(file, head, depth);
+        if (header)
+            header->fileBytes = static_cast<std::int64_t>(file.size());
+        return header;
     }
     return std::nullopt;
 }
@@ -97,6 +100,12 @@ std::optional<PictureHeader> ReadHeader(const std::filesystem::path& path, Depth
 std::optional<PictureHeader> ReadPictureHeader(std::istream& in)
 {
     return ReadHeader(*in.rdbuf(), Depth::Cost);
+}
+
+std::optional<PictureHeader> ReadPictureHeader(std::span<const unsigned char> bytes)
+{
+    MemoryStreamBuffer buffer(bytes);
+    return ReadHeader(buffer, Depth::Cost);
 }
 
 std::optional<PictureHeader> ReadPictureHeader(const std::filesystem::path& path)

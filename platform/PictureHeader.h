@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <istream>
 #include <optional>
+#include <span>
 
 namespace qmk {
 
@@ -35,10 +36,11 @@ struct PictureHeader {
     // The reader stopped at its limit (a PNG's or WebP's chunks, the bytes before a JPEG's first scan)
     // before the end of what the decoder reads, so what the rest costs is unknown.
     bool unfinished = false;
+    // The file's bytes: the program decodes the bytes it checked, held whole in memory.
+    std::int64_t fileBytes = 0;
     // What else the decoder holds at once besides the picture it returns: the coefficients of a JPEG
-    // it holds whole, a TIFF strip or tile as read, decoded and as 32-bit colour, a WebP file read
-    // whole and a lossless one's 32-bit picture, the rows it works on, stored side data (TIFF tag
-    // values, PNG text, JPEG APP1).
+    // it holds whole, a TIFF strip or tile as read, decoded and as 32-bit colour, a lossless WebP's
+    // 32-bit picture, the rows it works on, stored side data (TIFF tag values, PNG text, JPEG APP1).
     std::int64_t workBytes = 0;
     // What the decoder still holds while it turns the picture: a JPEG's or PNG's Exif block, a TIFF's
     // tag values and its buffer of the strip or tile as read.
@@ -63,6 +65,7 @@ inline constexpr std::int64_t kMaxPictureSideBytes = 16 << 20;
 // count its scans and the APP1 segments the decoder keeps, and a PNG's compressed side chunks are
 // inflated (without keeping them) to count their bytes.
 std::optional<PictureHeader> ReadPictureHeader(std::istream& in);
+std::optional<PictureHeader> ReadPictureHeader(std::span<const unsigned char> bytes);
 std::optional<PictureHeader> ReadPictureHeader(const std::filesystem::path& path);
 
 // The size alone, as ReadPictureHeader gives it, read no further into the file than the size needs;

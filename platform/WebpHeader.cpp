@@ -41,9 +41,9 @@ std::optional<std::string_view> PictureChunk(const PictureBytes& file)
 
 } // namespace
 
-// The decoder reads the file whole, decodes it in colour (with alpha where it has some) and
-// converts that to the picture asked for; a lossless picture is decoded whole in 32-bit pixels first,
-// a lossy one's alpha into a plane of its own.
+// The decoder decodes in colour (with alpha where the picture has some) and converts that to the
+// picture asked for; a lossless picture is decoded whole in 32-bit pixels first, a lossy one's alpha
+// into a plane of its own.
 std::optional<PictureHeader> ReadWebpHeader(const PictureBytes& file, const ByteVector& head, Depth depth)
 {
     constexpr std::int64_t kPixelBytes = 4;
@@ -75,7 +75,7 @@ std::optional<PictureHeader> ReadWebpHeader(const PictureBytes& file, const Byte
     if (!header || depth == Depth::Size)
         return header;
     const std::int64_t pixels = header->size.width * header->size.height;
-    header->workBytes = static_cast<std::int64_t>(file.size()) + header->size.width * kRowBytes
+    header->workBytes = header->size.width * kRowBytes
                         + (lossless ? pixels * kPixelBytes + kLosslessTableBytes : alpha ? pixels : 0);
     header->wholeChannels = alpha ? 4 : 3;
     return header;

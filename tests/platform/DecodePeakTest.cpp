@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,11 +69,11 @@ std::string JpegSegments(int width, int height, const JpegCoding& coding, bool t
 
 } // namespace
 
-// Measured: the peak heap of cv::imread (OpenCV 4.6 over libjpeg-turbo 2.1) reading a JPEG of each
-// kind, made by libjpeg at the phone's sizes of 48 and 64 million pixels. Counted: what the check
-// counts from the header alone; never below the peak, and at most 256 KB above it. A phone photo of
-// 64 million pixels turned by its Exif block is turned once the decoder has let go of its
-// coefficients, so it opens in colour.
+// Measured: the peak heap of cv::imdecode (OpenCV 4.6 over libjpeg-turbo 2.1) decoding the bytes of a
+// JPEG of each kind, made by libjpeg at the phone's sizes of 48 and 64 million pixels, besides the
+// bytes themselves. Counted: what the check counts from the header alone, besides the file's bytes;
+// never below the peak, and at most 256 KB above it. A phone photo of 64 million pixels turned by its
+// Exif block is turned once the decoder has let go of its coefficients, so it opens in colour.
 TEST(DecodePeak, AJpegIsCountedByWhatItsDecoderHoldsAtItsPeak)
 {
     constexpr int kColour = cv::IMREAD_COLOR;
@@ -85,49 +85,50 @@ TEST(DecodePeak, AJpegIsCountedByWhatItsDecoderHoldsAtItsPeak)
         int flags;
         std::int64_t peak;
     } cases[] = {
-        {"64 MP progressive 4:2:0 turned", JpegSegments(9248, 6936, kProgressive420, true), kColour, 385'492'504},
-        {"64 MP progressive 4:2:0 turned", JpegSegments(9248, 6936, kProgressive420, true), kGrey, 257'112'744},
-        {"64 MP progressive 4:2:0", JpegSegments(9248, 6936, kProgressive420, false), kColour, 385'492'208},
-        {"64 MP progressive 4:2:0", JpegSegments(9248, 6936, kProgressive420, false), kGrey, 257'112'448},
-        {"48 MP progressive 4:2:0 turned", JpegSegments(8000, 6000, kProgressive420, true), kColour, 288'355'576},
-        {"48 MP progressive 4:2:0 turned", JpegSegments(8000, 6000, kProgressive420, true), kGrey, 192'273'288},
-        {"48 MP progressive 4:2:0", JpegSegments(8000, 6000, kProgressive420, false), kColour, 288'355'280},
-        {"48 MP progressive 4:2:0", JpegSegments(8000, 6000, kProgressive420, false), kGrey, 192'272'992},
-        {"64 MP baseline 4:2:0 turned", JpegSegments(9248, 6936, kBaseline420, true), kColour, 384'869'056},
-        {"64 MP baseline 4:2:0 turned", JpegSegments(9248, 6936, kBaseline420, true), kGrey, 128'295'616},
-        {"64 MP baseline 4:2:0", JpegSegments(9248, 6936, kBaseline420, false), kColour, 192'818'032},
-        {"64 MP baseline 4:2:0", JpegSegments(9248, 6936, kBaseline420, false), kGrey, 64'438'272},
-        {"48 MP baseline 4:2:0 turned", JpegSegments(8000, 6000, kBaseline420, true), kColour, 288'006'848},
-        {"48 MP baseline 4:2:0", JpegSegments(8000, 6000, kBaseline420, false), kColour, 144'338'416},
-        {"64 MP baseline 4:2:2", JpegSegments(9248, 6936, kBaseline422, false), kColour, 192'669'424},
-        {"64 MP baseline 4:4:4", JpegSegments(9248, 6936, kBaseline444, false), kColour, 192'724'480},
-        {"64 MP progressive 4:4:4", JpegSegments(9248, 6936, kProgressive444, false), kColour, 577'619'560},
-        {"64 MP progressive 4:4:4", JpegSegments(9248, 6936, kProgressive444, false), kGrey, 449'332'840},
-        {"64 MP with restart markers", JpegSegments(9248, 6936, kRestartsProgressive420, false), kColour, 385'492'208},
-        {"64 MP arithmetic progressive", JpegSegments(9248, 6936, kArithmeticProgressive420, false), kColour, 385'491'864},
-        {"64 MP a scan per component", JpegSegments(9248, 6936, kScanPerComponent420, false), kColour, 385'492'168},
-        {"64 MP grey baseline", JpegSegments(9248, 6936, kGreyBaseline, false), kGrey, 64'288'976},
-        {"64 MP grey baseline", JpegSegments(9248, 6936, kGreyBaseline, false), kColour, 192'575'696},
-        {"64 MP grey progressive", JpegSegments(9248, 6936, kGreyProgressive, false), kGrey, 192'578'096},
-        {"64 MP grey progressive", JpegSegments(9248, 6936, kGreyProgressive, false), kColour, 320'864'816},
-        {"64 MP cmyk baseline", JpegSegments(9248, 6936, kCmykBaseline, false), kColour, 192'798'872},
-        {"64 MP cmyk progressive", JpegSegments(9248, 6936, kCmykProgressive, false), kColour, 705'996'416},
-        {"64 MP cmyk progressive", JpegSegments(9248, 6936, kCmykProgressive, false), kGrey, 577'709'696},
-        {"64 MP ycck baseline", JpegSegments(9248, 6936, kYcckBaseline, false), kColour, 193'010'192},
-        {"64 MP ycck progressive", JpegSegments(9248, 6936, kYcckProgressive, false), kColour, 514'136'776},
+        {"64 MP progressive 4:2:0 turned", JpegSegments(9248, 6936, kProgressive420, true), kColour, 385'483'736},
+        {"64 MP progressive 4:2:0 turned", JpegSegments(9248, 6936, kProgressive420, true), kGrey, 257'103'976},
+        {"64 MP progressive 4:2:0", JpegSegments(9248, 6936, kProgressive420, false), kColour, 385'483'440},
+        {"64 MP progressive 4:2:0", JpegSegments(9248, 6936, kProgressive420, false), kGrey, 257'103'680},
+        {"48 MP progressive 4:2:0 turned", JpegSegments(8000, 6000, kProgressive420, true), kColour, 288'346'808},
+        {"48 MP progressive 4:2:0 turned", JpegSegments(8000, 6000, kProgressive420, true), kGrey, 192'264'520},
+        {"48 MP progressive 4:2:0", JpegSegments(8000, 6000, kProgressive420, false), kColour, 288'346'512},
+        {"48 MP progressive 4:2:0", JpegSegments(8000, 6000, kProgressive420, false), kGrey, 192'264'224},
+        {"64 MP baseline 4:2:0 turned", JpegSegments(9248, 6936, kBaseline420, true), kColour, 384'869'016},
+        {"64 MP baseline 4:2:0 turned", JpegSegments(9248, 6936, kBaseline420, true), kGrey, 128'295'576},
+        {"64 MP baseline 4:2:0", JpegSegments(9248, 6936, kBaseline420, false), kColour, 192'809'264},
+        {"64 MP baseline 4:2:0", JpegSegments(9248, 6936, kBaseline420, false), kGrey, 64'429'504},
+        {"48 MP baseline 4:2:0 turned", JpegSegments(8000, 6000, kBaseline420, true), kColour, 288'006'808},
+        {"48 MP baseline 4:2:0", JpegSegments(8000, 6000, kBaseline420, false), kColour, 144'329'648},
+        {"64 MP baseline 4:2:2", JpegSegments(9248, 6936, kBaseline422, false), kColour, 192'660'656},
+        {"64 MP baseline 4:4:4", JpegSegments(9248, 6936, kBaseline444, false), kColour, 192'715'712},
+        {"64 MP progressive 4:4:4", JpegSegments(9248, 6936, kProgressive444, false), kColour, 577'610'792},
+        {"64 MP progressive 4:4:4", JpegSegments(9248, 6936, kProgressive444, false), kGrey, 449'324'072},
+        {"64 MP with restart markers", JpegSegments(9248, 6936, kRestartsProgressive420, false), kColour, 385'483'440},
+        {"64 MP arithmetic progressive", JpegSegments(9248, 6936, kArithmeticProgressive420, false), kColour, 385'483'096},
+        {"64 MP a scan per component", JpegSegments(9248, 6936, kScanPerComponent420, false), kColour, 385'483'440},
+        {"64 MP grey baseline", JpegSegments(9248, 6936, kGreyBaseline, false), kGrey, 64'279'864},
+        {"64 MP grey baseline", JpegSegments(9248, 6936, kGreyBaseline, false), kColour, 192'566'584},
+        {"64 MP grey progressive", JpegSegments(9248, 6936, kGreyProgressive, false), kGrey, 192'569'328},
+        {"64 MP grey progressive", JpegSegments(9248, 6936, kGreyProgressive, false), kColour, 320'856'048},
+        {"64 MP cmyk baseline", JpegSegments(9248, 6936, kCmykBaseline, false), kColour, 192'789'760},
+        {"64 MP cmyk progressive", JpegSegments(9248, 6936, kCmykProgressive, false), kColour, 705'987'648},
+        {"64 MP cmyk progressive", JpegSegments(9248, 6936, kCmykProgressive, false), kGrey, 577'700'928},
+        {"64 MP ycck baseline", JpegSegments(9248, 6936, kYcckBaseline, false), kColour, 193'001'424},
+        {"64 MP ycck progressive", JpegSegments(9248, 6936, kYcckProgressive, false), kColour, 514'128'008},
         // The decoder keeps every APP1 segment, also those after the scan.
-        {"12 MP baseline with 6 MB of APP1 after its scan", JpegSegments(4000, 3000, kBaseline420, false, 100), kColour, 42'197'032},
-        {"12 MP baseline with 6 MB of APP1 after its scan", JpegSegments(4000, 3000, kBaseline420, false, 100), kGrey, 18'153'912},
+        {"12 MP baseline with 6 MB of APP1 after its scan", JpegSegments(4000, 3000, kBaseline420, false, 100), kColour, 42'188'304},
+        {"12 MP baseline with 6 MB of APP1 after its scan", JpegSegments(4000, 3000, kBaseline420, false, 100), kGrey, 18'145'184},
     };
     for (const auto& c : cases) {
-        std::istringstream in(c.jpeg);
-        const std::optional<qmk::PictureHeader> header = qmk::ReadPictureHeader(in);
+        const std::optional<qmk::PictureHeader> header =
+            qmk::ReadPictureHeader(std::span(reinterpret_cast<const unsigned char*>(c.jpeg.data()), c.jpeg.size()));
         ASSERT_TRUE(header) << c.what;
-        const std::int64_t counted = qmk::DecodeBytes(*header, c.flags);
+        const std::int64_t counted = qmk::DecodeBytes(*header, c.flags) - header->fileBytes;
         EXPECT_GE(counted, c.peak) << c.what << (c.flags == kColour ? " in colour" : " in grey");
         EXPECT_LE(counted, c.peak + kAbovePeak) << c.what << (c.flags == kColour ? " in colour" : " in grey");
     }
-    std::istringstream phonePhoto(cases[0].jpeg);
-    const std::optional<qmk::PictureHeader> header = qmk::ReadPictureHeader(phonePhoto);
+    const std::string phonePhoto = cases[0].jpeg;
+    const std::optional<qmk::PictureHeader> header =
+        qmk::ReadPictureHeader(std::span(reinterpret_cast<const unsigned char*>(phonePhoto.data()), phonePhoto.size()));
     EXPECT_EQ(qmk::RefusePictureHeader(*header, kColour), std::nullopt);
 }

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <sstream>
+#include <span>
 
 namespace {
 
@@ -19,8 +19,7 @@ using qmk::PictureSize;
 
 std::optional<qmk::PictureHeader> HeaderOf(const std::string& bytes)
 {
-    std::istringstream in(bytes);
-    return qmk::ReadPictureHeader(in);
+    return qmk::ReadPictureHeader(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
 }
 
 std::string Encoded(const std::string& extension, const cv::Mat& picture, const std::vector<int>& params = {})
@@ -75,7 +74,7 @@ std::string PngWith(const std::string& chunks)
 } // namespace
 
 // Phone photos carry their turn in a tag that decoding applies: the size is that of the picture the
-// program gets, the same as the decoder's for every way a tag can be stored.
+// program gets, the same as the checked load's for every way a tag can be stored.
 TEST(PictureHeader, TheOrientationTagTurnsTheSizeWhereDecodingTurnsThePicture)
 {
     using oriented::App1;
@@ -125,7 +124,7 @@ TEST(PictureHeader, TheOrientationTagTurnsTheSizeWhereDecodingTurnsThePicture)
         const PictureSize& size = header->size;
         EXPECT_EQ(size.width, c.turned ? 23 : 37) << c.name;
         EXPECT_EQ(size.height, c.turned ? 37 : 23) << c.name;
-        const cv::Mat decoded = cv::imread(c.name, cv::IMREAD_GRAYSCALE);
+        const cv::Mat decoded = qmk::LoadCheckedPicture(c.name, cv::IMREAD_GRAYSCALE).image;
         EXPECT_EQ(cv::Size(static_cast<int>(size.width), static_cast<int>(size.height)), decoded.size()) << c.name;
     }
 }
@@ -471,9 +470,9 @@ TEST(PictureHeader, TheSizeAloneIsReadNoFurtherThanItNeeds)
     EXPECT_EQ(qmk::ReadPictureHeader(std::filesystem::path("scans.jpg"))->scans, 1500);
 }
 
-// The decode holds its state throughout, and at its peak the larger of what it holds while it decodes
-// and what it holds while it turns the picture: the turned copy is made once the decoder has let go
-// of its coefficients.
+// The decode holds the file's bytes and its state throughout, and at its peak the larger of what it
+// holds while it decodes and what it holds while it turns the picture: the turned copy is made once
+// the decoder has let go of its coefficients.
 TEST(CheckedPicture, RefusesDecodesThatWouldHoldTooMuch)
 {
     // A picture of 10000 x 10000 as `edit` leaves it.
@@ -495,6 +494,7 @@ TEST(CheckedPicture, RefusesDecodesThatWouldHoldTooMuch)
         h.turned = true;
         h.workBytes = 300'000'000;
     });
+    const auto file = header([](qmk::PictureHeader& h) { h.fileBytes = 20'000'000; });
     // A WebP is decoded in colour whole, then converted.
     const auto webp = header([](qmk::PictureHeader& h) { h.wholeChannels = 3; });
     const auto webpWithAlpha = header([](qmk::PictureHeader& h) { h.wholeChannels = 4; });
@@ -517,6 +517,7 @@ TEST(CheckedPicture, RefusesDecodesThatWouldHoldTooMuch)
         {turned, kColour, 601'000'000 + kState, "图片解码需要约574MB内存，超过512MB，不予处理"},
         {turnedCoefficients, kGrey, 400'000'000 + kState, std::nullopt},
         {turnedCoefficients, kColour, 600'000'000 + kState, "图片解码需要约573MB内存，超过512MB，不予处理"},
+        {file, kGrey, 120'000'000 + kState, std::nullopt},
         {webp, kGrey, 400'000'000 + kState, std::nullopt},
         {webp, kColour, 300'000'000 + kState, std::nullopt},
         {webpWithAlpha, kColour, 700'000'000 + kState, "图片解码需要约668MB内存，超过512MB，不予处理"},
@@ -540,7 +541,7 @@ TEST(CheckedPicture, A16BitPictureIsCheckedByTheBytesItDecodesTo)
     const qmk::CheckedPicture refused = qmk::LoadCheckedPicture("rgba16.tif", cv::IMREAD_GRAYSCALE);
     EXPECT_LT(memory.bytes(), 100 << 20);
     EXPECT_TRUE(refused.image.empty());
-    EXPECT_EQ(refused.refusal, "图片解码需要约1244MB内存，超过512MB，不予处理");
+    EXPECT_EQ(refused.refusal, "图片解码需要约1248MB内存，超过512MB，不予处理");
     const qmk::CheckedPicture sheet = qmk::LoadCheckedPicture("sheet16.tif", cv::IMREAD_GRAYSCALE);
     EXPECT_EQ(sheet.image.size(), cv::Size(1200, 1200)) << sheet.refusal;
 }
