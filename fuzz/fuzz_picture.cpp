@@ -11,7 +11,7 @@
 #include "SheetGradingHost.h"
 #include "SheetGradingStep.h"
 
-#include <sstream>
+#include <span>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -64,8 +64,7 @@ CQMKApp& Exam()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::istringstream file(std::string(fuzz::Text(data, size)));
-    const std::optional<qmk::PictureHeader> header = qmk::ReadPictureHeader(file);
+    const std::optional<qmk::PictureHeader> header = qmk::ReadPictureHeader(std::span(data, size));
     if (!header || qmk::RefusePictureHeader(*header, cv::IMREAD_GRAYSCALE)
         || header->size.width * header->size.height > kMaxFuzzPixels)
         return 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <new>
+#include <vector>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -22,10 +23,43 @@ constexpr const char* kDamaged = "图片文件已损坏，无法解码";
 constexpr const char* kNoMemory = "内存不足，图片无法解码";
 constexpr const char* kSizeRepeated = "图片文件头中的尺寸出现了两次，不予处理";
 constexpr const char* kNotWanted = "图片解码已取消";
+constexpr const char* kChanged = "图片文件在等待解码时被改动，不予处理";
+constexpr const char* kUnfinished = "图片文件中的数据块太多，解码前无法检查完，不予处理";
 
 std::int64_t Megabytes(std::int64_t bytes)
 {
     return (bytes + (1 << 20) - 1) >> 20;
+}
+
+// Why a picture is refused whose `bytes` (of memory, or of its file) are beyond what a decode may hold.
+std::string BeyondDecodeLimit(std::string_view before, std::int64_t bytes, std::string_view after)
+{
+    return std::string(before) + std::to_string(Megabytes(bytes)) + "MB" + std::string(after) + "超过"
+           + std::to_string(Megabytes(kMaxDecodeBytes)) + "MB，不予处理";
+}
+
+// The size of the open file; -1 when it cannot be told.
+std::int64_t FileBytes(std::ifstream& file)
+{
+    file.clear();
+    file.seekg(0, std::ios::end);
+    const std::int64_t size = file ? static_cast<std::int64_t>(file.tellg()) : -1;
+    file.clear();
+    file.seekg(0);
+    return size;
+}
+
+// The whole open file; none when it cannot be read.
+std::optional<std::vector<unsigned char>> ReadWhole(std::ifstream& file)
+{
+    const std::int64_t size = FileBytes(file);
+    if (size <= 0)
+        return std::nullopt;
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    file.read(reinterpret_cast<char*>(bytes.data()), size);
+    if (file.gcount() != size)
+        return std::nullopt;
+    return bytes;
 }
 
 std::string Sides(PictureSize size)
@@ -52,13 +86,18 @@ std::int64_t DecodeBytes(const PictureHeader& header, int flags)
     const std::int64_t channels = (flags & cv::IMREAD_COLOR) != 0 ? 3 : 1;
     const std::int64_t pixels = header.size.width * header.size.height;
     const std::int64_t whole = header.wholeChannels != 0 && header.wholeChannels != channels ? header.wholeChannels : 0;
-    return pixels * channels * (header.turned ? 2 : 1) + pixels * whole + header.workBytes + header.sideBytes;
+    const std::int64_t picture = pixels * channels;
+    const std::int64_t decoding = picture + pixels * whole + header.workBytes + header.sideBytes;
+    const std::int64_t turning = header.turned ? 2 * picture + header.keptWhileTurning : 0;
+    return header.fileBytes + kDecoderStateBytes + std::max(decoding, turning);
 }
 
 std::optional<std::string> RefusePictureHeader(const PictureHeader& header, int flags)
 {
     if (header.sizeRepeated)
         return kSizeRepeated;
+    if (header.unfinished)
+        return kUnfinished;
     if (std::optional<std::string> refusal = RefusePictureSize(header.size))
         return refusal;
     if (header.tile.width > kMaxPicturePixels / std::max<std::int64_t>(1, header.tile.height))
@@ -73,8 +112,7 @@ std::optional<std::string> RefusePictureHeader(const PictureHeader& header, int 
         return "TIFF图片的分块或分条太多（" + std::to_string(header.pieces) + "个），超过" + std::to_string(kMaxPicturePieces)
                + "个，不予处理";
     if (const std::int64_t bytes = DecodeBytes(header, flags); bytes > kMaxDecodeBytes)
-        return "图片解码需要约" + std::to_string(Megabytes(bytes)) + "MB内存，超过" + std::to_string(Megabytes(kMaxDecodeBytes))
-               + "MB，不予处理";
+        return BeyondDecodeLimit("图片解码需要约", bytes, "内存，");
     return std::nullopt;
 }
 
@@ -83,20 +121,30 @@ CheckedPicture LoadCheckedPicture(const std::filesystem::path& path, int flags, 
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return {cv::Mat(), kCannotOpen};
+    if (const std::int64_t size = FileBytes(file); size > kMaxDecodeBytes)
+        return {cv::Mat(), BeyondDecodeLimit("图片文件太大（", size, "），")};
     const std::optional<PictureHeader> header = ReadPictureHeader(file);
-    file.close();
     if (!header)
         return {cv::Mat(), kNoPicture};
     if (std::optional<std::string> refusal = RefusePictureHeader(*header, flags))
         return {cv::Mat(), std::move(*refusal)};
     // Held until the decoder has let go of everything but the picture it returns.
+    const std::int64_t reserved = DecodeBytes(*header, flags);
     const std::optional<DecodeMemoryBudget::Reservation> reservation =
-        ProcessDecodeBudget().reserve(DecodeBytes(*header, flags), std::move(stop));
+        ProcessDecodeBudget().reserve(reserved, std::move(stop));
     if (!reservation)
         return {cv::Mat(), kNotWanted};
     CheckedPicture picture;
     try {
-        picture.image = cv::imread(path.string(), flags);
+        // The decoder gets the bytes read now through the same open file, checked again: the file
+        // may have been written over while the decode waited its turn.
+        const std::optional<std::vector<unsigned char>> bytes = ReadWhole(file);
+        if (!bytes)
+            return {cv::Mat(), kCannotOpen};
+        const std::optional<PictureHeader> decoded = ReadPictureHeader(*bytes);
+        if (!decoded || RefusePictureHeader(*decoded, flags) || DecodeBytes(*decoded, flags) > reserved)
+            return {cv::Mat(), kChanged};
+        picture.image = cv::imdecode(*bytes, flags);
         if (picture.image.empty())
             picture.refusal = cv::haveImageReader(path.string()) ? kDamaged : kUnsupported;
     } catch (const cv::Exception&) {

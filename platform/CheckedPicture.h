@@ -31,17 +31,23 @@ inline constexpr std::int64_t kMaxDecodeBytes = std::int64_t(512) << 20;
 // decoder busy for minutes.
 inline constexpr std::int64_t kMaxPicturePieces = 100'000;
 
+// What a decoder holds of its own state and tables, whatever the picture: tens of kilobytes.
+inline constexpr std::int64_t kDecoderStateBytes = 64 << 10;
+
 // Why a picture (or, by `subject`, an area of one) of this size is refused; none when it may hold
 // a sheet.
 std::optional<std::string> RefusePictureSize(PictureSize size, std::string_view subject = "图片");
 
-// The memory decoding the picture holds at its peak, as cv::imread with `flags` (IMREAD_GRAYSCALE or
-// IMREAD_COLOR) decodes it: the picture asked for, a second one where the decoder turns it, a whole
-// picture in the decoder's own channels where it makes one, and what else the header tells it holds.
+// The memory decoding the picture's file holds at its peak, as cv::imdecode with `flags`
+// (IMREAD_GRAYSCALE or IMREAD_COLOR) decodes it: the file's bytes and the decoder's state throughout,
+// and the larger of what the decoder holds while it decodes (the picture asked for, a whole picture
+// in its own channels where it makes one, and what else the header tells it holds) and what it holds
+// while it turns the picture (the picture twice, and what it keeps until then).
 std::int64_t DecodeBytes(const PictureHeader& header, int flags);
 
 // Why a picture with this header is not decoded with `flags`: a size no sheet picture has, a size
-// named twice (the decoder may use another than the one checked), a tile beyond the pixel limit (the
+// named twice (the decoder may use another than the one checked), a header whose reader stopped at
+// its limit before the decoder would (what follows is unknown), a tile beyond the pixel limit (the
 // decoder allocates it whole), more scans than any encoder writes, more compressed side data, strips
 // or tiles than a sheet picture has, or a decode that would hold more than kMaxDecodeBytes; none
 // when it may be decoded.
@@ -52,11 +58,13 @@ struct CheckedPicture {
     std::string refusal;  // why there is no image, for the teacher; empty when there is one
 };
 
-// The picture at `path` as cv::imread with `flags` reads it, once its header has passed
-// RefusePictureHeader and what its decode costs (DecodeBytes) fits in the process's decode budget:
-// until it fits the decode waits, and gives its turn up once `stop` is requested. A picture whose
-// header cannot be read is not decoded; a decoder error or a failed allocation gives an empty image
-// and its reason, never an exception.
+// The picture at `path` as cv::imdecode with `flags` decodes the file's bytes, once its header has
+// passed RefusePictureHeader and what its decode costs (DecodeBytes) fits in the process's decode
+// budget: until it fits the decode waits, and gives its turn up once `stop` is requested. The file is
+// opened once; what is decoded is the bytes read from it once the decode's turn has come, checked
+// again, so a file written over or put in its place meanwhile is never decoded unchecked. A file larger
+// than kMaxDecodeBytes or whose header cannot be read is not decoded; a decoder error or a failed
+// allocation gives an empty image and its reason, never an exception.
 CheckedPicture LoadCheckedPicture(const std::filesystem::path& path, int flags, std::stop_token stop = {});
 
 } // namespace qmk

@@ -5,10 +5,14 @@
 #include "SpreadsheetReader.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qmk {
 namespace {
@@ -39,32 +43,56 @@ struct DirectoryClaim {
     std::uint64_t offset = 0;
 };
 
+// The workbook's file, opened once: its end records are checked and libzip reads it through the same
+// open file, so a file put in its place meanwhile is never read. Only a regular file opens: a pipe or
+// a device would keep the reader waiting.
 class ArchiveFile {
 public:
-    explicit ArchiveFile(const std::filesystem::path& path) : m_in(path, std::ios::binary)
+    explicit ArchiveFile(const std::filesystem::path& path)
     {
-        m_in.seekg(0, std::ios::end);
-        m_size = m_in ? static_cast<std::uint64_t>(m_in.tellg()) : 0;
+        const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat status {};
+        if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+            m_file = ::fdopen(descriptor, "rb");
+        if (!m_file && descriptor >= 0)
+            ::close(descriptor);
+        m_size = m_file ? static_cast<std::uint64_t>(status.st_size) : 0;
     }
-    bool readable() const { return static_cast<bool>(m_in); }
+    ~ArchiveFile() { close(); }
+    ArchiveFile(const ArchiveFile&) = delete;
+    ArchiveFile& operator=(const ArchiveFile&) = delete;
+
+    bool readable() const { return m_file != nullptr; }
     std::uint64_t size() const { return m_size; }
 
     std::optional<std::string> read(std::uint64_t at, std::size_t length)
     {
-        if (at > m_size || length > m_size - at)
+        if (at > m_size || length > m_size - at || ::fseeko(m_file, static_cast<off_t>(at), SEEK_SET) != 0)
             return std::nullopt;
         std::string bytes(length, '\0');
-        m_in.seekg(static_cast<std::streamoff>(at));
-        m_in.read(bytes.data(), static_cast<std::streamsize>(length));
-        if (!m_in) {
-            m_in.clear();
+        if (std::fread(bytes.data(), 1, length, m_file) != length)
             return std::nullopt;
-        }
         return bytes;
     }
 
+    // The file as libzip's source, which closes it when it is freed; none when libzip cannot take it.
+    zip_source_t* toSource(zip_error_t& error)
+    {
+        zip_source_t* source = zip_source_filep_create(m_file, 0, -1, &error);
+        if (source)
+            m_file = nullptr;
+        return source;
+    }
+
 private:
-    std::ifstream m_in;
+    void close()
+    {
+        if (m_file)
+            std::fclose(m_file);
+        m_file = nullptr;
+    }
+
+    std::FILE* m_file = nullptr;
     std::uint64_t m_size = 0;
 };
 
@@ -115,11 +143,18 @@ OpenedXlsxArchive OpenXlsxArchive(const std::filesystem::path& path)
         return {nullptr, spreadsheet_error::kCannotOpen};
     if (!DirectoryWithinBounds(file))
         return {nullptr, spreadsheet_error::kDamaged};
-    int error = 0;
-    XlsxArchive archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
-    if (!archive)
-        return {nullptr, error == ZIP_ER_OPEN || error == ZIP_ER_READ ? spreadsheet_error::kCannotOpen
-                                                                      : spreadsheet_error::kDamaged};
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = file.toSource(error);
+    XlsxArchive archive(source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr);
+    const int code = zip_error_code_zip(&error);
+    zip_error_fini(&error);
+    if (!archive) {
+        if (source)
+            zip_source_free(source);
+        return {nullptr, code == ZIP_ER_OPEN || code == ZIP_ER_READ ? spreadsheet_error::kCannotOpen
+                                                                    : spreadsheet_error::kDamaged};
+    }
     return {std::move(archive), nullptr};
 }
 

@@ -27,7 +27,7 @@ struct OpenedXlsxArchive {
 // read first, and a file whose records together claim more than kMaxXlsxEntries entries or
 // kMaxXlsxDirectoryBytes of directory reads as damaged. A workbook has one end record and a few dozen
 // entries, a few thousand with a picture of every student; 65,535 is what a directory counts without its
-// zip64 form.
+// zip64 form. The file is opened once, and libzip reads the open file the records were read from.
 inline constexpr std::uint64_t kMaxXlsxEntries = 65535;
 inline constexpr std::uint64_t kMaxXlsxDirectoryBytes = 16u << 20;
 OpenedXlsxArchive OpenXlsxArchive(const std::filesystem::path& path);

@@ -74,8 +74,8 @@ inline std::string Le(std::uint32_t value, int bytes)
     return out;
 }
 
-// A little-endian TIFF directory entry holding one SHORT (type 3) or LONG (type 4), or with `count`
-// LONGs, the offset of their array.
+// A little-endian TIFF directory entry holding one SHORT (type 3), or one value of a 4-byte type (LONG
+// is 4, SLONG 9), or with `count` of them, the offset of their array.
 inline std::string TiffEntry(std::uint32_t tag, std::uint32_t type, std::uint32_t value, std::uint32_t count = 1)
 {
     return Le(tag, 2) + Le(type, 2) + Le(count, 4) + (type == 3 ? Le(value, 2) + Le(0, 2) : Le(value, 4));
@@ -129,11 +129,12 @@ inline std::string TiffNamingItsSizeTwice(std::uint32_t decoded, std::uint32_t c
 }
 
 // A grey TIFF of `side` x `side` pixels in tiles of `tile` x `tile`, each of which the decoder
-// allocates whole and turns into 32-bit RGBA, one call at a time.
-inline std::string TiffInTiles(std::uint32_t side, std::uint32_t tile)
+// allocates whole and turns into 32-bit RGBA, one call at a time. The tile's sides are of
+// `tileType`: LONG (4), or any other integer type the decoder reads as well.
+inline std::string TiffInTiles(std::uint32_t side, std::uint32_t tile, std::uint32_t tileType = 4)
 {
-    const std::vector<std::string> sides{TiffEntry(256, 4, side), TiffEntry(257, 4, side), TiffEntry(322, 4, tile),
-                                         TiffEntry(323, 4, tile)};
+    const std::vector<std::string> sides{TiffEntry(256, 4, side), TiffEntry(257, 4, side), TiffEntry(322, tileType, tile),
+                                         TiffEntry(323, tileType, tile)};
     const std::uint32_t across = (side + tile - 1) / tile;
     return BlackTiff(sides, across * across, tile, tile, true);
 }
@@ -169,6 +170,23 @@ inline std::string PngWithCompressedText(std::uint32_t width, std::uint32_t heig
     std::string out = png.substr(0, kAfterHeader);
     for (int i = 0; i < chunks; ++i)
         AppendChunk(out, "zTXt", text);
+    return out + png.substr(kAfterHeader);
+}
+
+// A blank grey PNG of `width` x `height` whose compressed text chunks, as PngWithCompressedText
+// makes them, come after `emptyChunks` empty chunks of a type the decoder passes over: a reader that
+// stops counting chunks before the decoder does never sees the text.
+inline std::string PngWithTextBehindEmptyChunks(std::uint32_t width, std::uint32_t height, int emptyChunks, int chunks,
+                                                std::size_t textBytes)
+{
+    const std::string png = PngWithCompressedText(width, height, chunks, textBytes);
+    constexpr std::size_t kAfterHeader = 8 + 12 + 13;
+    std::string empty;
+    AppendChunk(empty, "skIp", "");
+    std::string out = png.substr(0, kAfterHeader);
+    out.reserve(png.size() + empty.size() * static_cast<std::size_t>(emptyChunks));
+    for (int i = 0; i < emptyChunks; ++i)
+        out += empty;
     return out + png.substr(kAfterHeader);
 }
 
@@ -229,8 +247,9 @@ struct Picture {
 
 // The pictures that once cost gigabytes or minutes or ended the program: thin ones, a real one of 400
 // million pixels, a few hundred bytes that claim 900 million, headers whose decoder allocates for
-// another size than they seem to declare, a progressive JPEG of 1,500 scans, and 1.5 MB of text
-// chunks that inflate to 1.6 GB.
+// another size than they seem to declare, a progressive JPEG of 1,500 scans, 1.5 MB of text
+// chunks that inflate to 1.6 GB, the same text behind more chunks than a reader counts, and a tile
+// of 151 million pixels whose sides are signed numbers.
 inline const std::vector<Picture>& Pictures()
 {
     static const std::vector<Picture> pictures = [] {
@@ -248,7 +267,9 @@ inline const std::vector<Picture>& Pictures()
                                     {"tile-10016-of-1000x1000.tif", TiffInTiles(1000, 10016)},
                                     {"hides-30000x30000.jpg", JpegHidingItsFrame(30000, 30000, 1000, 1000)},
                                     {"scans-1500.jpg", ProgressiveJpeg(2000, 2000, 1500)},
-                                    {"text-200x7.9MB.png", PngWithCompressedText(800, 1000, 200, 7'900'000)}};
+                                    {"text-200x7.9MB.png", PngWithCompressedText(800, 1000, 200, 7'900'000)},
+                                    {"text-behind-65535-chunks.png", PngWithTextBehindEmptyChunks(800, 1000, 65535, 80, 7'900'000)},
+                                    {"signed-tile-12288-of-1000x1000.tif", TiffInTiles(1000, 12288, 9)}};
     }();
     return pictures;
 }

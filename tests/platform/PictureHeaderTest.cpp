@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <sstream>
+#include <span>
 
 namespace {
 
@@ -19,8 +19,7 @@ using qmk::PictureSize;
 
 std::optional<qmk::PictureHeader> HeaderOf(const std::string& bytes)
 {
-    std::istringstream in(bytes);
-    return qmk::ReadPictureHeader(in);
+    return qmk::ReadPictureHeader(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
 }
 
 std::string Encoded(const std::string& extension, const cv::Mat& picture, const std::vector<int>& params = {})
@@ -40,27 +39,29 @@ std::string PngChunk(const char* type, const std::string& data)
     return chunk;
 }
 
-// An uncompressed 8-bit grey TIFF of 37 x 23 with the given orientation tag.
-std::string TiffWithOrientation(int orientation)
+// An uncompressed 8-bit grey TIFF of 37 x 23, `width` wide by its header, with the given orientation
+// tag. Its width, length, rows per strip and orientation are stored as `type` (SHORT is 3); values of
+// 8 bytes lie after the picture's bytes.
+std::string GreyTiff(int orientation, std::uint32_t type = 3, std::int64_t width = 37)
 {
     constexpr int kEntries = 10;
     constexpr std::uint32_t kData = 8 + 2 + kEntries * 12 + 4;
-    return "II" + Le(42, 2) + Le(8, 4) + Le(kEntries, 2) + TiffEntry(256, 3, 37) + TiffEntry(257, 3, 23)
-           + TiffEntry(258, 3, 8) + TiffEntry(259, 3, 1) + TiffEntry(262, 3, 1) + TiffEntry(273, 4, kData)
-           + TiffEntry(274, 3, static_cast<std::uint32_t>(orientation)) + TiffEntry(277, 3, 1) + TiffEntry(278, 3, 23)
-           + TiffEntry(279, 4, 37 * 23) + Le(0, 4) + std::string(37 * 23, '\x64');
-}
-
-// A JPEG of only a progressive frame header of `width` x `height` with `components` components at
-// full resolution and the start of its first scan: what the check reads, not a picture to decode.
-std::string ProgressiveFrame(int width, int height, int components)
-{
-    std::string frame{'\xFF', '\xC2', 0, static_cast<char>(8 + 3 * components), 8, static_cast<char>(height >> 8),
-                      static_cast<char>(height), static_cast<char>(width >> 8), static_cast<char>(width),
-                      static_cast<char>(components)};
-    for (int c = 1; c <= components; ++c)
-        frame += {static_cast<char>(c), 0x11, 0};
-    return "\xFF\xD8" + frame + std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x00\x00\xFF\xD9", 12);
+    constexpr std::uint32_t kPictureBytes = 37 * 23;
+    const int bytes = type == 1 || type == 6 ? 1 : type == 3 || type == 8 ? 2 : type >= 16 ? 8 : 4;
+    std::string outside;
+    const auto typed = [&](std::uint32_t tag, std::int64_t value) {
+        const auto low = static_cast<std::uint32_t>(value);
+        std::string field = Le(low, bytes == 8 ? 4 : bytes) + std::string(bytes < 4 ? 4 - bytes : 0, '\0');
+        if (bytes == 8) {
+            field = Le(kData + kPictureBytes + static_cast<std::uint32_t>(outside.size()), 4);
+            outside += Le(low, 4) + Le(static_cast<std::uint32_t>(value >> 32), 4);
+        }
+        return Le(tag, 2) + Le(type, 2) + Le(1, 4) + field;
+    };
+    return "II" + Le(42, 2) + Le(8, 4) + Le(kEntries, 2) + typed(256, width) + typed(257, 23) + TiffEntry(258, 3, 8)
+           + TiffEntry(259, 3, 1) + TiffEntry(262, 3, 1) + TiffEntry(273, 4, kData) + typed(274, orientation)
+           + TiffEntry(277, 3, 1) + typed(278, 23) + TiffEntry(279, 4, kPictureBytes) + Le(0, 4)
+           + std::string(kPictureBytes, '\x64') + outside;
 }
 
 // A grey PNG of 37 x 23 with the given chunks before its picture data.
@@ -73,7 +74,7 @@ std::string PngWith(const std::string& chunks)
 } // namespace
 
 // Phone photos carry their turn in a tag that decoding applies: the size is that of the picture the
-// program gets, the same as the decoder's for every way a tag can be stored.
+// program gets, the same as the checked load's for every way a tag can be stored.
 TEST(PictureHeader, TheOrientationTagTurnsTheSizeWhereDecodingTurnsThePicture)
 {
     using oriented::App1;
@@ -112,8 +113,8 @@ TEST(PictureHeader, TheOrientationTagTurnsTheSizeWhereDecodingTurnsThePicture)
         {"right.png", pngWith(ExifBlock(6)), true},
         {"right-at-end.png", pngWith(ExifBlock(7), true), true},
         {"upright.png", pngWith(ExifBlock(2)), false},
-        {"right.tif", TiffWithOrientation(6), true},
-        {"upright.tif", TiffWithOrientation(4), false},
+        {"right.tif", GreyTiff(6), true},
+        {"upright.tif", GreyTiff(4), false},
         {"right.webp", "RIFF" + Le(static_cast<std::uint32_t>(webpBody.size()), 4) + webpBody, false},
     };
     for (const auto& c : cases) {
@@ -123,7 +124,7 @@ TEST(PictureHeader, TheOrientationTagTurnsTheSizeWhereDecodingTurnsThePicture)
         const PictureSize& size = header->size;
         EXPECT_EQ(size.width, c.turned ? 23 : 37) << c.name;
         EXPECT_EQ(size.height, c.turned ? 37 : 23) << c.name;
-        const cv::Mat decoded = cv::imread(c.name, cv::IMREAD_GRAYSCALE);
+        const cv::Mat decoded = qmk::LoadCheckedPicture(c.name, cv::IMREAD_GRAYSCALE).image;
         EXPECT_EQ(cv::Size(static_cast<int>(size.width), static_cast<int>(size.height)), decoded.size()) << c.name;
     }
 }
@@ -175,7 +176,7 @@ TEST(PictureHeader, HeadersAreReadAsTheDecoderReadsThem)
     const std::string frameHeader = jpeg.substr(frame, 2 + 11);
     const std::string png = Encoded(".png", grey);
     // A second directory, of 30000 x 30000, after the first.
-    std::string twoDirectories = TiffWithOrientation(1);
+    std::string twoDirectories = GreyTiff(1);
     const auto next = static_cast<std::uint32_t>(twoDirectories.size());
     twoDirectories.replace(8 + 2 + 10 * 12, 4, Le(next, 4));
     twoDirectories += Le(2, 2) + TiffEntry(256, 4, 30000) + TiffEntry(257, 4, 30000) + Le(0, 4);
@@ -193,6 +194,7 @@ TEST(PictureHeader, HeadersAreReadAsTheDecoderReadsThem)
         {"tiff naming its size twice", hostile::TiffNamingItsSizeTwice(40, 1000), {40, 40}, true},
         {"tiff of two directories", twoDirectories, {37, 23}},
         {"tiff in tiles", hostile::TiffInTiles(40, 64), {40, 40}, false, 1, {64, 64}},
+        {"tiff in tiles of signed sides", hostile::TiffInTiles(40, 64, 9), {40, 40}, false, 1, {64, 64}},
         {"png with a second header chunk", png.substr(0, 33) + PngChunk("IHDR", png.substr(16, 13)) + png.substr(33), {37, 23}, true},
         {"jpeg with a second frame header", jpeg.substr(0, frame) + frameHeader + jpeg.substr(frame), {37, 23}, true},
         {"jpeg hiding its frame header behind stuffing", hostile::JpegHidingItsFrame(40, 30, 1000, 1000), {40, 30}},
@@ -243,6 +245,100 @@ TEST(PictureHeader, NoSizeWithoutAHeaderThatStatesOne)
     };
     for (const auto& c : cases)
         EXPECT_FALSE(HeaderOf(c.bytes)) << c.what;
+}
+
+// The decoder reads sizes, rows per strip and the orientation from any integer type, signed or of 64
+// bits, and so does the header; a size of another type, or a negative one, the decoder does not take,
+// and there is no header.
+TEST(PictureHeader, TiffNumbersAreReadFromEveryIntegerTypeTheDecoderTakes)
+{
+    const struct {
+        const char* what;
+        std::uint32_t type;
+        std::int64_t width;
+        bool read;
+    } cases[] = {
+        {"byte", 1, 37, true},           {"short", 3, 37, true},         {"long", 4, 37, true},
+        {"signed byte", 6, 37, true},    {"signed short", 8, 37, true},  {"signed long", 9, 37, true},
+        {"long8", 16, 37, true},         {"signed long8", 17, 37, true}, {"float", 11, 37, false},
+        {"directory offset", 13, 37, false}, {"negative signed long", 9, -37, false},
+    };
+    for (const auto& c : cases) {
+        const std::string tiff = GreyTiff(6, c.type, c.width);
+        const std::optional<qmk::PictureHeader> header = HeaderOf(tiff);
+        const cv::Mat decoded = cv::imdecode(std::vector<unsigned char>(tiff.begin(), tiff.end()), cv::IMREAD_GRAYSCALE);
+        ASSERT_EQ(header.has_value(), c.read) << c.what;
+        EXPECT_EQ(decoded.empty(), !c.read) << c.what;
+        if (header) {
+            EXPECT_EQ(header->size.width, 23) << c.what;
+            EXPECT_EQ(header->size.height, 37) << c.what;
+            EXPECT_EQ(decoded.size(), cv::Size(23, 37)) << c.what;
+        }
+    }
+}
+
+namespace {
+
+// An extended WebP of 37 x 23 whose lossless picture chunk comes after `sideChunks` chunks the
+// decoder passes over.
+std::string WebpBehindChunks(int sideChunks)
+{
+    const std::string picture =
+        Encoded(".webp", cv::Mat(23, 37, CV_8UC3, cv::Scalar(1, 2, 3)), {cv::IMWRITE_WEBP_QUALITY, 101}).substr(12);
+    std::string body = "WEBPVP8X" + Le(10, 4) + std::string(4, '\0') + Le(36, 3) + Le(22, 3);
+    for (int i = 0; i < sideChunks; ++i)
+        body += "skIp" + Le(2, 4) + "  ";
+    body += picture;
+    return "RIFF" + Le(static_cast<std::uint32_t>(body.size()), 4) + body;
+}
+
+// A grey JPEG of 37 x 23 whose first scan comes after `commentBytes` of comment segments.
+std::string ScanBehindComments(std::size_t commentBytes)
+{
+    constexpr std::size_t kSegment = 65533;
+    const std::string jpeg = Encoded(".jpg", cv::Mat(23, 37, CV_8UC1, cv::Scalar(100)));
+    std::string comments;
+    for (std::size_t written = 0; written < commentBytes; written += kSegment)
+        comments += std::string("\xFF\xFE\xFF\xFF", 4) + std::string(kSegment, 'c');
+    const std::size_t scan = jpeg.find("\xFF\xDA");
+    return jpeg.substr(0, scan) + comments + jpeg.substr(scan);
+}
+
+} // namespace
+
+// A reader that stops before the decoder does leaves the rest uncounted: compressed text behind the
+// chunks a PNG's walk counts, a lossless picture behind the chunks a WebP's walk passes, what follows
+// 16 MB before a JPEG's first scan. Where a walk meets its limit the picture is refused; within it,
+// the picture is counted as usual.
+TEST(CheckedPicture, AWalkThatMeetsItsLimitRefusesThePicture)
+{
+    constexpr const char* kRefusal = "图片文件中的数据块太多，解码前无法检查完，不予处理";
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool refused;
+    } cases[] = {
+        // Every chunk counts: the header, empty ones, the text, the picture data, the end.
+        {"png of 65,536 chunks", hostile::PngWithTextBehindEmptyChunks(37, 23, 65532, 1, 1000), false},
+        {"png of 65,537 chunks", hostile::PngWithTextBehindEmptyChunks(37, 23, 65533, 1, 1000), true},
+        {"png with text behind 65,535 chunks", hostile::PngWithTextBehindEmptyChunks(37, 23, 65535, 80, 7'900'000), true},
+        {"webp behind 63 chunks", WebpBehindChunks(63), false},
+        {"webp behind 70 chunks", WebpBehindChunks(70), true},
+        {"jpeg scan behind 15 MB", ScanBehindComments(15 << 20), false},
+        {"jpeg scan behind 17 MB", ScanBehindComments(17 << 20), true},
+    };
+    for (const auto& c : cases) {
+        const std::optional<qmk::PictureHeader> header = HeaderOf(c.bytes);
+        ASSERT_TRUE(header) << c.what;
+        EXPECT_EQ(qmk::RefusePictureHeader(*header, cv::IMREAD_GRAYSCALE), c.refused ? std::optional<std::string>(kRefusal) : std::nullopt)
+            << c.what;
+        if (!c.refused) {
+            const std::vector<unsigned char> bytes(c.bytes.begin(), c.bytes.end());
+            EXPECT_EQ(cv::imdecode(bytes, cv::IMREAD_GRAYSCALE).size(), cv::Size(37, 23)) << c.what;
+        }
+    }
+    // Found behind its 63 chunks, the lossless picture is counted in 32-bit pixels.
+    EXPECT_GE(HeaderOf(WebpBehindChunks(63))->workBytes, 37 * 23 * 4);
 }
 
 TEST(CheckedPicture, RefusesSizesNoSheetHas)
@@ -313,12 +409,11 @@ TEST(CheckedPicture, HostilePicturesAreRefusedFastAndInLittleMemory)
     EXPECT_TRUE(sheet.refusal.empty());
 }
 
-// What a decoder holds besides the picture it returns, as the header tells it: counted here in the
-// decoder's own units (a JPEG's 8 x 8 blocks of 2-byte coefficients, a TIFF strip as decoded and as
-// 32-bit colour, a WebP read whole), so that the check is made on the bytes the decode costs.
+// What a decoder holds besides the picture it returns, as the header tells it: compressed PNG side
+// data inflated, stored PNG text kept, a TIFF strip as read, decoded and as 32-bit colour, a lossless
+// WebP's 32-bit picture; a JPEG's is held against measured peaks (DecodePeakTest.cpp).
 TEST(PictureHeader, WhatTheDecoderHoldsBesidesThePicture)
 {
-    constexpr std::int64_t kBlock = 64 * 2;
     const cv::Mat colour(23, 37, CV_8UC3, cv::Scalar(1, 2, 3));
     const std::string lossless = Encoded(".webp", colour, {cv::IMWRITE_WEBP_QUALITY, 101});
     const std::string lossy = Encoded(".webp", colour, {cv::IMWRITE_WEBP_QUALITY, 80});
@@ -329,42 +424,36 @@ TEST(PictureHeader, WhatTheDecoderHoldsBesidesThePicture)
     const struct {
         const char* what;
         std::string bytes;
-        std::int64_t workBytes;  // -1: checked apart
         std::int64_t sideBytes = 0;
         std::int64_t pieces = 1;
         int wholeChannels = 0;
     } cases[] = {
-        {"baseline jpeg", Encoded(".jpg", cv::Mat(23, 37, CV_8UC1, cv::Scalar(9))), 0},
-        // 5 x 3 blocks of the one component.
-        {"progressive grey jpeg", hostile::ProgressiveJpeg(37, 23, 6), 15 * kBlock},
-        // Sampled 4:2:0: luma in 6 x 4 blocks (whole sampling units of 2 x 2), each chroma in 3 x 2.
-        {"progressive colour jpeg", Encoded(".jpg", colour, {cv::IMWRITE_JPEG_PROGRESSIVE, 1}), (24 + 6 + 6) * kBlock},
-        {"progressive cmyk jpeg", ProgressiveFrame(10000, 10000, 4), 4 * 1250 * 1250 * kBlock},
-        {"png with compressed text", PngWith(PngChunk("zTXt", text) + PngChunk("zTXt", text)), 0, 2'000'000},
-        {"png with compressed xmp and a profile", PngWith(PngChunk("iTXt", xmp) + PngChunk("iCCP", profile)), 0, 800'000},
-        {"png with stored text", PngWith(PngChunk("tEXt", std::string("Title\0", 6) + std::string(994, 't'))), 1000},
-        {"png of 200 texts of 7.9 MB", hostile::PngWithCompressedText(80, 100, 200, 7'900'000), 0, qmk::kMaxPictureSideBytes + 1},
-        {"16-bit rgba tiff", rgba16, -1},
-        {"tiff in 3969 tiles", hostile::TiffInTiles(1000, 16), -1, 0, 63 * 63},
-        {"lossless webp", lossless, static_cast<std::int64_t>(lossless.size()) + 37 * 23 * 4, 0, 1, 3},
-        {"lossy webp", lossy, static_cast<std::int64_t>(lossy.size()), 0, 1, 3},
+        {"png with compressed text", PngWith(PngChunk("zTXt", text) + PngChunk("zTXt", text)), 2'000'000},
+        {"png with compressed xmp and a profile", PngWith(PngChunk("iTXt", xmp) + PngChunk("iCCP", profile)), 800'000},
+        {"png of 200 texts of 7.9 MB", hostile::PngWithCompressedText(80, 100, 200, 7'900'000), qmk::kMaxPictureSideBytes + 1},
+        {"16-bit rgba tiff", rgba16},
+        {"tiff in 3969 tiles", hostile::TiffInTiles(1000, 16), 0, 63 * 63},
+        {"lossless webp", lossless, 0, 1, 3},
+        {"lossy webp", lossy, 0, 1, 3},
     };
     for (const auto& c : cases) {
         const std::optional<qmk::PictureHeader> header = HeaderOf(c.bytes);
         ASSERT_TRUE(header) << c.what;
-        if (c.workBytes >= 0) {
-            EXPECT_EQ(header->workBytes, c.workBytes) << c.what;
-        }
         EXPECT_EQ(header->sideBytes, c.sideBytes) << c.what;
         EXPECT_EQ(header->pieces, c.pieces) << c.what;
         EXPECT_EQ(header->wholeChannels, c.wholeChannels) << c.what;
     }
-    // A strip of 64 rows decoded at 8 bytes a pixel and turned into 4, with a few hundred bytes of tags.
+    const std::string storedText = PngWith(PngChunk("tEXt", std::string("Title\0", 6) + std::string(994, 't')));
+    EXPECT_EQ(HeaderOf(storedText)->workBytes - HeaderOf(PngWith(""))->workBytes, 1000);
+    EXPECT_GE(HeaderOf(lossless)->workBytes - HeaderOf(lossy)->workBytes, 37 * 23 * 4);
+    // A strip of 64 rows as read (deflated, a few hundred bytes), decoded at 8 bytes a pixel and turned
+    // into 4, the inflater, and a few hundred bytes of tags.
     const std::int64_t strip = 64 * 64 * (8 + 4);
-    EXPECT_GT(HeaderOf(rgba16)->workBytes, strip);
-    EXPECT_LT(HeaderOf(rgba16)->workBytes, strip + 1024);
+    const std::int64_t inflater = (128 << 10) + 64 * 64;
+    EXPECT_GT(HeaderOf(rgba16)->workBytes, strip + inflater);
+    EXPECT_LT(HeaderOf(rgba16)->workBytes, strip + inflater + 2048);
     // 3969 tiles of 16 x 16 pixels, one at a time, and where each lies: 8 bytes in the file, 16 once read.
-    EXPECT_LT(HeaderOf(hostile::TiffInTiles(1000, 16))->workBytes, 16 * 16 * 5 + 3969 * (8 + 16) + 1024);
+    EXPECT_LT(HeaderOf(hostile::TiffInTiles(1000, 16))->workBytes, 16 * 16 * 5 + 3969 * (8 + 16) + inflater + 2048);
 }
 
 // The listing needs the size alone: it never reads a JPEG's scans nor inflates a PNG's side data.
@@ -381,6 +470,9 @@ TEST(PictureHeader, TheSizeAloneIsReadNoFurtherThanItNeeds)
     EXPECT_EQ(qmk::ReadPictureHeader(std::filesystem::path("scans.jpg"))->scans, 1500);
 }
 
+// The decode holds the file's bytes and its state throughout, and at its peak the larger of what it
+// holds while it decodes and what it holds while it turns the picture: the turned copy is made once
+// the decoder has let go of its coefficients.
 TEST(CheckedPicture, RefusesDecodesThatWouldHoldTooMuch)
 {
     // A picture of 10000 x 10000 as `edit` leaves it.
@@ -393,8 +485,16 @@ TEST(CheckedPicture, RefusesDecodesThatWouldHoldTooMuch)
     const auto plain = header([](qmk::PictureHeader&) {});
     // A progressive JPEG's coefficients besides the picture.
     const auto coefficients = header([](qmk::PictureHeader& h) { h.workBytes = 300'000'000; });
-    // Turned by a quarter, the picture is made twice.
-    const auto turned = header([](qmk::PictureHeader& h) { h.turned = true; });
+    // Turned by a quarter, the picture is made twice, beside what the decoder keeps until then.
+    const auto turned = header([](qmk::PictureHeader& h) {
+        h.turned = true;
+        h.keptWhileTurning = 1'000'000;
+    });
+    const auto turnedCoefficients = header([](qmk::PictureHeader& h) {
+        h.turned = true;
+        h.workBytes = 300'000'000;
+    });
+    const auto file = header([](qmk::PictureHeader& h) { h.fileBytes = 20'000'000; });
     // A WebP is decoded in colour whole, then converted.
     const auto webp = header([](qmk::PictureHeader& h) { h.wholeChannels = 3; });
     const auto webpWithAlpha = header([](qmk::PictureHeader& h) { h.wholeChannels = 4; });
@@ -402,23 +502,27 @@ TEST(CheckedPicture, RefusesDecodesThatWouldHoldTooMuch)
     const auto tiles = header([](qmk::PictureHeader& h) { h.pieces = qmk::kMaxPicturePieces + 1; });
     constexpr int kGrey = cv::IMREAD_GRAYSCALE;
     constexpr int kColour = cv::IMREAD_COLOR;
+    constexpr std::int64_t kState = qmk::kDecoderStateBytes;
     const struct {
         qmk::PictureHeader header;
         int flags;
         std::int64_t bytes;
         std::optional<std::string> refusal;
     } cases[] = {
-        {plain, kGrey, 100'000'000, std::nullopt},
-        {plain, kColour, 300'000'000, std::nullopt},
-        {coefficients, kGrey, 400'000'000, std::nullopt},
-        {coefficients, kColour, 600'000'000, "图片解码需要约573MB内存，超过512MB，不予处理"},
-        {turned, kGrey, 200'000'000, std::nullopt},
-        {turned, kColour, 600'000'000, "图片解码需要约573MB内存，超过512MB，不予处理"},
-        {webp, kGrey, 400'000'000, std::nullopt},
-        {webp, kColour, 300'000'000, std::nullopt},
-        {webpWithAlpha, kColour, 700'000'000, "图片解码需要约668MB内存，超过512MB，不予处理"},
-        {text, kGrey, 100'000'000 + qmk::kMaxPictureSideBytes + 1, "图片中压缩的附加数据（文字说明、色彩配置）解压后超过16MB，不予处理"},
-        {tiles, kGrey, 100'000'000, "TIFF图片的分块或分条太多（100001个），超过100000个，不予处理"},
+        {plain, kGrey, 100'000'000 + kState, std::nullopt},
+        {plain, kColour, 300'000'000 + kState, std::nullopt},
+        {coefficients, kGrey, 400'000'000 + kState, std::nullopt},
+        {coefficients, kColour, 600'000'000 + kState, "图片解码需要约573MB内存，超过512MB，不予处理"},
+        {turned, kGrey, 201'000'000 + kState, std::nullopt},
+        {turned, kColour, 601'000'000 + kState, "图片解码需要约574MB内存，超过512MB，不予处理"},
+        {turnedCoefficients, kGrey, 400'000'000 + kState, std::nullopt},
+        {turnedCoefficients, kColour, 600'000'000 + kState, "图片解码需要约573MB内存，超过512MB，不予处理"},
+        {file, kGrey, 120'000'000 + kState, std::nullopt},
+        {webp, kGrey, 400'000'000 + kState, std::nullopt},
+        {webp, kColour, 300'000'000 + kState, std::nullopt},
+        {webpWithAlpha, kColour, 700'000'000 + kState, "图片解码需要约668MB内存，超过512MB，不予处理"},
+        {text, kGrey, 100'000'000 + qmk::kMaxPictureSideBytes + 1 + kState, "图片中压缩的附加数据（文字说明、色彩配置）解压后超过16MB，不予处理"},
+        {tiles, kGrey, 100'000'000 + kState, "TIFF图片的分块或分条太多（100001个），超过100000个，不予处理"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(qmk::DecodeBytes(c.header, c.flags), c.bytes) << c.bytes;
@@ -437,7 +541,7 @@ TEST(CheckedPicture, A16BitPictureIsCheckedByTheBytesItDecodesTo)
     const qmk::CheckedPicture refused = qmk::LoadCheckedPicture("rgba16.tif", cv::IMREAD_GRAYSCALE);
     EXPECT_LT(memory.bytes(), 100 << 20);
     EXPECT_TRUE(refused.image.empty());
-    EXPECT_EQ(refused.refusal, "图片解码需要约1240MB内存，超过512MB，不予处理");
+    EXPECT_EQ(refused.refusal, "图片解码需要约1248MB内存，超过512MB，不予处理");
     const qmk::CheckedPicture sheet = qmk::LoadCheckedPicture("sheet16.tif", cv::IMREAD_GRAYSCALE);
     EXPECT_EQ(sheet.image.size(), cv::Size(1200, 1200)) << sheet.refusal;
 }

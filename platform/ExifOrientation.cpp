@@ -1,0 +1,39 @@
+// The orientation tag of an Exif block, read as the image library's decoder reads it.
+#include "ExifOrientation.h"
+
+#include "PictureBytes.h"
+
+namespace qmk {
+namespace {
+
+constexpr std::uint32_t kOrientationTag = 0x0112;
+constexpr std::size_t kEntryBytes = 12;
+
+} // namespace
+
+bool ExifTurnsQuarter(const unsigned char* block, std::size_t size)
+{
+    if (size < 8)
+        return false;
+    const bool little = block[0] == 'I' && block[1] == 'I';
+    auto u16 = [little](const unsigned char* p) { return little ? Le16(p) : Be16(p); };
+    auto u32 = [little](const unsigned char* p) { return little ? Le32(p) : Be32(p); };
+    if (u16(block + 2) != 42)
+        return false;
+    const std::uint64_t directory = u32(block + 4);
+    if (directory + 2 > size)
+        return false;
+    const std::uint64_t entries = u16(block + directory);
+    for (std::uint64_t i = 0, at = directory + 2; i < entries && at + kEntryBytes <= size; ++i, at += kEntryBytes) {
+        if (u16(block + at) == kOrientationTag)
+            return OrientationTurnsQuarter(u16(block + at + 8));
+    }
+    return false;
+}
+
+bool OrientationTurnsQuarter(std::uint64_t orientation)
+{
+    return orientation >= 5 && orientation <= 8;
+}
+
+} // namespace qmk

@@ -1,0 +1,2 @@
+# An .xlsx workbook read through the one open of it that its checks read.
+qmk_add_test(test_platform_xlsx_archive SOURCES XlsxArchiveTest.cpp LIBS qmk_platform)
