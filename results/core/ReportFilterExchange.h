@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ResultView.h"
+#include "StudentEntry.h"
 
 #include <optional>
 #include <string>
@@ -34,9 +35,10 @@ struct FilterFailure {
 // and the members after it keep their values.
 std::optional<FilterFailure> ReadReportFilters(const ReportFilterTexts& texts, ReportFilters& filters);
 
-// The typing limits of the exam-number and name edits.
+// The typing limits of the exam-number and name edits. A name is found by the whole of it, so the name
+// edit takes as long a name as a roster holds.
 inline constexpr int kCodeFilterBytes = 12;
-inline constexpr int kNameFilterBytes = 8;
+inline constexpr int kNameFilterBytes = static_cast<int>(kMaxNameBytes);
 
 // The grade box item that shows `choice`: the first whose text begins with it, ignoring the case of
 // Latin letters. Nothing for an empty choice or one that begins no item: the selection stays.

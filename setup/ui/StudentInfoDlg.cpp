@@ -25,7 +25,6 @@
 namespace {
 
 constexpr int kMaxClass = 99;
-constexpr int kMaxNameBytes = 8;
 constexpr int kMaxCodeBytes = 11;
 constexpr int kColumnWidth = 100;
 
@@ -69,7 +68,7 @@ CStudentInfoDlg::CStudentInfoDlg(QWidget* parent)
     m_lstStudent->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lstStudent->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lstStudent->setShowGrid(true);
-    LimitGbkBytes(m_nameEdit, kMaxNameBytes);
+    LimitGbkBytes(m_nameEdit, static_cast<int>(qmk::kMaxNameBytes));
     LimitGbkBytes(m_codeEdit, kMaxCodeBytes);
     m_classFilterEdit->setText(QStringLiteral("0"));
     m_classEdit->setText(QStringLiteral("1"));
@@ -142,7 +141,7 @@ bool CStudentInfoDlg::UpdateData()
     DataExchange exchange(this);
     if (!exchange.integerInRange(m_classFilterEdit, 0, kMaxClass, m_nClassFilter))
         return false;
-    const auto name = exchange.text(m_nameEdit, kMaxNameBytes);
+    const auto name = exchange.text(m_nameEdit, static_cast<int>(qmk::kMaxNameBytes));
     if (!name)
         return false;
     m_strName = *name;

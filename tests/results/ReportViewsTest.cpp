@@ -110,6 +110,7 @@ TEST(ResultView, EachViewClearsTheFiltersItDoesNotCombineWith)
 
 TEST(ReportFilterExchange, ReadingStopsAtTheFirstFieldThatFails)
 {
+    const std::string kOverlongName(qmk::kMaxNameBytes + 1, 'x');
     const ReportFilters before{5, "old", "旧", "初二", 1, 2};
     const ReportFilterTexts good{"3", "0012", "王五", "初一", "80", "60"};
     const struct {
@@ -126,8 +127,8 @@ TEST(ReportFilterExchange, ReadingStopsAtTheFirstFieldThatFails)
          "请填入一个在0和100之间的整数。", {150, "old", "旧", "初二", 1, 2}},
         {"13-byte number", {"3", "1234567890123", "王五", "初一", "80", "60"}, FilterField::ExamNumber,
          "请填入不多于12个的字符。", {3, "1234567890123", "旧", "初二", 1, 2}},
-        {"10-byte name", {"3", "0012", "王五王五王", "初一", "80", "60"}, FilterField::Name,
-         "请填入不多于8个的字符。", {3, "0012", "王五王五王", "初二", 1, 2}},
+        {"name over a roster's longest", {"3", "0012", kOverlongName, "初一", "80", "60"}, FilterField::Name,
+         "请填入不多于2048个的字符。", {3, "0012", kOverlongName, "初二", 1, 2}},
         {"empty bound", {"3", "0012", "王五", "初一", "", "60"}, FilterField::ScoreFrom, "请键入一个整数。",
          {3, "0012", "王五", "初一", 1, 2}},
         {"bound 1000", {"3", "0012", "王五", "初一", "80", "1000"}, FilterField::ScoreTo,

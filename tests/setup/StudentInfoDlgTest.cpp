@@ -102,6 +102,7 @@ TEST_F(StudentInfoDlgTest, AddsAfterTheSelectionDeletesAndSavesOnlyOnSave)
 
     control<QTableWidget>(1013)->selectRow(2);
     control<QLineEdit>(1009)->setText("5");
+    control<QLineEdit>(1010)->setText("阿卜杜热合曼·阿卜杜克热木·买买提");
     control<QLineEdit>(1012)->setText("7");
     click(1017);
     EXPECT_EQ(column(0), QStringList({"1", "2", "3", "5", "4"}));
@@ -116,7 +117,7 @@ TEST_F(StudentInfoDlgTest, AddsAfterTheSelectionDeletesAndSavesOnlyOnSave)
     EXPECT_EQ(roster(), kRoster);
     click(1002);
     EXPECT_EQ(messages.texts().last(), "保存成功！");
-    EXPECT_EQ(roster(), "考号,姓名,班级\r\n2,乙,02\r\n3,丙,1\r\n5,戊,7\r\n4,丁,3\r\n");
+    EXPECT_EQ(roster(), "考号,姓名,班级\r\n2,乙,02\r\n3,丙,1\r\n5,阿卜杜热合曼·阿卜杜克热木·买买提,7\r\n4,丁,3\r\n");
 }
 
 TEST_F(StudentInfoDlgTest, DefaultButtonFollowsTheFocusedField)
