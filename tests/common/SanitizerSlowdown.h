@@ -12,6 +12,10 @@
 
 #ifdef QMK_TESTS_SANITIZED
 inline constexpr int kSanitizerSlowdown = 4;
+// Work that is mostly allocating (a list of hundreds of thousands of cells): the sanitizers' allocator
+// makes it some sixteen times slower.
+inline constexpr int kSanitizerAllocationSlowdown = 20;
 #else
 inline constexpr int kSanitizerSlowdown = 1;
+inline constexpr int kSanitizerAllocationSlowdown = 1;
 #endif

@@ -33,8 +33,8 @@ using namespace std::chrono_literals;
 // sanitizers, and more again where other tests share the processor's cores.
 constexpr std::int64_t kRefusalMemory = MB(48);
 constexpr auto kRefusalTurn = 500ms * kSanitizerSlowdown;
-// Listing the most a grade holds, 1999 rows of 105 cells, takes a few hundred milliseconds.
-constexpr auto kMostTurn = 2s * kSanitizerSlowdown;
+// Listing the most a grade holds, 1999 rows of 204 cells, takes a few hundred milliseconds.
+constexpr auto kMostTurn = 2s * kSanitizerAllocationSlowdown;
 
 // The most processor time one turn of the event loop took while `action` ran in a turn of its own and
 // the windows drew what it left. Unlike the wall clock it does not stretch on a busy machine.
