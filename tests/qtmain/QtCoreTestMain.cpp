@@ -1,4 +1,6 @@
 // Test entry point for binaries of headless cores that need an event loop but no widgets.
+#include "TestRunEnd.h"
+
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -6,5 +8,5 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return qmk::EndTestRun(RUN_ALL_TESTS());
 }
