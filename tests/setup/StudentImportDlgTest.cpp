@@ -9,6 +9,7 @@
 #include "Gbk.h"
 #include "MessageBox.h"
 #include "ProfileFile.h"
+#include "QMKApp.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
 #include "TextFile.h"
@@ -142,6 +143,19 @@ TEST_F(StudentImportDlgTest, ImportsEachFileSourceAndRegistersTheGrade)
     m_dir.write("utf16le.csv", Utf16WithBom(real, std::endian::little));
     m_dir.write("utf16be.csv", Utf16WithBom(real, std::endian::big));
     fixtures::WriteZip("slow.xlsx", SlowStudentsWorkbook());
+    // A whole grade, the most a roster holds, with exam numbers of the longest length: as a workbook, and as
+    // the CSV file a spreadsheet saves of it in UTF-8.
+    std::string grade = "考号,姓名,班级\r\n";
+    fixtures::Rows gradeRows{{std::string("考号"), std::string("姓名"), std::string("班级")}};
+    for (int student = 1; student <= CQMKApp::kMaxStudents; ++student) {
+        const std::string number = std::to_string(202301000000000LL + student);
+        const std::string name = student % 2 ? "阿卜杜热合曼·阿卜杜克热木·买买提" : "张三";
+        const int className = student % 20 + 1;
+        grade += number + "," + name + "," + std::to_string(className) + "\r\n";
+        gradeRows.push_back({number, name, double(className)});
+    }
+    m_dir.write("grade.csv", grade);
+    fixtures::WriteXlsx(m_dir.path() / "grade.xlsx", gradeRows);
     const std::string student = qmk::ToGbk("考号,姓名,班级\r\n0101,张三,1\r\n");
     m_dir.write("lineends.csv", student + std::string((16u << 20) - student.size(), '\n'));
     const std::string imported = "考号,姓名,班级\r\n0101,张三,2\r\n0102,阿卜杜热合曼·阿卜杜克热木·买买提,1\r\n";
@@ -153,6 +167,8 @@ TEST_F(StudentImportDlgTest, ImportsEachFileSourceAndRegistersTheGrade)
         {1109, "utf16be.csv", imported},
         {1108, "slow.xlsx", "考号,姓名,班级\r\n0101,张三,1\r\n"},
         {1109, "lineends.csv", "考号,姓名,班级\r\n0101,张三,1\r\n"},
+        {1109, "grade.csv", grade},
+        {1108, "grade.xlsx", grade},
         {1108, QString::fromStdString(fixtures::StudentsXls().string()),
          "考号,姓名,班级\r\n0101,张三,1\r\n102,李，四,2\r\n20230101001,王 五,03\r\n2.5, 赵六 ,45000\r\n0606,钱七,\r\n"},
     };
