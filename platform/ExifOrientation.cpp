@@ -7,7 +7,6 @@ namespace qmk {
 namespace {
 
 constexpr std::uint32_t kOrientationTag = 0x0112;
-constexpr std::size_t kEntryBytes = 12;
 
 } // namespace
 
@@ -16,15 +15,14 @@ bool ExifTurnsQuarter(const unsigned char* block, std::size_t size)
     if (size < 8)
         return false;
     const bool little = block[0] == 'I' && block[1] == 'I';
-    auto u16 = [little](const unsigned char* p) { return little ? Le16(p) : Be16(p); };
-    auto u32 = [little](const unsigned char* p) { return little ? Le32(p) : Be32(p); };
+    auto u16 = [little](const unsigned char* p) { return TiffNumber(p, 2, little); };
     if (u16(block + 2) != 42)
         return false;
-    const std::uint64_t directory = u32(block + 4);
+    const std::uint64_t directory = TiffNumber(block + 4, 4, little);
     if (directory + 2 > size)
         return false;
     const std::uint64_t entries = u16(block + directory);
-    for (std::uint64_t i = 0, at = directory + 2; i < entries && at + kEntryBytes <= size; ++i, at += kEntryBytes) {
+    for (std::uint64_t i = 0, at = directory + 2; i < entries && at + kTiffEntryBytes <= size; ++i, at += kTiffEntryBytes) {
         if (u16(block + at) == kOrientationTag)
             return OrientationTurnsQuarter(u16(block + at + 8));
     }

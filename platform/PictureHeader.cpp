@@ -75,7 +75,7 @@ std::optional<PictureHeader> ReadHeader(std::streambuf& buffer, Depth depth)
     const PictureBytes file(buffer);
     ByteVector head(std::min<std::uint64_t>(kHeadBytes, file.size()));
     head.resize(file.readSome(0, head.data(), head.size()));
-    const std::string_view start(reinterpret_cast<const char*>(head.data()), head.size());
+    const std::string_view start = Chars(head.data(), head.size());
     for (const HeaderFormat& format : kFormats) {
         if (!start.starts_with(format.magic))
             continue;

@@ -25,11 +25,6 @@ constexpr std::int64_t kInflateBytes = 48 << 10;
 // A row after the decoder's conversions has at most 8 bytes a pixel (16-bit colour with alpha).
 constexpr std::int64_t kMaxRowPixelBytes = 8;
 
-std::string_view ChunkType(const ByteVector& chunkHeader)
-{
-    return {reinterpret_cast<const char*>(chunkHeader.data() + 4), 4};
-}
-
 // The bytes the zlib stream of `length` bytes at `offset` inflates to, counted a block at a time
 // without keeping them, and no further than `limit`.
 std::int64_t InflatedBytes(const PictureBytes& file, std::uint64_t offset, std::uint64_t length, std::int64_t limit)
@@ -141,7 +136,7 @@ std::int64_t RowBytes(const PictureSize& size)
 std::optional<PictureHeader> ReadPngHeader(const PictureBytes& file, const ByteVector& head, Depth depth)
 {
     // Signature, then the first chunk: length, "IHDR", width, height (big-endian).
-    if (head.size() < 24 || std::string_view(reinterpret_cast<const char*>(&head[12]), 4) != "IHDR")
+    if (head.size() < 24 || Chars(&head[12], 4) != "IHDR")
         return std::nullopt;
     std::optional<PictureHeader> header = Sized(Be32(&head[16]), Be32(&head[20]));
     if (!header)
@@ -155,7 +150,7 @@ std::optional<PictureHeader> ReadPngHeader(const PictureBytes& file, const ByteV
         if (!chunkHeader)
             break;
         const std::uint32_t length = Be32(chunkHeader->data());
-        const std::string_view type = ChunkType(*chunkHeader);
+        const std::string_view type = Chars(chunkHeader->data() + 4, 4);
         if (type == "IEND")
             break;
         if (type == "IHDR")

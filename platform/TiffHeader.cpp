@@ -12,7 +12,6 @@ namespace {
 
 // No picture's first directory has more entries; one that has is not read.
 constexpr int kMaxEntries = 4096;
-constexpr std::size_t kEntryBytes = 12;
 
 // A field type: the bytes of each value, and whether the decoder takes it for a number of pixels,
 // rows, samples or bits, or for the orientation.
@@ -54,19 +53,7 @@ class Directory {
 public:
     Directory(const PictureBytes& file, bool little) : m_file(file), m_little(little) {}
 
-    std::uint64_t number(const unsigned char* p, std::uint32_t bytes) const
-    {
-        switch (bytes) {
-        case 1:
-            return p[0];
-        case 2:
-            return m_little ? Le16(p) : Be16(p);
-        case 4:
-            return m_little ? Le32(p) : Be32(p);
-        default:
-            return m_little ? Le64(p) : Be64(p);
-        }
-    }
+    std::uint64_t number(const unsigned char* p, std::uint32_t bytes) const { return TiffNumber(p, bytes, m_little); }
 
     // The first `wanted` values of the entry as integers, as the decoder reads them; none for a type
     // that is no integer, fewer values, a negative value or values outside the file.
@@ -213,7 +200,7 @@ std::optional<PictureHeader> ReadTiffHeader(const PictureBytes& file, const Byte
     const auto entries = static_cast<int>(directory.number(count->data(), 2));
     if (entries > kMaxEntries)
         return std::nullopt;
-    const std::optional<ByteVector> table = file.read(start + 2, static_cast<std::size_t>(entries) * kEntryBytes);
+    const std::optional<ByteVector> table = file.read(start + 2, static_cast<std::size_t>(entries) * kTiffEntryBytes);
     if (!table)
         return std::nullopt;
     std::array<const unsigned char*, kFieldCount> named{};
@@ -221,7 +208,7 @@ std::optional<PictureHeader> ReadTiffHeader(const PictureBytes& file, const Byte
     bool repeated = false;
     std::int64_t tagBytes = 0;
     for (int i = 0; i < entries; ++i) {
-        const unsigned char* entry = &(*table)[static_cast<std::size_t>(i) * kEntryBytes];
+        const unsigned char* entry = &(*table)[static_cast<std::size_t>(i) * kTiffEntryBytes];
         tagBytes += Product({directory.count(entry), directory.typeOf(entry).bytes});
         const auto tag = std::find(kTags.begin(), kTags.end(), directory.tag(entry));
         if (tag == kTags.end())

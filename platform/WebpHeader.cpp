@@ -15,11 +15,6 @@ constexpr int kMaxChunks = 64;
 constexpr std::uint64_t kFirstChunkData = 20;
 constexpr std::uint64_t kExtendedHeaderBytes = 10;
 
-std::string_view ChunkType(const unsigned char* chunk)
-{
-    return {reinterpret_cast<const char*>(chunk), 4};
-}
-
 // The type of the first picture chunk ("VP8 " or "VP8L") after an extended WebP's header chunk;
 // empty when the file ends first, none when the walk stops at its limit first.
 std::optional<std::string_view> PictureChunk(const PictureBytes& file)
@@ -29,7 +24,7 @@ std::optional<std::string_view> PictureChunk(const PictureBytes& file)
         const std::optional<ByteVector> chunkHeader = file.read(offset, 8);
         if (!chunkHeader)
             return std::string_view();
-        const std::string_view type = ChunkType(chunkHeader->data());
+        const std::string_view type = Chars(chunkHeader->data(), 4);
         if (type == "VP8 ")
             return "VP8 ";
         if (type == "VP8L")
@@ -50,9 +45,9 @@ std::optional<PictureHeader> ReadWebpHeader(const PictureBytes& file, const Byte
     // The rows the lossy decoder works on, per pixel of width, and the lossless decoder's code tables.
     constexpr std::int64_t kRowBytes = 160;
     constexpr std::int64_t kLosslessTableBytes = 1 << 20;
-    if (head.size() < 30 || ChunkType(&head[8]) != "WEBP")
+    if (head.size() < 30 || Chars(&head[8], 4) != "WEBP")
         return std::nullopt;
-    const std::string_view chunk = ChunkType(&head[12]);
+    const std::string_view chunk = Chars(&head[12], 4);
     const unsigned char* data = &head[kFirstChunkData];
     std::optional<PictureHeader> header;
     bool alpha = false;

@@ -26,8 +26,8 @@ cv::Mat ReadingPicture(QSize size, const QWidget* near);
 // The picture is decoded in colour on a detached thread, checked and within the decode budget, so that
 // no window waits for its share of the decode memory on its own thread. Meanwhile the picture window,
 // shown and raised at once (without the keyboard, which stays with its owner), shows the ReadingPicture
-// and passes no mouse event on; the picture that arrives goes into it. Closing the window gives the decode up where it waits (for its share of the decode memory
-// or for a thread), and nothing arrives.
+// and passes no mouse event on; the picture that arrives goes into it. Closing the window gives the
+// decode up where it waits (for its share of the decode memory or for a thread), and nothing arrives.
 class PictureWindowLoad {
 public:
     // Runs on the owner's thread with the window read for and its picture, or why there is none.
