@@ -27,21 +27,21 @@ SheetAnalysisWindow::~SheetAnalysisWindow()
         window->SetMouseCallback(nullptr);
 }
 
-bool SheetAnalysisWindow::Open(int row)
+void SheetAnalysisWindow::Open(int row)
 {
     const std::string examNumber = m_results.cell(row, ResultTable::kExamNumber);
-    const auto picturePath = qmk::SheetPicturePath(m_app.m_strGrade, examNumber);
-    std::error_code error;
-    if (!picturePath || !std::filesystem::is_regular_file(*picturePath, error))
-        return false;
+    const auto picturePath = qmk::StoredSheetPicture(m_app.m_strGrade, examNumber);
+    if (!picturePath)
+        return;
+    // What the window shows now, should the new picture not be read: nothing once it was closed.
+    const bool showsASheet = qmk::ImageWindow::Exists(m_name) && !m_canvas.empty();
     qmk::ImageWindow* window =
         qmk::ImageWindow::Create(m_name, qmk::ImageWindow::Sizing::Resizable, &m_owner, m_keepClear);
     m_reading.load(*window, *picturePath,
-                   [this, markFile = qmk::MarkFilePath(m_app.m_strGrade, examNumber),
-                    rowId = m_results.rowId(row)](qmk::ImageWindow& shown, const qmk::CheckedPicture& picture) {
-                       showStored(shown, picture.image, markFile, rowId);
+                   [this, markFile = qmk::MarkFilePath(m_app.m_strGrade, examNumber), rowId = m_results.rowId(row),
+                    showsASheet](qmk::ImageWindow& shown, const qmk::CheckedPicture& picture) {
+                       showStored(shown, picture.image, markFile, rowId, showsASheet);
                    });
-    return true;
 }
 
 // Closing the window gives its picture up.
@@ -52,10 +52,11 @@ void SheetAnalysisWindow::GiveUpReading()
 }
 
 void SheetAnalysisWindow::showStored(qmk::ImageWindow& window, const cv::Mat& picture,
-                                     const std::optional<std::filesystem::path>& markFile, int rowId)
+                                     const std::optional<std::filesystem::path>& markFile, int rowId,
+                                     bool showedASheet)
 {
     if (picture.empty()) {
-        if (m_canvas.empty()) {
+        if (!showedASheet) {
             qmk::ImageWindow::Destroy(m_name);
             return;
         }

@@ -36,10 +36,10 @@ public:
     SheetAnalysisWindow& operator=(const SheetAnalysisWindow&) = delete;
 
     // Opens the window at once on the stored picture of the sheet in the row, saying that it is being
-    // read, and shows the picture once read; false, and the window left as it was, when there is no
-    // picture file. A picture that cannot be read leaves the window showing what it showed before, or
+    // read, and shows the picture once read; the window is left as it was when there is no picture
+    // file. A picture that cannot be read leaves the window showing the sheet it showed before, or
     // closes a window opened for it.
-    bool Open(int row);
+    void Open(int row);
     // The picture Open asked for has neither arrived nor been given up.
     bool Reading() const { return m_reading.pending(); }
     // The picture Open asked for is given up; a window still saying that it reads closes.
@@ -55,9 +55,10 @@ public:
     void Click(int x, int y);
 
 private:
-    // The stored picture read for the row of `rowId`, with the marks of `markFile`.
+    // The stored picture read for the row of `rowId`, with the marks of `markFile`; `showedASheet` when
+    // the window showed a sheet as the picture was asked for.
     void showStored(qmk::ImageWindow& window, const cv::Mat& picture, const std::optional<std::filesystem::path>& markFile,
-                    int rowId);
+                    int rowId, bool showedASheet);
     void listenToClicks(qmk::ImageWindow& window);
 
     QString m_name;

@@ -16,6 +16,15 @@ std::optional<std::filesystem::path> SheetPicturePath(std::string_view grade, st
     return StudentFilePath(grade, examNumber, ".bmp");
 }
 
+std::optional<std::filesystem::path> StoredSheetPicture(std::string_view grade, std::string_view examNumber)
+{
+    std::optional<std::filesystem::path> path = SheetPicturePath(grade, examNumber);
+    std::error_code error;
+    if (!path || !std::filesystem::is_regular_file(*path, error))
+        return std::nullopt;
+    return path;
+}
+
 namespace {
 
 // A bitmap (24-bit for colour, 8-bit palettised for grey) into an existing folder, whole or not at all.

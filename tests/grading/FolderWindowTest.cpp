@@ -346,6 +346,42 @@ TEST_F(FolderFixture, AClickInTheAnalysisWindowRescoresTheRowShown)
     EXPECT_FALSE(qmk::ImageWindow::Exists(CImageFolderGradingDlg::kAnalysisWindow)); // it closes with its window
 }
 
+// A graded sheet whose stored picture cannot be read opens no analysis window, also after another sheet's
+// window was shown and closed; a window still open goes on showing its own sheet.
+TEST_F(FolderFixture, AnUnreadableStoredPictureShowsNoOtherSheet)
+{
+    Picture("01.jpg", {"1001", {{1, "A"}}}, 1);
+    Picture("02.jpg", {"1002", {{1, "A"}}}, 2);
+    CImageFolderGradingDlg dlg;
+    dlg.show();
+    GradeFolder(dlg);
+    ASSERT_EQ(dlg.Results().rowCount(), 2);
+    const int readable = dlg.Results().cell(0, ResultTable::kExamNumber) == "1001" ? 0 : 1;
+    const int unreadable = 1 - readable;
+    const auto open = [&](int row) {
+        dlg.OnResultDblClk(row);
+        WaitForPreviews(dlg);
+        return qmk::ImageWindow::Find(CImageFolderGradingDlg::kAnalysisWindow);
+    };
+
+    qmk::ImageWindow* window = open(readable);
+    ASSERT_TRUE(window);
+    const cv::Mat shown = window->Picture().clone();
+    ASSERT_FALSE(shown.empty());
+    dir.write(qmk::SheetPicturePath(kGrade, "1002")->string(), "BM not a bitmap");
+    window->close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !qmk::ImageWindow::Exists(CImageFolderGradingDlg::kAnalysisWindow); }));
+    EXPECT_EQ(open(unreadable), nullptr);
+
+    window = open(readable);
+    ASSERT_TRUE(window);
+    window = open(unreadable);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(cv::norm(window->Picture(), shown, cv::NORM_INF), 0.0);
+    dlg.OnSaveResults();
+    dlg.close();
+}
+
 TEST_F(FolderFixture, TheRegionIsDraggedWithTheMouseWhileTheWindowRunsModally)
 {
     Picture("a.jpg", {"1001", {}}, 1);
