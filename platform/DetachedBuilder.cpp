@@ -42,8 +42,14 @@ void DetachedBuilds::BuildWaiting(const std::shared_ptr<State>& state)
         lock.unlock();
         std::function<void()> handOver = request.build(stop);
         lock.lock();
-        if (state->abandoned || state->waiting)
+        if (state->abandoned || state->waiting) {
+            // A dropped result (a whole decoded picture) is let go of outside the lock, which the
+            // window's thread takes to make its next request.
+            lock.unlock();
+            handOver = nullptr;
+            lock.lock();
             continue;
+        }
         state->post([state, number = request.number, handOver = std::move(handOver)] {
             {
                 std::lock_guard settling(state->mutex);

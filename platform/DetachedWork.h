@@ -10,8 +10,9 @@
 namespace qmk {
 
 // At most this many detached threads run at once, so that stops and closes repeated while decodes
-// run cannot pile decodes (and their pictures) up: the folder window's eight workers and its two
-// previews each have one.
+// run cannot pile decodes (and their pictures) up: during a run the folder window's eight workers and
+// its region and analysis windows each have one (its previews are refused while a run goes); more
+// work waits its turn.
 inline constexpr int kMaxDetachedThreads = 10;
 
 // One piece of detached work, for taking it back while it waits for a thread.

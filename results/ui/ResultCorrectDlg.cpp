@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 
 using qmk::ImageWindow;
@@ -322,18 +323,18 @@ qmk::SheetLeft CResultCorrectDlg::showSheet(int row)
     m_nCurrentRow = row + 1;
     setCounters(row + 1, m_list.rowCount() - (row + 1));
     m_strExamNo = m_list.cell(row, qmk::CorrectionList::kExamNumber);
-    const auto picturePath = qmk::SheetPicturePath(theApp().m_strGrade, m_strExamNo);
-    std::error_code error;
-    if (!picturePath || !std::filesystem::is_regular_file(*picturePath, error)) {
+    const auto picturePath = qmk::StoredSheetPicture(theApp().m_strGrade, m_strExamNo);
+    if (!picturePath) {
         qmk::MessageBox(this, Q(qmk::kPictureMissing));
         return qmk::SheetLeft::NotShown;
     }
     std::optional<qmk::SheetLeft> notShown;
-    ImageWindow* window = ImageWindow::Create(kViewerWindow, ImageWindow::Sizing::Resizable, this);
+    // Where no thread can be started, the picture is refused at once and its window already gone.
+    const QPointer<ImageWindow> window = ImageWindow::Create(kViewerWindow, ImageWindow::Sizing::Resizable, this);
     m_picture.load(*window, *picturePath, [&](ImageWindow& shown, const qmk::CheckedPicture& picture) {
         notShown = showPicture(shown, picture.image);
     });
-    if (window->isVisible())
+    if (window && window->isVisible())
         window->Activate();  // the run goes on by the keys pressed in it
     const qmk::SheetLeft left = waitForKey();
     m_picture.drop();
