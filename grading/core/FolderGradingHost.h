@@ -8,6 +8,14 @@
 
 #include <opencv2/core/mat.hpp>
 
+// What grading a sheet came to, for the run.
+enum class SheetGraded {
+    RowAdded,
+    NotAdded,
+    // Every later sheet would be refused alike (the list is full, no answer key): the run ends here.
+    RefusesTheRest,
+};
+
 // The window's settings for one listed picture, read just before a worker takes it up, so changes
 // made during a run apply from the next pictures taken up.
 struct FolderJob {
@@ -41,8 +49,8 @@ public:
     virtual void showWorking(const cv::Mat& working) = 0;
     // A reason the edge-fitting finder gave up.
     virtual void recognitionStatus(int code) = 0;
-    // Runs the grading step on the sheet; true when it added a result row.
-    virtual bool gradeSheet(const FolderSheet& sheet) = 0;
+    // Runs the grading step on the sheet.
+    virtual SheetGraded gradeSheet(const FolderSheet& sheet) = 0;
     virtual void setStatus(int row, const std::string& status) = 0;
     virtual void log(const std::string& text) = 0;
     // The unprocessed, failed and succeeded counters are due.

@@ -163,9 +163,11 @@ void FolderGradingWorker::handOver(Pending& pending)
         return;
     }
     showThrottled(pending.result.shown);
-    const bool added = m_host.gradeSheet(*pending.result.sheet);
-    m_host.setStatus(pending.row, std::string(added ? kStatusSucceeded : kStatusFailed));
+    const SheetGraded graded = m_host.gradeSheet(*pending.result.sheet);
+    m_host.setStatus(pending.row, std::string(graded == SheetGraded::RowAdded ? kStatusSucceeded : kStatusFailed));
     m_host.countersChanged();
+    if (graded == SheetGraded::RefusesTheRest)
+        stop();
 }
 
 void FolderGradingWorker::fail(int row, const std::string& reason)

@@ -422,7 +422,7 @@ SheetGradingOptions CImageFolderGradingDlg::gradingOptions() const
     return options;
 }
 
-bool CImageFolderGradingDlg::gradeSheet(const FolderSheet& sheet)
+SheetGraded CImageFolderGradingDlg::gradeSheet(const FolderSheet& sheet)
 {
     SheetGradingOptions options = gradingOptions();
     options.cutSubjectiveArea = !sheet.subjectiveArea.empty();
@@ -430,7 +430,15 @@ bool CImageFolderGradingDlg::gradeSheet(const FolderSheet& sheet)
     const GradeOutcome outcome =
         sheet.reading ? m_step.GradeReading(*sheet.reading, options) : m_step.GradeSheet(sheet.sheet, options);
     m_subjectiveArea.release();
-    return outcome == GradeOutcome::RowAdded;
+    switch (outcome) {
+    case GradeOutcome::RowAdded:
+        return SheetGraded::RowAdded;
+    case GradeOutcome::ListFull:
+    case GradeOutcome::NoAnswerKey:
+        return SheetGraded::RefusesTheRest;
+    default:
+        return SheetGraded::NotAdded;
+    }
 }
 
 void CImageFolderGradingDlg::setStatus(int row, const std::string& status)

@@ -92,7 +92,7 @@ private:
     std::optional<FolderJob> job(int row) override;
     void showWorking(const cv::Mat& working) override;
     void recognitionStatus(int code) override;
-    bool gradeSheet(const FolderSheet& sheet) override;
+    SheetGraded gradeSheet(const FolderSheet& sheet) override;
     void setStatus(int row, const std::string& status) override;
     void countersChanged() override;
     // Both hosts log to the one status log.

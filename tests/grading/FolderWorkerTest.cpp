@@ -36,7 +36,7 @@ namespace {
 class RecordingHost : public FolderGradingHost {
 public:
     std::vector<FolderJob> jobs;
-    std::map<int, bool> rowAdded;       // rows not listed here add a row
+    std::map<int, SheetGraded> graded;  // rows not listed here add a row
     std::function<void(int)> onGrade;   // runs inside gradeSheet
     std::function<void(int)> onJob;     // runs inside job
     std::vector<int> asked;             // rows whose settings were read, in order
@@ -56,14 +56,14 @@ public:
     }
     void showWorking(const cv::Mat& working) override { shown.push_back(working); }
     void recognitionStatus(int code) override { events.push_back("code " + std::to_string(code)); }
-    bool gradeSheet(const FolderSheet& sheet) override
+    SheetGraded gradeSheet(const FolderSheet& sheet) override
     {
         events.push_back("grade " + std::to_string(sheet.row));
         sheets.push_back(sheet);
         if (onGrade)
             onGrade(sheet.row);
-        auto found = rowAdded.find(sheet.row);
-        return found == rowAdded.end() || found->second;
+        auto found = graded.find(sheet.row);
+        return found == graded.end() ? SheetGraded::RowAdded : found->second;
     }
     void setStatus(int row, const std::string& status) override
     {
@@ -156,7 +156,7 @@ TEST_F(WorkerFixture, EachPictureGetsItsStatusAndCountersInOrder)
     host.jobs = {jobFor("bright.png"), jobFor("dark.png"), jobFor("broken.png"), jobFor("bright.png"),
                  jobFor("missing.png"), jobFor("cut.png"), jobFor("sheet.gif")};
     host.jobs[1].algorithm = 0; // edge fitting alone reports why it found nothing
-    host.rowAdded[3] = false;   // the grading step dropped this sheet
+    host.graded[3] = SheetGraded::NotAdded; // the grading step dropped this sheet
     host.jobs.push_back(jobFor("bright.png"));
     host.jobs[7].regionText = "700,900,300,300"; // wholly outside the picture
     ASSERT_TRUE(worker.start({0, 1, 2, 3, 4, 5, 6, 7}));
@@ -199,6 +199,18 @@ TEST_F(WorkerFixture, AStopEndsTheRunAfterThePictureInHand)
     EXPECT_EQ(host.events.back(), "ended");
 }
 
+// A full list refuses every later sheet alike: the run ends at the first it refuses, not one message
+// per picture left.
+TEST_F(WorkerFixture, ASheetThatRefusesTheRestEndsTheRun)
+{
+    host.jobs = {jobFor("bright.png"), jobFor("bright.png"), jobFor("bright.png")};
+    host.graded[1] = SheetGraded::RefusesTheRest;
+    ASSERT_TRUE(worker.start({0, 1, 2}));
+    serveUntilEnded();
+    EXPECT_EQ(host.events, (std::vector<std::string>{"started", "grade 0", "status 0 成功", "counters", "grade 1",
+                                                     "status 1 失败", "counters", "ended"}));
+}
+
 TEST_F(WorkerFixture, AClosingWindowGetsNoSheetToGrade)
 {
     host.jobs = {jobFor("bright.png"), jobFor("bright.png")};
@@ -222,7 +234,7 @@ TEST_F(WorkerFixture, SeveralWorkersHandEverythingOverAsOneWorkerDoes)
         host.jobs.push_back(jobFor(paths[i * 7 % 4]));
         host.jobs.back().algorithm = i % 2 == 0 ? 0 : 3; // edge fitting alone reports its reason
     }
-    host.rowAdded[5] = false;
+    host.graded[5] = SheetGraded::NotAdded;
     std::vector<int> rows(host.jobs.size());
     std::iota(rows.begin(), rows.end(), 0);
     ASSERT_TRUE(worker.start(rows));
