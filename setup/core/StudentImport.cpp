@@ -33,7 +33,7 @@ constexpr std::array<FieldLimit, 3> kFieldLimits{
     {{"考号", kMaxExamNumberBytes}, {"姓名", kMaxNameBytes}, {"班级", kMaxClassBytes}}};
 // Far above any student list a teacher keeps; a larger file is read into memory whole only to be
 // refused, so it is refused by its size.
-constexpr std::uintmax_t kMaxCsvBytes = 16u << 20;
+constexpr std::size_t kMaxCsvBytes = 16u << 20;
 
 std::array<std::string*, 3> Fields(StudentEntry& student)
 {
@@ -230,18 +230,17 @@ RosterImport ImportFromSpreadsheet(const std::filesystem::path& path)
 
 RosterImport ImportFromCsv(const std::filesystem::path& path)
 {
-    RosterBuilder builder(path.filename().string());
-    std::error_code sizeError;
-    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
-    if (!sizeError && size > kMaxCsvBytes) {
-        builder.fail("文件超过" + std::to_string(kMaxCsvBytes >> 20) + "MB，不是学生信息表，请检查");
-        return std::move(builder).finish();
-    }
-    const auto bytes = ReadFileBytes(path);
+    // One byte beyond the limit tells a file over it, however fast the file grows.
+    const std::optional<std::string> bytes = ReadFileHead(path, kMaxCsvBytes + 1);
     if (!bytes) {
         RosterImport missing;
         missing.error = "没有找到 " + path.string() + "。";
         return missing;
+    }
+    RosterBuilder builder(path.filename().string());
+    if (bytes->size() > kMaxCsvBytes) {
+        builder.fail("文件超过" + std::to_string(kMaxCsvBytes >> 20) + "MB，不是学生信息表，请检查");
+        return std::move(builder).finish();
     }
     // Spreadsheets and online forms save CSV in the system code page, in UTF-8 with or without a byte-order
     // mark, or in UTF-16. The import ends within a line of what the roster can hold, however many lines
