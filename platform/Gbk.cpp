@@ -2,6 +2,7 @@
 #include "Gbk.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <iconv.h>
 #include <stdexcept>
@@ -152,12 +153,20 @@ std::optional<std::string> FirstCharacterNotInGbk(std::string_view utf8)
 
 std::string OutsideTextToUtf8(std::string_view bytes)
 {
-    if (bytes.starts_with(kUtf8Bom))
-        return Converter("UTF-8", "UTF-8").convert(bytes.substr(kUtf8Bom.size()), kReplacementCharacter, Utf8SkipLength);
-    if (bytes.starts_with(kUtf16LeBom))
-        return Converter("UTF-8", "UTF-16LE").convert(bytes.substr(kUtf16LeBom.size()), kReplacementCharacter, Utf16SkipLength);
-    if (bytes.starts_with(kUtf16BeBom))
-        return Converter("UTF-8", "UTF-16BE").convert(bytes.substr(kUtf16BeBom.size()), kReplacementCharacter, Utf16SkipLength);
+    // The encodings a byte-order mark names.
+    struct MarkedEncoding {
+        std::string_view mark;
+        const char* name;
+        SkipLength skip;
+    };
+    static constexpr std::array<MarkedEncoding, 3> kMarked{{{kUtf8Bom, "UTF-8", Utf8SkipLength},
+                                                            {kUtf16LeBom, "UTF-16LE", Utf16SkipLength},
+                                                            {kUtf16BeBom, "UTF-16BE", Utf16SkipLength}}};
+    for (const MarkedEncoding& marked : kMarked) {
+        if (bytes.starts_with(marked.mark))
+            return Converter("UTF-8", marked.name)
+                .convert(bytes.substr(marked.mark.size()), kReplacementCharacter, marked.skip);
+    }
     if (IsUtf8BeyondAscii(bytes))
         return std::string(bytes);
     return FromGbk(bytes);

@@ -2,6 +2,7 @@
 #include "RosterFile.h"
 
 #include "CNumbers.h"
+#include "Gbk.h"
 #include "Settings.h"
 #include "TextFile.h"
 
@@ -47,6 +48,14 @@ StudentEntry SplitRosterLine(std::string_view line)
 std::string RosterLine(const StudentEntry& student)
 {
     return student.strCode + kRosterSeparator + student.strName + kRosterSeparator + student.strClass;
+}
+
+std::optional<std::string> UnstorableInRoster(std::string_view field)
+{
+    const std::optional<std::string> lacking = FirstCharacterNotInGbk(field);
+    if (!lacking)
+        return std::nullopt;
+    return "含有学生信息表无法保存的字符“" + *lacking + "”，请检查";
 }
 
 bool InClass(const StudentEntry& student, int classFilter)

@@ -25,6 +25,10 @@ StudentEntry SplitRosterLine(std::string_view line);
 // The line of a student: exam number, name and class joined by ",".
 std::string RosterLine(const StudentEntry& student);
 
+// Why a field cannot be kept in the roster file, which is GBK: "含有学生信息表无法保存的字符“䶮”，请检查";
+// nothing when it can.
+std::optional<std::string> UnstorableInRoster(std::string_view field);
+
 // Whether a student belongs to the class filter: 0 takes everyone, otherwise the leading integer of
 // the class field must equal the filter (so "02" is class 2).
 bool InClass(const StudentEntry& student, int classFilter);

@@ -80,6 +80,11 @@ std::string QuotedStart(std::string_view field)
     return start.size() < field.size() ? start + "……" : start;
 }
 
+std::string LineText(int sourceLine)
+{
+    return "第" + std::to_string(sourceLine) + "行";
+}
+
 // Collects the lines of one import: the title, then the students, each cleaned and checked.
 class RosterBuilder {
 public:
@@ -108,8 +113,8 @@ public:
                      + std::string(reason));
                 return false;
             };
-            if (const auto lacking = FirstCharacterNotInGbk(*fields[i]))
-                return refuse("含有学生信息表无法保存的字符“" + *lacking + "”，请检查");
+            if (const auto unstorable = UnstorableInRoster(*fields[i]))
+                return refuse(*unstorable);
             if (GbkByteLength(*fields[i]) > kFieldLimits[i].maxGbkBytes)
                 return refuse("超过" + std::to_string(kFieldLimits[i].maxGbkBytes) + "个字节，请检查");
         }
@@ -131,8 +136,6 @@ public:
     }
 
 private:
-    static std::string LineText(int sourceLine) { return "第" + std::to_string(sourceLine) + "行"; }
-
     // False (and the import failed) when the roster table is full or the line holds a NUL. The grading
     // windows load every line after the first as a student, at most kMaxStudents of them, and the rest
     // would be silently unknown; a NUL is no character of a name or number but a sign of a damaged file or
@@ -254,7 +257,7 @@ RosterImport ImportFromCsv(const std::filesystem::path& path)
         const LeadingFields split = SplitLeadingFields(*line, kRosterSeparator);
         const int lineNumber = lines.lineNumber();
         if (split.count < 3) {
-            builder.fail("第" + std::to_string(lineNumber) + "行只有" + std::to_string(split.count)
+            builder.fail(LineText(lineNumber) + "只有" + std::to_string(split.count)
                          + "项，每行应为“考号,姓名,班级”，请检查");
             break;
         }

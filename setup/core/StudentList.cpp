@@ -1,7 +1,6 @@
 // The students the list window shows for a grade, with its rules for adding, deleting and saving.
 #include "StudentList.h"
 
-#include "Gbk.h"
 #include "QMKApp.h"
 #include "RosterFile.h"
 
@@ -29,8 +28,8 @@ std::optional<std::string> StudentList::CheckNewStudent(const StudentEntry& stud
         return "请输入学生姓名";
     if (student.strName.find(kRosterSeparator) != std::string::npos)
         return "学生姓名中不能含有英文逗号“,”，请检查";
-    if (const auto lacking = FirstCharacterNotInGbk(student.strName))
-        return "学生姓名中含有学生信息表无法保存的字符“" + *lacking + "”，请检查";
+    if (const auto unstorable = UnstorableInRoster(student.strName))
+        return "学生姓名中" + *unstorable;
     return std::nullopt;
 }
 
