@@ -1,6 +1,7 @@
 // Numbers in files and list cells, read and printed the "C" way whatever the user's language.
 #include "CNumbers.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
@@ -30,6 +31,11 @@ std::int64_t LeadingInteger64(std::string_view text)
     if (error == std::errc::result_out_of_range)
         return start < text.size() && text[start] == '-' ? INT64_MIN : INT64_MAX;
     return error == std::errc() ? value : 0;
+}
+
+bool AllDigits(std::string_view text)
+{
+    return std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 int LeadingInteger(std::string_view text)

@@ -7,6 +7,8 @@
 
 namespace qmk {
 
+// Every character is an ASCII digit (so also for an empty text).
+bool AllDigits(std::string_view text);
 // atoi: leading blanks, an optional sign, then digits; 0 when there are none. Clamped to int.
 int LeadingInteger(std::string_view text);
 // The same into 64 bits, for exam numbers longer than nine digits.

@@ -1,6 +1,7 @@
 // Video capture devices for camera grading: V4L2 cameras, or stand-ins named by QMK_CAPTURE.
 #include "CaptureDevice.h"
 
+#include "CNumbers.h"
 #include "CheckedPicture.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ std::optional<int> NodeNumber(const std::string& entry)
     if (entry.size() <= kNodePrefix.size() || entry.compare(0, kNodePrefix.size(), kNodePrefix) != 0)
         return std::nullopt;
     const std::string digits = entry.substr(kNodePrefix.size());
-    if (!std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return c >= '0' && c <= '9'; }))
+    if (!AllDigits(digits))
         return std::nullopt;
     return std::atoi(digits.c_str());
 }

@@ -1,6 +1,8 @@
 // Message boundaries from the length fields, one rule per code and reader.
 #include "CollabFramer.h"
 
+#include "CNumbers.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -63,7 +65,7 @@ Cut ResultReplyCut(std::string_view bytes)
     if (bytes.size() < kResultReplyHeader)
         return {};
     const std::string_view digits = bytes.substr(kCodeLength, kResultReplyHeader - kCodeLength);
-    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (!AllDigits(digits))
         return {Cut::Malformed};
     std::size_t length = 0;
     for (char c : digits)

@@ -1,6 +1,7 @@
 // Which columns of a result list's title are its questions: the "第<n>题" titles the grading windows give them.
 #include "QuestionColumns.h"
 
+#include "CNumbers.h"
 #include "Gbk.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ bool IsQuestionTitleIn(std::string_view title, std::string_view ordinal, std::st
     std::string_view number = title.substr(ordinal.size(), title.size() - ordinal.size() - question.size());
     if (number.starts_with('-'))
         number.remove_prefix(1);
-    return !number.empty() && std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; });
+    return !number.empty() && AllDigits(number);
 }
 
 } // namespace

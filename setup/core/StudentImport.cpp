@@ -14,7 +14,6 @@
 #include "TextFile.h"
 #include "TextLineReader.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -181,8 +180,7 @@ bool IsRosterTitle(std::string_view examNumber, std::string_view className)
     const std::size_t end = examNumber.find_last_not_of(" \t");
     const std::string_view number =
         begin == std::string_view::npos ? std::string_view() : examNumber.substr(begin, end - begin + 1);
-    const bool allDigits =
-        !number.empty() && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool allDigits = !number.empty() && AllDigits(number);
     // "考号" is covered by the digit rule; "班级" also marks a title whose first column holds digits.
     return className == "班级" || !allDigits;
 }

@@ -1,6 +1,7 @@
 // The students the list window shows for a grade, with its rules for adding, deleting and saving.
 #include "StudentList.h"
 
+#include "CNumbers.h"
 #include "QMKApp.h"
 #include "RosterFile.h"
 
@@ -22,7 +23,7 @@ bool StudentList::load(std::string_view grade, int classFilter)
 
 std::optional<std::string> StudentList::CheckNewStudent(const StudentEntry& student)
 {
-    if (!std::all_of(student.strCode.begin(), student.strCode.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (!AllDigits(student.strCode))
         return "学生考号只能为数字串，请检查";
     if (student.strName.empty())
         return "请输入学生姓名";
