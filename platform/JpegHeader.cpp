@@ -29,6 +29,17 @@ struct Component {
     std::uint32_t vertical = 1;
 };
 
+// The largest sampling of the components along each side: the picture's sampling unit.
+Component LargestSampling(const std::vector<Component>& components)
+{
+    Component largest;
+    for (const Component& c : components) {
+        largest.horizontal = std::max(largest.horizontal, c.horizontal);
+        largest.vertical = std::max(largest.vertical, c.vertical);
+    }
+    return largest;
+}
+
 // The next marker the way the decoder finds one: bytes before a marker are skipped, fill bytes 0xFF
 // swallowed, and 0xFF 0x00 (a stuffed data byte) is no marker. EOF when none comes before `limit`.
 int NextMarker(PictureByteStream& source, std::uint64_t limit)
@@ -73,15 +84,12 @@ std::int64_t Blocks(std::int64_t side, std::uint32_t sampling, std::uint32_t lar
 std::int64_t CoefficientBytes(std::int64_t width, std::int64_t height, const std::vector<Component>& components)
 {
     constexpr std::uint64_t kBlockBytes = 64 * 2;
-    std::uint32_t most[2] = {1, 1};
-    for (const Component& c : components) {
-        most[0] = std::max(most[0], c.horizontal);
-        most[1] = std::max(most[1], c.vertical);
-    }
+    const Component largest = LargestSampling(components);
     std::int64_t bytes = 0;
     for (const Component& c : components) {
-        const std::int64_t rows = Blocks(height, c.vertical, most[1]);
-        bytes += Product({std::uint64_t(Blocks(width, c.horizontal, most[0])), std::uint64_t(rows), kBlockBytes})
+        const std::int64_t rows = Blocks(height, c.vertical, largest.vertical);
+        const std::int64_t columns = Blocks(width, c.horizontal, largest.horizontal);
+        bytes += Product({std::uint64_t(columns), std::uint64_t(rows), kBlockBytes})
                  + rows * std::int64_t(sizeof(void*));
     }
     return bytes;
@@ -95,14 +103,12 @@ std::int64_t RowBytes(std::int64_t width, const std::vector<Component>& componen
     constexpr std::int64_t kSampleRows = 10;
     constexpr std::int64_t kUpsampledRows = 2;
     constexpr std::int64_t kLibraryRowBytes = 4;
-    std::uint32_t widest = 1;
     std::int64_t sampled = 0;
-    for (const Component& c : components) {
-        widest = std::max(widest, c.horizontal);
+    for (const Component& c : components)
         sampled += std::int64_t(c.horizontal) * c.vertical;
-    }
     const auto count = static_cast<std::int64_t>(components.size());
-    return width * kSampleRows * sampled / widest + width * (kUpsampledRows * count + kLibraryRowBytes);
+    return width * kSampleRows * sampled / LargestSampling(components).horizontal
+           + width * (kUpsampledRows * count + kLibraryRowBytes);
 }
 
 // A frame header: the sides and each component's sampling.
