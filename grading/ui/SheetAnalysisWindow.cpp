@@ -6,6 +6,7 @@
 #include "MarkScoring.h"
 #include "QMKApp.h"
 #include "ResultTable.h"
+#include "SavedCorrections.h"
 #include "SheetPicture.h"
 
 namespace {
@@ -68,7 +69,10 @@ void SheetAnalysisWindow::showStored(qmk::ImageWindow& window, const cv::Mat& pi
     m_marks = marks ? std::move(*marks) : qmk::CorrectionMarks{};
     m_rowId = marks ? std::optional<int>(rowId) : std::nullopt;
     m_canvas = picture.clone();
-    window.Show(picture);
+    // The sheet starts from its row as it stands: corrections made since grading are in the row only.
+    if (const std::optional<int> row = m_results.rowWithId(rowId); row && marks)
+        qmk::ApplySavedCorrections(m_marks, m_canvas, kClearedOutline, m_app, m_results.answerCells(*row));
+    window.Show(m_canvas);
     listenToClicks(window);
 }
 

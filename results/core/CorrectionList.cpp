@@ -49,6 +49,14 @@ std::string CorrectionList::cell(int row, int column) const
     return FromGbk(m_rows[row][column]);
 }
 
+std::vector<std::string> CorrectionList::answerCells(int row) const
+{
+    std::vector<std::string> cells;
+    for (int question = 0; question < m_questionColumns; ++question)
+        cells.push_back(cell(row, kFirstQuestion + question));
+    return cells;
+}
+
 void CorrectionList::placeScore(int row, const RowScore& score)
 {
     if (row < 0 || row >= rowCount())

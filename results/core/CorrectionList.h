@@ -27,6 +27,8 @@ public:
     std::string title(int column) const;
     // The cell's text, or an empty text outside the list.
     std::string cell(int row, int column) const;
+    // The row's answer cells, question q at q - 1.
+    std::vector<std::string> answerCells(int row) const;
 
     // The total and the answer cells of a row scored again, each cell in its question's column; columns
     // 0 to 2 and a teacher's columns stay as they are.

@@ -3,6 +3,7 @@
 
 #include "FileFailure.h"
 #include "MarkCorrection.h"
+#include "SavedCorrections.h"
 #include "SheetPicture.h"
 
 namespace qmk {
@@ -13,7 +14,8 @@ const cv::Scalar kClearedOutline(204, 204, 204);
 
 } // namespace
 
-CorrectionSheet::Load CorrectionSheet::Open(std::string_view grade, std::string_view examNumber, const cv::Mat& picture)
+CorrectionSheet::Load CorrectionSheet::Open(std::string_view grade, std::string_view examNumber, const cv::Mat& picture,
+                                            const CQMKApp& key, std::span<const std::string> answerCells)
 {
     const auto markPath = MarkFilePath(grade, examNumber);
     if (picture.empty() || !markPath)
@@ -26,6 +28,7 @@ CorrectionSheet::Load CorrectionSheet::Open(std::string_view grade, std::string_
     sheet.m_examNumber = examNumber;
     sheet.m_work = picture.clone();  // the outlines go on the sheet's own copy
     sheet.m_marks = std::move(*marks);
+    ApplySavedCorrections(sheet.m_marks, sheet.m_work, kClearedOutline, key, answerCells);
     return {std::move(sheet), false, std::nullopt};
 }
 

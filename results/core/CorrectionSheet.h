@@ -5,6 +5,7 @@
 #include "MarkScoring.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,10 @@ class CorrectionSheet {
 public:
     struct Load;
     // The sheet on `picture`, data/<grade>/bmps/<exam number>.bmp as decoded in colour (empty when it
-    // is missing or not a picture), with its mark file as graded.
-    static Load Open(std::string_view grade, std::string_view examNumber, const cv::Mat& picture);
+    // is missing or not a picture), with its mark file as graded and the corrections its row's answer
+    // cells (key slot q at q - 1) were saved with since, so that the sheet starts from what was saved.
+    static Load Open(std::string_view grade, std::string_view examNumber, const cv::Mat& picture,
+                     const CQMKApp& key, std::span<const std::string> answerCells);
 
     const std::string& examNumber() const { return m_examNumber; }
     // The picture with every outline drawn so far.

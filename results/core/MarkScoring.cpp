@@ -7,12 +7,6 @@
 
 namespace qmk {
 
-namespace {
-
-constexpr int kOptionsPerQuestion = 8;
-
-} // namespace
-
 std::string ChoiceLetter(int option)
 {
     if (option < 1 || option > kOptionsPerQuestion)

@@ -11,6 +11,9 @@ class CQMKApp;
 
 namespace qmk {
 
+// A question has at most this many options, A to H.
+inline constexpr int kOptionsPerQuestion = 8;
+
 // "A".."H" for options 1..8, "X" for anything else.
 std::string ChoiceLetter(int option);
 

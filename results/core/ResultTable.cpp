@@ -53,6 +53,22 @@ std::string ResultTable::cell(int row, int column) const
     return contains(row, column) ? m_rows[row].cells[column] : std::string();
 }
 
+std::vector<std::string> ResultTable::answerCells(int row) const
+{
+    std::vector<std::string> cells;
+    for (int column = kFirstQuestion; column < columnCount(); ++column)
+        cells.push_back(cell(row, column));
+    return cells;
+}
+
+std::vector<std::string> ResultTable::examNumbers() const
+{
+    std::vector<std::string> numbers;
+    for (int row = 0; row < rowCount(); ++row)
+        numbers.push_back(cell(row, kExamNumber));
+    return numbers;
+}
+
 void ResultTable::setCell(int row, int column, std::string text)
 {
     if (contains(row, column))
@@ -99,6 +115,14 @@ void ResultTable::insertTopRows(std::vector<std::vector<std::string>> rows)
     }
     std::move(m_rows.begin(), m_rows.end(), std::back_inserter(placed));
     m_rows = std::move(placed);
+}
+
+void ResultTable::appendRows(std::vector<std::vector<std::string>> rows)
+{
+    for (std::vector<std::string>& cells : rows) {
+        cells.resize(m_titles.size());
+        m_rows.push_back(Row{m_nextRowId++, std::move(cells)});
+    }
 }
 
 void ResultTable::removeRow(int row)

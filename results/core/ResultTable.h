@@ -35,6 +35,10 @@ public:
     // The title of key slot `slot`'s column, or QuestionTitle(itemNo) when the table lacks it.
     std::string slotTitle(int slot, int itemNo) const;
     std::string cell(int row, int column) const;
+    // The row's cells in the question columns, key slot q at q - 1.
+    std::vector<std::string> answerCells(int row) const;
+    // The exam numbers of every row, top down.
+    std::vector<std::string> examNumbers() const;
     void setCell(int row, int column, std::string text);
     // The total in the score column and the answer cells in the question columns.
     void placeScore(int row, const qmk::RowScore& score);
@@ -50,6 +54,8 @@ public:
     // The rows on top, cut or padded to the columns, the last of them topmost: the same as inserting
     // each at the top in turn, in one pass.
     void insertTopRows(std::vector<std::vector<std::string>> rows);
+    // The rows below those listed, cut or padded to the columns, in the order given.
+    void appendRows(std::vector<std::vector<std::string>> rows);
     void removeRow(int row);
     // Column 0 of row i becomes rowCount - i, so the rows read n, n-1, ..., 1 from the top.
     void renumber();

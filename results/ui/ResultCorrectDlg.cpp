@@ -346,7 +346,8 @@ qmk::SheetLeft CResultCorrectDlg::showSheet(int row)
 // ends the run.
 std::optional<qmk::SheetLeft> CResultCorrectDlg::showPicture(ImageWindow& window, const cv::Mat& picture)
 {
-    qmk::CorrectionSheet::Load load = qmk::CorrectionSheet::Open(theApp().m_strGrade, m_strExamNo, picture);
+    qmk::CorrectionSheet::Load load = qmk::CorrectionSheet::Open(theApp().m_strGrade, m_strExamNo, picture, theApp(),
+                                                                 m_list.answerCells(m_nCurrentRow - 1));
     if (!load.sheet) {
         ImageWindow::Destroy(kViewerWindow);
         if (load.pictureMissing)

@@ -164,10 +164,11 @@ TEST(CorrectionFiles, TheKeyIsLoadedWholeOrNotAtAll)
 
 namespace {
 
-// The sheet of 1001 on its picture as the correction window decodes it.
-CorrectionSheet::Load OpenSheet()
+// The sheet of 1001 on its picture as the correction window decodes it, its row saved with `answerCells`.
+CorrectionSheet::Load OpenSheet(const CQMKApp& key, const std::vector<std::string>& answerCells = {})
 {
-    return CorrectionSheet::Open(kGrade, "1001", LoadCheckedPicture("data/初一/bmps/1001.bmp", cv::IMREAD_COLOR).image);
+    return CorrectionSheet::Open(kGrade, "1001", LoadCheckedPicture("data/初一/bmps/1001.bmp", cv::IMREAD_COLOR).image,
+                                 key, answerCells);
 }
 
 } // namespace
@@ -175,24 +176,21 @@ CorrectionSheet::Load OpenSheet()
 TEST(CorrectionSheet, OpensPictureAndMarksAndAClickRescoresTheSheet)
 {
     ScopedWorkDir dir;
+    CQMKApp key;
+    key.m_nQuestionCount = 1;
+    golden::SetSlot(key, 1, 1, "A", "单选", 2.0f, "", 0.0f);
     std::filesystem::create_directories("data/初一/bmps");
-    EXPECT_TRUE(OpenSheet().pictureMissing);
+    EXPECT_TRUE(OpenSheet(key).pictureMissing);
     dir.write("data/初一/bmps/1001.bmp", "not a picture");
-    EXPECT_TRUE(OpenSheet().pictureMissing);
+    EXPECT_TRUE(OpenSheet(key).pictureMissing);
     ASSERT_TRUE(cv::imwrite("data/初一/bmps/1001.bmp", cv::Mat(40, 60, CV_8UC3, cv::Scalar::all(255))));
-    const CorrectionSheet::Load noMarks = OpenSheet();
+    const CorrectionSheet::Load noMarks = OpenSheet(key);
     ASSERT_TRUE(noMarks.markFileFailure);
     EXPECT_EQ(noMarks.markFileFailure, "没有找到 data/初一/bmps/1001.qmk。");
 
     dir.write("data/初一/bmps/1001.qmk", "11,1,10,10,20,20,1\r\r\n12,2,30,10,40,20,0\r\r\n");
-    CorrectionSheet::Load load = OpenSheet();
+    CorrectionSheet::Load load = OpenSheet(key);
     ASSERT_TRUE(load.sheet);
-    CQMKApp key;
-    key.m_nQuestionCount = 1;
-    key.m_nItemNo[1] = 1;
-    key.m_strAnswer[1] = "A";
-    key.m_strQuestionType[1] = "单选";
-    key.m_fScore[1] = 2.0f;
     CorrectionSheet& sheet = *load.sheet;
     EXPECT_FALSE(sheet.click(30, 15, key));  // on a border
     EXPECT_FALSE(sheet.click(25, 15, key));  // between cells
@@ -210,6 +208,54 @@ TEST(CorrectionSheet, OpensPictureAndMarksAndAClickRescoresTheSheet)
     ASSERT_TRUE(sheet.savePicture());
     EXPECT_EQ(cv::imread("data/初一/bmps/1001.bmp").at<cv::Vec3b>(10, 35), cv::Vec3b(0, 0, 255));
     EXPECT_EQ(ReadMarkFile("data/初一/bmps/1001.qmk")->at(0).bFilled, true);  // the mark file is never written
+}
+
+// Corrections go into the row and result.csv, never into the mark file: a sheet opened again starts from
+// its row as saved, every cell turned and outlined as the clicks that turned it did. A question whose
+// cell is empty or names an option the sheet lacks keeps the marks as read.
+TEST(CorrectionSheet, OpensWithTheCorrectionsItsRowWasSavedWith)
+{
+    ScopedWorkDir dir;
+    CQMKApp key;
+    key.m_nQuestionCount = 2;
+    golden::SetSlot(key, 1, 1, "A", "单选", 2.0f, "", 0.0f);
+    golden::SetSlot(key, 2, 2, "AC", "多选", 4.0f, "允许漏选", 2.0f);
+    std::filesystem::create_directories("data/初一/bmps");
+    ASSERT_TRUE(cv::imwrite("data/初一/bmps/1001.bmp", cv::Mat(60, 100, CV_8UC3, cv::Scalar::all(255))));
+    // As read: 1A filled, 1B not; 2A not, 2C filled.
+    dir.write("data/初一/bmps/1001.qmk", "11,1,10,10,20,20,1\r\r\n12,2,30,10,40,20,0\r\r\n"
+                                        "21,1,10,30,20,40,0\r\r\n23,3,50,30,60,40,1\r\r\n");
+    using Filled = std::vector<bool>;
+    const cv::Vec3b white(255, 255, 255), red(0, 0, 255), grey(204, 204, 204);
+    const struct {
+        std::vector<std::string> savedCells;
+        Filled filled;                   // 1A, 1B, 2A, 2C
+        std::vector<cv::Vec3b> topEdge;  // of each cell on the picture
+    } cases[] = {
+        {{"A", "(C)"}, {true, false, false, true}, {white, white, white, white}},
+        {{"【B】", "AC"}, {false, true, true, true}, {grey, red, red, white}},
+        {{"【漏选】", "(C)"}, {false, false, false, true}, {grey, white, white, white}},
+        {{"【AE】", ""}, {true, false, false, true}, {white, white, white, white}},  // no E on the sheet
+        {{}, {true, false, false, true}, {white, white, white, white}},              // a shorter row
+    };
+    for (const auto& c : cases) {
+        CorrectionSheet::Load load = OpenSheet(key, c.savedCells);
+        ASSERT_TRUE(load.sheet);
+        Filled filled;
+        std::vector<cv::Vec3b> edges;
+        for (const CorrectionMark& cell : load.sheet->marks()) {
+            filled.push_back(cell.bFilled);
+            edges.push_back(load.sheet->workPicture().at<cv::Vec3b>(cell.y1, (cell.x1 + cell.x2) / 2));
+        }
+        EXPECT_EQ(filled, c.filled) << testing::PrintToString(c.savedCells);
+        EXPECT_EQ(edges, c.topEdge) << testing::PrintToString(c.savedCells);
+    }
+    // A second correction changes only what it touches: 2C cleared on top of the saved 1B and 2A.
+    CorrectionSheet sheet = *OpenSheet(key, {"【B】", "AC"}).sheet;
+    const std::optional<RowScore> score = sheet.click(55, 35, key);
+    EXPECT_EQ(score->cells, (std::vector<std::string>{"【B】", "(A)"}));
+    EXPECT_EQ(score->total, "2.0");
+    EXPECT_TRUE(ReadMarkFile("data/初一/bmps/1001.qmk")->at(0).bFilled);  // still as read
 }
 
 TEST(CorrectionRun, RowsFollowTheModeTheSelectionAndHowEachSheetWasLeft)

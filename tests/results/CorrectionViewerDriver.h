@@ -5,6 +5,7 @@
 #include "WindowSystemInput.h"
 
 #include "ImageWindow.h"
+#include "MarkFile.h"
 #include "ResultCorrectDlg.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
 
 // Clicks 开始修改, through the window system, and returns when the run has ended. Each sheet the picture
 // window shows is handed once to `atSheet`, from inside the run, once the window is on the screen with
@@ -39,4 +41,22 @@ inline void RunViewer(CResultCorrectDlg& dlg, const std::function<void(qmk::Imag
     });
     poll.start(1);
     window_input::Click(*dlg.findChild<QPushButton*>(QStringLiteral("1125")));
+}
+
+// The cell of the sheet's mark file with the code (question * 10 + option).
+inline qmk::CorrectionMark MarkCell(std::string_view grade, const std::string& examNumber, int code)
+{
+    const qmk::CorrectionMarks marks = qmk::ReadMarkFile(*qmk::MarkFilePath(grade, examNumber)).value_or(qmk::CorrectionMarks{});
+    for (const qmk::CorrectionMark& cell : marks) {
+        if (cell.nCode == code)
+            return cell;
+    }
+    ADD_FAILURE() << "no cell " << code;
+    return {};
+}
+
+// A click through the window system in the middle of the cell.
+inline void ClickCell(qmk::ImageWindow& window, const qmk::CorrectionMark& cell)
+{
+    window_input::Click(window, AtPicturePixel(window, (cell.x1 + cell.x2) / 2, (cell.y1 + cell.y2) / 2));
 }
