@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -121,7 +122,7 @@ GradeOutcome SheetGradingStep::grade(const SheetReading& reading, const SheetGra
     m_strCode = reading.code;
     const bool ignoreCode = traits.honoursIgnoreCode && options.ignoreCode;
 
-    if (traits.dropsRepeatOfNewest && m_results.cell(0, ResultTable::kExamNumber) == m_strCode) {
+    if (traits.dropsRepeatOfNewest && repeatsLastSheet()) {
         if (traits.logsRepeatDrop)
             m_host.log("◆考号：" + m_strCode + "；与上一张答题卡相同，跳过\r\n");
         return GradeOutcome::SameAsNewest;
@@ -141,6 +142,7 @@ GradeOutcome SheetGradingStep::grade(const SheetReading& reading, const SheetGra
     if (!ignoreCode)
         findStudent(m_strCode, options.studentCount, name, className);
     const int row = m_results.insertTopRow();
+    m_gradedRowIds.push_back(m_results.rowId(row));
     m_results.setCell(row, ResultTable::kSequence, std::to_string(m_results.rowCount()));
     m_results.setCell(row, ResultTable::kExamNumber, m_strCode);
     m_results.setCell(row, ResultTable::kName, name);
@@ -172,6 +174,25 @@ GradeOutcome SheetGradingStep::grade(const SheetReading& reading, const SheetGra
     if (traits.afterRow != AfterRow::KeepGrading)
         m_host.stopGrading(traits.afterRow == AfterRow::StopGradingAndResetStartButton);
     return GradeOutcome::RowAdded;
+}
+
+// The sheet graded last in this window, wherever sorts have moved its row: a held or scanned sheet seen
+// again. A row listed from saved results or a backup is no sheet just seen, and its student may be graded
+// again (the duplicate question then asks).
+bool SheetGradingStep::repeatsLastSheet() const
+{
+    if (m_gradedRowIds.empty())
+        return false;
+    const std::optional<int> row = m_results.rowWithId(m_gradedRowIds.back());
+    return row && m_results.cell(*row, ResultTable::kExamNumber) == m_strCode;
+}
+
+int SheetGradingStep::RowsGradedHere() const
+{
+    std::set<int> listed;
+    for (int row = 0; row < m_results.rowCount(); ++row)
+        listed.insert(m_results.rowId(row));
+    return static_cast<int>(std::ranges::count_if(m_gradedRowIds, [&](int id) { return listed.contains(id); }));
 }
 
 // Every answer that changes the list or the number starts both checks again from the first row, so

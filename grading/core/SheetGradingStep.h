@@ -63,6 +63,9 @@ public:
 
     // The exam number of the last sheet, as corrected; the subjective-area save reads it.
     const std::string& code() const { return m_strCode; }
+    // The rows this step added that the list still holds: the sheets graded in this window, as against
+    // rows listed from the grade's saved results or a backup.
+    int RowsGradedHere() const;
 
 private:
     enum class Checks { Passed, Ignored };
@@ -72,6 +75,7 @@ private:
     // The camera's captures stop and the window shows why no sheet is graded.
     GradeOutcome stopCapturing(const SheetGradingOptions& options, const std::string& message, GradeOutcome outcome);
     GradeOutcome grade(const SheetReading& reading, const SheetGradingOptions& options);
+    bool repeatsLastSheet() const;
 
     Checks checkExamNumber(const SheetGradingOptions& options, const VariantTraits& traits,
                            const cv::Mat& markedPicture, std::vector<int>& overwrittenRows);
@@ -88,5 +92,6 @@ private:
     SheetGradingHost& m_host;
     SheetFileWriter* m_writer = nullptr;
     std::string m_strCode;
+    std::vector<int> m_gradedRowIds;  // the rows this step added, by identity, the last one last
     bool m_bInGradeSheet = false;
 };

@@ -132,7 +132,7 @@ CCameraGradingDlg::CCameraGradingDlg(QWidget* parent, CameraTimings timings)
       m_engine(
           *this, *m_device, [this](const std::function<void()>& call) { m_port.send(call); },
           [this](std::function<void()> call) { m_port.post(std::move(call)); }, timings),
-      m_analysisWindow(kSheetWindow, *this, theApp(), m_results, [this](int row) { refreshResultRow(row); })
+      m_analysisWindow(kSheetWindow, *this, theApp(), m_results, [this](int row) { rowCorrected(row); })
 {
     setObjectName(QStringLiteral("IDD147"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -359,6 +359,8 @@ void CCameraGradingDlg::openExam()
     if (opening == ExamOpening::WithoutSubject)
         m_lblExam->setText(QStringLiteral("您尚未录入阅卷信息!"));
     setResultColumns(opening == ExamOpening::Ready);
+    if (opening == ExamOpening::Ready)
+        listSavedResults();
     if (opening != ExamOpening::Locked)
         armGrading(settings);
 }
@@ -714,8 +716,7 @@ void CCameraGradingDlg::OnDeleteSelected()
         int first = selected.front().row();
         for (const QModelIndex& index : selected)
             first = std::min(first, index.row());
-        m_results.removeRow(first);
-        refreshResults();
+        deleteRow(first);
         log("删除成功\r\n");
     }
     m_lblCount->setNum(m_results.rowCount());

@@ -10,7 +10,9 @@
 #include "MessageBox.h"
 #include "QMKApp.h"
 #include "ReportFile.h"
+#include "ResultFileLimits.h"
 #include "RosterFile.h"
+#include "SavedExamResults.h"
 #include "SaveReport.h"
 #include "ScoreReportCsv.h"
 #include "ScoreReportSheet.h"
@@ -126,6 +128,55 @@ void CGradingDlgBase::setResultColumns(bool examEntered)
     showResultColumns();
 }
 
+void CGradingDlgBase::listSavedResults()
+{
+    const qmk::SavedExamResults saved = qmk::ReadSavedExamResults(theApp());
+    if (saved.asksBeforeReplacing())
+        log(saved.openingNote());
+    if (saved.kind != qmk::SavedExamResults::Kind::ThisExam)
+        return;
+    m_results.appendRows(saved.rows);
+    m_results.renumber();
+    refreshResults();
+    showCount(m_results.rowCount());
+    m_bSaved = true;
+    log("◆已列出此前保存的本次考试阅卷记录" + std::to_string(saved.rows.size()) + "条\r\n");
+}
+
+bool CGradingDlgBase::keepSavedRows(const qmk::SavedExamResults& saved)
+{
+    std::vector<std::string> standIns = m_results.examNumbers();
+    standIns.insert(standIns.end(), m_deletedNumbers.begin(), m_deletedNumbers.end());
+    std::vector<std::vector<std::string>> rows = qmk::SavedRowsNotListed(saved, standIns);
+    if (rows.empty())
+        return true;
+    const std::size_t total = rows.size() + static_cast<std::size_t>(m_results.rowCount());
+    if (total > static_cast<std::size_t>(qmk::kMaxResultRows)) {
+        qmk::MessageBox(this, Q("本次阅卷结果与此前保存的结果共" + std::to_string(total) + "条，超过"
+                                + std::to_string(qmk::kMaxResultRows) + "条，未保存"));
+        return false;
+    }
+    m_results.appendRows(std::move(rows));
+    m_results.renumber();
+    refreshResults();
+    showCount(m_results.rowCount());
+    return true;
+}
+
+void CGradingDlgBase::deleteRow(int row)
+{
+    m_deletedNumbers.push_back(m_results.cell(row, ResultTable::kExamNumber));
+    m_results.removeRow(row);
+    m_bSaved = false;
+    refreshResults();
+}
+
+void CGradingDlgBase::rowCorrected(int row)
+{
+    m_bSaved = false;
+    refreshResultRow(row);
+}
+
 void CGradingDlgBase::showResultColumns()
 {
     std::vector<std::pair<QString, int>> columns;
@@ -153,14 +204,22 @@ void CGradingDlgBase::refreshResults()
         refreshResultRow(r);
 }
 
-void CGradingDlgBase::saveResults(bool announce)
+bool CGradingDlgBase::saveResults(bool announce)
 {
+    const qmk::SavedExamResults saved = qmk::ReadSavedExamResults(theApp());
+    if (saved.asksBeforeReplacing() && !qmk::ConfirmOkCancel(this, Q(saved.replaceQuestion())))
+        return false;
+    if (!keepSavedRows(saved))
+        return false;
     const SaveOutcome outcome = SaveGradingResults(m_results, theApp(), CalendarDate::Today());
     m_bSaved = m_bSaved || outcome.saved;
+    if (outcome.saved)
+        m_deletedNumbers.clear();
     if (outcome.saved && announce)
-        qmk::MessageBox(this, QStringLiteral("成绩已保存至：") + Q(outcome.datedScoreFile.generic_string()));
+        qmk::MessageBox(this, Q(outcome.announcement(m_step.RowsGradedHere())));
     else if (outcome.failure)
         qmk::MessageBox(this, Q(outcome.failure->Text()));
+    return outcome.saved;
 }
 
 bool CGradingDlgBase::offerToSaveOnClose()
@@ -170,7 +229,7 @@ bool CGradingDlgBase::offerToSaveOnClose()
     const qmk::MsgResult answer = qmk::AskOkCancelOrStepBack(
         this, QStringLiteral("是否保存阅卷结果以便高级成绩分析？保存请点击“确定”。不保存请点击“取消”。"));
     if (answer == qmk::MsgResult::Ok)
-        saveResults(false);
+        return saveResults(false);
     return answer != qmk::MsgResult::Dismissed;
 }
 

@@ -11,6 +11,10 @@
 
 #include <QDialog>
 
+namespace qmk {
+struct SavedExamResults;
+}
+
 #include <string>
 
 class QLabel;
@@ -73,20 +77,35 @@ protected:
     void loadRoster();
     // The fixed columns, and one per key question when the exam has a subject.
     void setResultColumns(bool examEntered);
+    // The grade's saved rows of this exam, listed under the columns as earlier batches left them, so
+    // that the save keeps them and a student graded again is asked about; of another exam, a log line.
+    void listSavedResults();
+    // A row the teacher corrected in a picture window: shown again and counted as not saved.
+    void rowCorrected(int row);
+    // The teacher deletes the row: its student's saved row goes with it at the next save.
+    void deleteRow(int row);
     // The list's headers from the result table's current titles.
     void showResultColumns();
     void refreshResults();
     void refreshResultRow(int row);
     void clearLog();
-    // Writes the result files from the rows as listed. `announce` tells where the dated score file
-    // went (the save button); otherwise only a file that could not be written is told.
-    void saveResults(bool announce);
+    // Writes the result files from the rows as listed, and the grade's saved rows of this exam that the
+    // list does not hold below them. Saved rows of another exam are replaced only when the teacher says
+    // so. `announce` tells where the dated score file went and what result.csv holds (the save button);
+    // otherwise only a file that could not be written is told. True once the files are written.
+    bool saveResults(bool announce);
     // Part of every close, once the window's threads have ended: rows graded since the last save are
     // saved when the teacher answers OK and left when Cancel; false when the teacher steps back from
-    // the question (Esc, its close box): the window then stays open with every row.
+    // the question (Esc, its close box) or the rows could not be saved: the window then stays open with
+    // every row.
     bool offerToSaveOnClose();
 
+    // Rows of the saved results that the list does not hold go below it; false, told, when a list that
+    // long could not be read back.
+    bool keepSavedRows(const qmk::SavedExamResults& saved);
+
     ResultTable m_results;
+    std::vector<std::string> m_deletedNumbers;  // of rows deleted since the last save
     SheetGradingStep m_step;
     qmk::Speech m_voice;
     std::string m_logText;
@@ -97,5 +116,5 @@ protected:
     QLabel* m_lblExam = nullptr;
     QPushButton* m_btnStart = nullptr;
     bool m_bLocked = false; // no grade entered: grading cannot start
-    bool m_bSaved = false;  // the rows as listed were saved and no sheet was graded since
+    bool m_bSaved = false;  // the rows as listed were saved and no sheet was graded or corrected since
 };

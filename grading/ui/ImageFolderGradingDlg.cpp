@@ -54,7 +54,7 @@ CImageFolderGradingDlg::CImageFolderGradingDlg(QWidget* parent)
       m_previews([this](std::function<void()> call) { m_port.post(std::move(call)); }),
       m_regionWindow(*this, [this](const std::string& region) { return takeRegion(region); },
                      [this](const std::string& text) { log(text); }),
-      m_analysisWindow(kAnalysisWindow, *this, theApp(), m_results, [this](int row) { refreshResultRow(row); })
+      m_analysisWindow(kAnalysisWindow, *this, theApp(), m_results, [this](int row) { rowCorrected(row); })
 {
     setObjectName(QStringLiteral("IDD188"));
     setWindowTitle(QString::fromUtf8(qmk::kImageFolderGradingCaption.data(),
@@ -232,6 +232,8 @@ void CImageFolderGradingDlg::openExam()
     if (opening == ExamOpening::WithoutSubject)
         m_btnStart->setText(QStringLiteral("您尚未录入阅卷信息!"));
     setResultColumns(opening == ExamOpening::Ready);
+    if (opening == ExamOpening::Ready)
+        listSavedResults();
 }
 
 void CImageFolderGradingDlg::OnBrowseFolder()

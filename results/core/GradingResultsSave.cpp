@@ -6,6 +6,7 @@
 #include "GradeFolder.h"
 #include "QMKApp.h"
 #include "ResultFile.h"
+#include "ResultTable.h"
 #include "StagedFiles.h"
 #include "TextFile.h"
 
@@ -35,5 +36,13 @@ SaveOutcome SaveGradingResults(const ResultTable& table, const CQMKApp& key, con
         && files.stage(AnswerKeyFilePath(*folder), qmk::JoinGbkLines(AnswerKeyFileLines(key, date)));
     outcome.saved = staged && files.commit();
     outcome.failure = files.failure();
+    outcome.rowsWritten = table.rowCount();
     return outcome;
+}
+
+std::string SaveOutcome::announcement(int rowsGradedHere) const
+{
+    return "成绩已保存至：" + datedScoreFile.generic_string() + "\n共保存" + std::to_string(rowsWritten)
+        + "条阅卷记录：本次阅卷" + std::to_string(rowsGradedHere) + "条，保留此前的"
+        + std::to_string(rowsWritten - rowsGradedHere) + "条。";
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 class CQMKApp;
 class ResultTable;
@@ -14,6 +15,11 @@ struct SaveOutcome {
     bool saved = false;                       // all three files hold this save
     std::filesystem::path datedScoreFile;     // relative path, for "成绩已保存至："
     std::optional<FileFailure> failure;       // the file that stopped the save
+    int rowsWritten = 0;                      // the rows result.csv holds now
+
+    // "成绩已保存至：<dated score file>" and what result.csv holds: the rows graded in the window, and
+    // the rest, kept from earlier batches, sittings and corrections.
+    std::string announcement(int rowsGradedHere) const;
 };
 
 // Writes data/<grade>/ the dated score file, result.csv and LastExamKeys.csv from one snapshot of the

@@ -653,7 +653,9 @@ TEST_F(FolderFixture, EveryCloseAsksToSaveRowsGradedSinceTheLastSave)
         EXPECT_FALSE(dlg.isVisible()) << c.how;
     }
 
-    // Saved rows are not asked about again; a sheet graded after the save is.
+    // Saved rows are not asked about again; a sheet graded after the save is. The grade starts without
+    // saved results, which a new window would list.
+    std::filesystem::remove(resultFile);
     CImageFolderGradingDlg dlg;
     dlg.show();
     dlg.m_strFolder = "pics";

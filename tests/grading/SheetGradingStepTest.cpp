@@ -271,7 +271,7 @@ TEST_F(GradingStepTest, TheMarkFileDescribesOnlyItsOwnSheet)
     EXPECT_EQ(results.cell(0, ResultTable::kScore), "2.0");
 }
 
-TEST_F(GradingStepTest, ANumberEqualToTheNewestRowsIsDroppedOrQuestionedByVariant)
+TEST_F(GradingStepTest, ASheetSeenAgainRightAfterItsGradingIsDroppedOrQuestionedByVariant)
 {
     struct Case {
         GradingVariant variant;
@@ -287,18 +287,41 @@ TEST_F(GradingStepTest, ANumberEqualToTheNewestRowsIsDroppedOrQuestionedByVarian
         {GradingVariant::CameraTimed, GradeOutcome::Ignored, "◆考号：1234；本卡忽略\r\n",
          {"beep", "kill 1", "duplicate 1234 at 0 numbered 1", "set 1"}},
     };
-    SeedRows({"1234"});
     for (const auto& c : cases) {
+        results.clearRows();
         RecordingHost caseHost(results);
-        caseHost.answers = {kIgnore};
         SheetGradingStep caseStep(app, results, caseHost);
         SheetGradingOptions options = Options(c.variant);
         options.thresholdOffset = 10;
+        ASSERT_EQ(caseStep.GradeSheet(Sheet("1234"), options), GradeOutcome::RowAdded);
+        caseHost.logText.clear();
+        caseHost.events.clear();
+        caseHost.answers = {kIgnore};
         EXPECT_EQ(caseStep.GradeSheet(Sheet("1234"), options), c.outcome) << static_cast<int>(c.variant);
         EXPECT_EQ(caseHost.logText, c.log) << static_cast<int>(c.variant);
         EXPECT_EQ(caseHost.only({"beep", "kill", "set", "duplicate", "unknown"}), c.events)
             << static_cast<int>(c.variant);
         EXPECT_EQ(results.rowCount(), 1);
+        EXPECT_EQ(caseStep.RowsGradedHere(), 1);
+    }
+}
+
+// Rows listed from the grade's saved results or a backup are no sheet just seen: a student of theirs
+// graded again is asked about, in every variant, and the newer grading replaces the row when told so.
+TEST_F(GradingStepTest, AStudentOfAListedRowGradedAgainIsAskedAboutNotDropped)
+{
+    for (const GradingVariant variant : {GradingVariant::ImageFolder, GradingVariant::CameraAutomatic}) {
+        results.clearRows();
+        SeedRows({"1234"});
+        RecordingHost caseHost(results);
+        caseHost.answers = {kOverwrite};
+        SheetGradingStep caseStep(app, results, caseHost);
+        SheetGradingOptions options = Options(variant);
+        options.thresholdOffset = 10;
+        EXPECT_EQ(caseStep.GradeSheet(Sheet("1234"), options), GradeOutcome::RowAdded);
+        EXPECT_EQ(caseHost.only({"duplicate"}), std::vector<std::string>{"duplicate 1234 at 0 numbered 1"});
+        EXPECT_EQ(results.rowCount(), 1);
+        EXPECT_EQ(caseStep.RowsGradedHere(), 1);
     }
 }
 
