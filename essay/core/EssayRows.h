@@ -31,6 +31,9 @@ struct EssayStudent {
     std::string essayTotal;
     std::vector<std::string> scores;
 
+    // An essay total or a score of a question has been given.
+    bool hasScores() const;
+
     bool operator==(const EssayStudent&) const = default;
 };
 

@@ -52,6 +52,33 @@ void SubjectiveScoringModel::AddQuestion(SubjectiveQuestion question)
     restartSheet();
 }
 
+std::vector<std::string> SubjectiveScoringModel::QuestionTitles() const
+{
+    std::vector<std::string> titles;
+    for (const SubjectiveQuestion& question : m_questions)
+        titles.push_back(QuestionTitle(question));
+    return titles;
+}
+
+int SubjectiveScoringModel::TakeSavedScores(const SavedEssayResults& saved)
+{
+    if (m_questions.empty() || saved.questionTitles != QuestionTitles())
+        return 0;
+    std::map<std::string, const EssayStudent*> savedByNumber;
+    for (const EssayStudent& student : saved.students)
+        savedByNumber.emplace(student.examNumber, &student);
+    int taken = 0;
+    for (EssayStudent& student : m_students) {
+        const auto found = savedByNumber.find(student.examNumber);
+        if (student.examNumber.empty() || found == savedByNumber.end() || student.hasScores())
+            continue;
+        student.essayTotal = found->second->essayTotal;
+        student.scores = found->second->scores;
+        taken += student.hasScores() ? 1 : 0;
+    }
+    return taken;
+}
+
 bool SubjectiveScoringModel::ChooseStudent(int row)
 {
     if (row < 0 || row >= static_cast<int>(m_students.size()))

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "EssayRows.h"
+#include "SavedEssayResults.h"
 
 #include <string>
 #include <vector>
@@ -52,6 +53,13 @@ public:
     void ClearQuestions();
     // Appends a question with an empty score and an empty cell for every student; the sheet starts again.
     void AddQuestion(SubjectiveQuestion question);
+    // The questions' column titles, in order.
+    std::vector<std::string> QuestionTitles() const;
+
+    // Once the questions are set up as an earlier session saved them, every listed student not scored
+    // yet takes the total and scores saved under its exam number. They count as saved. Returns how many
+    // students took theirs; none when the saved file is of other questions.
+    int TakeSavedScores(const SavedEssayResults& saved);
 
     int CurrentRow() const { return m_nCurRow; }              // the student being scored
     int CurrentQuestion() const { return m_nCurQuestion; }    // 1-based

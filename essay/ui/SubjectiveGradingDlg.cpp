@@ -2,6 +2,7 @@
 #include "SubjectiveGradingDlg.h"
 
 #include "AnswerKeySheetChoice.h"
+#include "CalendarDate.h"
 #include "CollabGradingDlg.h"
 #include "ControlResizer.h"
 #include "DataExchange.h"
@@ -255,6 +256,7 @@ qmk::ServedExam CSubjectiveGradingDlg::servedExam() const
 void CSubjectiveGradingDlg::OnResultFetched(const qmk::ResultFileContent& content)
 {
     m_model.ReplaceFetchedStudents(qmk::EssayStudentsFrom(content));
+    qmk::TakeSavedEssayScores(m_strGrade, m_model);
     showQuestionSetup();
     updateCounters();
 }
@@ -341,6 +343,7 @@ void CSubjectiveGradingDlg::OnSetup()
         m_model.AddQuestion({std::to_string(q), dialog.Alias(), dialog.FullMark(), {}});
         showQuestionSetup();
     }
+    takeSavedScores();
 }
 
 // The questions give way only to a template read whole: a refused file leaves them as they were.
@@ -360,7 +363,17 @@ void CSubjectiveGradingDlg::OnImportTemplate()
     for (qmk::SubjectiveQuestion& question : load.questions)
         m_model.AddQuestion(std::move(question));
     showQuestionSetup();
+    takeSavedScores();
     qmk::MessageBox(this, QStringLiteral("模板导入成功"));
+}
+
+// The scores an earlier session saved for the questions set up now show again, and count as scored.
+void CSubjectiveGradingDlg::takeSavedScores()
+{
+    if (qmk::TakeSavedEssayScores(m_strGrade, m_model) == 0)
+        return;
+    showQuestionSetup();
+    updateCounters();
 }
 
 void CSubjectiveGradingDlg::OnSaveTemplate()
@@ -378,18 +391,22 @@ void CSubjectiveGradingDlg::OnSaveTemplate()
 
 void CSubjectiveGradingDlg::OnSaveResults()
 {
-    if (const std::optional<std::filesystem::path> path = saveResults())
-        qmk::MessageBox(this, QStringLiteral("此次结果已原封保存至：") + Q(path->generic_string()));
+    if (const std::optional<qmk::ResultSave> save = saveResults())
+        qmk::MessageBox(this, QStringLiteral("此次结果已原封保存至：") + Q(save->path.generic_string()));
 }
 
-std::optional<std::filesystem::path> CSubjectiveGradingDlg::saveResults()
+// An earlier file kept under another name is told at once, also when closing saves.
+std::optional<qmk::ResultSave> CSubjectiveGradingDlg::saveResults()
 {
-    const qmk::ResultSave save = qmk::WriteSubjectiveResultFile(m_strGrade, m_model);
+    qmk::ResultSave save = qmk::WriteSubjectiveResultFile(m_strGrade, m_model, CalendarDate::Today());
+    if (save.earlierKeptAs)
+        qmk::MessageBox(this, QStringLiteral("此前保存的主观题成绩是另一套题目设置的，已另存为：")
+                                  + Q(save.earlierKeptAs->generic_string()));
     if (!save.failure.empty()) {
         ShowFailure(this, save.failure);
         return std::nullopt;
     }
-    return save.path;
+    return save;
 }
 
 // ---- closing ------------------------------------------------------------------------------------

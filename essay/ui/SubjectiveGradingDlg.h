@@ -3,6 +3,7 @@
 
 #include "CollabSession.h"
 #include "ScoringKeys.h"
+#include "SubjectiveResultFile.h"
 #include "SubjectiveScoringModel.h"
 
 #include <QDialog>
@@ -61,10 +62,11 @@ private:
 
     void OnSetup();
     void OnImportTemplate();
+    void takeSavedScores();
     void OnSaveTemplate();
     void OnSaveResults();
-    // Writes result_zgt.csv: its path once written, otherwise nothing and the failure shown.
-    std::optional<std::filesystem::path> saveResults();
+    // Writes result_zgt.csv: what was written, otherwise nothing and the failure shown.
+    std::optional<qmk::ResultSave> saveResults();
     // With scores given since the last save: "是" saves them and closes, "否" closes, "取消" stays. False
     // when the window is to stay open, also after a save that failed.
     bool offerToSaveOnClose();

@@ -1,5 +1,6 @@
 // The essay files and inputs: students from result.csv, templates, result_zgt.csv, the question rules
 // and the essay-area picture.
+#include "CalendarDate.h"
 #include "EssayStudentRows.h"
 #include "Gbk.h"
 #include "ScopedWorkDir.h"
@@ -19,6 +20,7 @@ using namespace qmk;
 namespace {
 
 const std::string kGrade = "初一";
+const CalendarDate kDay{2026, 12, 16};
 
 TEST(StudentRows, FieldsZeroToThreeOfEveryDataLine)
 {
@@ -151,16 +153,16 @@ TEST(ResultFile, EveryStudentWithFivePlusNCommaEndedFields)
                                        "1001,张三,1,10.0,9.5,8,1.5,\r\n"
                                        "1002,李四,2,5.0,,,,\r\n"
                                        "1003,王五,1,4.0,,,,\r\n");
-    const ResultSave first = WriteSubjectiveResultFile(kGrade, model);
+    const ResultSave first = WriteSubjectiveResultFile(kGrade, model, kDay);
     EXPECT_EQ(first.failure, "");
     EXPECT_EQ(first.path.generic_string(), "data/初一/result_zgt.csv");
     EXPECT_EQ(ReadFileBytes(first.path), expected);
-    WriteSubjectiveResultFile(kGrade, model);
+    WriteSubjectiveResultFile(kGrade, model, kDay);
     EXPECT_EQ(ReadFileBytes(first.path), expected);
 
-    const ResultSave noFolder = WriteSubjectiveResultFile("初二", model);
+    const ResultSave noFolder = WriteSubjectiveResultFile("初二", model, kDay);
     EXPECT_EQ(noFolder.failure, "data/初二/result_zgt.csv 中包含无效的路径。");
-    const ResultSave badGrade = WriteSubjectiveResultFile("../初一", model);
+    const ResultSave badGrade = WriteSubjectiveResultFile("../初一", model, kDay);
     EXPECT_FALSE(badGrade.failure.empty());
     EXPECT_FALSE(std::filesystem::exists("result_zgt.csv"));
 }
@@ -183,15 +185,15 @@ TEST(ResultFile, ConfirmedScoresStayUnsavedUntilTheFileIsWritten)
     model.PressDigit(3);
     ASSERT_EQ(model.Confirm().result, ConfirmResult::Accepted);
     EXPECT_TRUE(model.HasUnsavedScores());
-    EXPECT_FALSE(WriteSubjectiveResultFile("初二", model).failure.empty());
+    EXPECT_FALSE(WriteSubjectiveResultFile("初二", model, kDay).failure.empty());
     EXPECT_TRUE(model.HasUnsavedScores());
-    EXPECT_EQ(WriteSubjectiveResultFile(kGrade, model).failure, "");
+    EXPECT_EQ(WriteSubjectiveResultFile(kGrade, model, kDay).failure, "");
     EXPECT_FALSE(model.HasUnsavedScores());
 
     model.PressDigit(4);
     ASSERT_EQ(model.Confirm().result, ConfirmResult::SheetCompleted);
     EXPECT_TRUE(model.HasUnsavedScores());
-    WriteSubjectiveResultFile(kGrade, model);
+    WriteSubjectiveResultFile(kGrade, model, kDay);
     model.ClearQuestions();
     model.AddQuestion({"1", "", "10", ""});
     EXPECT_FALSE(model.HasUnsavedScores());

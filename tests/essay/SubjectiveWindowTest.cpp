@@ -1,5 +1,6 @@
 // The essay window and its dialogs offscreen: opening, setup, the question and import dialogs,
 // scoring by keypad and keys, pictures, rotation, hidden columns, re-layout and templates.
+#include "CalendarDate.h"
 #include "CollabSession.h"
 #include "EssayWindowDriver.h"
 #include "FileDialogs.h"
@@ -585,6 +586,69 @@ TEST_F(EssayWindow, TemplatesSavedAndImportedGiveTheSameQuestions)
         EXPECT_EQ(Child<QTableWidget>(fresh, 1312)->rowCount(), 2);
         EXPECT_EQ(Header(fresh, 1306, 7), "2|作文");
     }
+}
+
+// The window opened again on later days, as essays are scored over several: scores saved in one session
+// show again once the same questions are set up, count as 已阅 and are saved again by the next; a save
+// for other questions keeps the earlier file under a dated name and says so.
+TEST_F(EssayWindow, ScoresOfEarlierSessionsShowAgainAndEverySaveKeepsThem)
+{
+    dir.write("data/t.tpl", ToGbk("1,,10\r\n2,作文,5\r\n"));
+    auto importTemplate = [](const QWidget& window) {
+        ModalAnswerer answerer;
+        answerer.expect("IDD215", [](QWidget* dialog) {
+            Child<QLineEdit>(*dialog, 1321)->setText(QStringLiteral("data/t.tpl"));
+            ClickButton(*dialog, 1);
+        });
+        ClickButton(window, 1318);
+        EXPECT_TRUE(answerer.done());
+    };
+    {  // Day one: 1001, closed with 是.
+        CSubjectiveGradingDlg dlg;
+        dlg.show();
+        importTemplate(dlg);
+        ClickRow(dlg, 1306, 0);
+        ClickKeypad(dlg, "7+4+");
+        messages.answerNext(MsgResult::Yes);
+        window_input::Click(*Child<QPushButton>(dlg, 1296));
+        ASSERT_FALSE(dlg.isVisible());
+    }
+    {  // Day two: the same template brings 1001's scores back; 1002 is scored and the file saved.
+        CSubjectiveGradingDlg dlg;
+        dlg.show();
+        EXPECT_EQ(Label(dlg, 1331), "0");
+        importTemplate(dlg);
+        EXPECT_EQ(Cell(dlg, 1306, 0, 5), "11.0");
+        EXPECT_EQ(Cell(dlg, 1306, 0, 7), "4");
+        EXPECT_EQ(Label(dlg, 1331), "1");
+        ClickRow(dlg, 1306, 1);
+        ClickKeypad(dlg, "6+2h+");
+        ClickButton(dlg, 1276);
+        EXPECT_EQ(messages.texts().back(), "此次结果已原封保存至：data/初一/result_zgt.csv");
+        window_input::Key(dlg, Qt::Key_Escape);
+    }
+    const std::string twoDays = ToGbk("考号,姓名,班级,客观题得分,主观题得分,1,2|作文,\r\n"
+                                      "1001,张三,1,10.0,11.0,7,4,\r\n"
+                                      "1002,李四,2,5.0,8.5,6,2.5,\r\n"
+                                      "1003,王五,1,4.0,,,,\r\n");
+    EXPECT_EQ(ReadFileBytes(kEssayResultFile), twoDays);
+
+    CSubjectiveGradingDlg dlg;  // Day three, with other questions.
+    dlg.show();
+    SetUpQuestions(dlg, "1", {{"", "20"}});
+    EXPECT_EQ(Label(dlg, 1331), "0");
+    ClickRow(dlg, 1306, 0);
+    ClickKeypad(dlg, "15+");
+    ClickButton(dlg, 1276);
+    const std::string kept = "data/初一/result_zgt_" + CalendarDate::Today().Text() + ".csv";
+    EXPECT_EQ(messages.texts().mid(messages.texts().size() - 2),
+              (QStringList{Q("此前保存的主观题成绩是另一套题目设置的，已另存为：" + kept),
+                           "此次结果已原封保存至：data/初一/result_zgt.csv"}));
+    EXPECT_EQ(ReadFileBytes(kept), twoDays);
+    EXPECT_EQ(ReadFileBytes(kEssayResultFile), ToGbk("考号,姓名,班级,客观题得分,主观题得分,1,\r\n"
+                                                     "1001,张三,1,10.0,15.0,15,\r\n"
+                                                     "1002,李四,2,5.0,,,\r\n"
+                                                     "1003,王五,1,4.0,,,\r\n"));
 }
 
 TEST(EssayImportDialog, AsksForAPathAndBrowsesForIt)

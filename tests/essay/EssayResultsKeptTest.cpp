@@ -1,0 +1,111 @@
+// result_zgt.csv across sessions: scores saved earlier go back to their students when the same questions
+// are set up again, every save keeps the scored students the list no longer holds, and a file saved for
+// other questions is kept under a dated name before it is replaced.
+#include "CalendarDate.h"
+#include "Gbk.h"
+#include "SavedEssayResults.h"
+#include "ScopedWorkDir.h"
+#include "SubjectiveResultFile.h"
+#include "TextFile.h"
+
+#include <gtest/gtest.h>
+
+using namespace qmk;
+
+namespace {
+
+const char* const kFile = "data/初一/result_zgt.csv";
+const CalendarDate kDay{2026, 12, 16};
+
+// Three students, the questions "1" (10 points) and "2|作文" (5 points).
+SubjectiveScoringModel ModelOfTwoQuestions()
+{
+    SubjectiveScoringModel model;
+    model.AppendStudents({{"1001", "张三", "1", "10.0", "", {}}, {"1002", "李四", "2", "5.0", "", {}},
+                          {"1003", "王五", "1", "4.0", "", {}}});
+    model.AddQuestion({"1", "", "10", ""});
+    model.AddQuestion({"2", "作文", "5", ""});
+    return model;
+}
+
+const std::string kSaved = ToGbk("考号,姓名,班级,客观题得分,主观题得分,1,2|作文,\r\n"
+                                 "1001,张三,1,10.0,11.0,7,4,\r\n"
+                                 "1002,李四,2,5.0,,,,\r\n"
+                                 "1009,赵六,3,8.0,6.5,6,0.5,\r\n");
+
+} // namespace
+
+TEST(EssayResultsKept, TheSameQuestionsTakeTheSavedScoresOfStudentsNotScoredYet)
+{
+    const SavedEssayResults saved = ParseSavedEssayResults(kSaved);
+    EXPECT_EQ(saved.questionTitles, (std::vector<std::string>{"1", "2|作文"}));
+    ASSERT_EQ(saved.students.size(), 3u);
+    EXPECT_EQ(saved.students[2], (EssayStudent{"1009", "赵六", "3", "8.0", "6.5", {"6", "0.5"}}));
+    EXPECT_TRUE(saved.holdsScores());
+    EXPECT_FALSE(ParseSavedEssayResults(ToGbk("考号,姓名,班级,客观题得分,主观题得分,1,\r\n1001,张三,1,10.0,,,\r\n")).holdsScores());
+
+    SubjectiveScoringModel model = ModelOfTwoQuestions();
+    EXPECT_EQ(model.TakeSavedScores(saved), 1);
+    EXPECT_EQ(model.Students()[0].essayTotal, "11.0");
+    EXPECT_EQ(model.Students()[0].scores, (std::vector<std::string>{"7", "4"}));
+    EXPECT_EQ(model.Counts().scored, 1);
+    EXPECT_FALSE(model.HasUnsavedScores());
+
+    // A student scored in this session keeps the new scores; other questions take nothing.
+    SubjectiveScoringModel scoredHere = ModelOfTwoQuestions();
+    scoredHere.PressDigit(9);
+    scoredHere.Confirm();
+    EXPECT_EQ(scoredHere.TakeSavedScores(saved), 0);
+    EXPECT_EQ(scoredHere.Students()[0].scores[0], "9");
+    SubjectiveScoringModel other;
+    other.AppendStudents({{"1001", "张三", "1", "10.0", "", {}}});
+    other.AddQuestion({"1", "", "10", ""});
+    EXPECT_EQ(other.TakeSavedScores(saved), 0);
+    EXPECT_EQ(other.Students()[0].essayTotal, "");
+}
+
+TEST(EssayResultsKept, ASaveKeepsTheScoredStudentsTheListNoLongerHolds)
+{
+    ScopedWorkDir dir;
+    dir.write(kFile, kSaved);
+    SubjectiveScoringModel model = ModelOfTwoQuestions();
+    EXPECT_EQ(TakeSavedEssayScores("初一", model), 1);
+    model.ChooseStudent(1);
+    model.PressDigit(5);
+    model.Confirm();
+    model.PressDigit(3);
+    model.Confirm();
+    const ResultSave save = WriteSubjectiveResultFile("初一", model, kDay);
+    EXPECT_EQ(save.failure, "");
+    EXPECT_FALSE(save.earlierKeptAs);
+    EXPECT_EQ(ReadFileBytes(kFile), ToGbk("考号,姓名,班级,客观题得分,主观题得分,1,2|作文,\r\n"
+                                          "1001,张三,1,10.0,11.0,7,4,\r\n"
+                                          "1002,李四,2,5.0,8.0,5,3,\r\n"
+                                          "1003,王五,1,4.0,,,,\r\n"
+                                          "1009,赵六,3,8.0,6.5,6,0.5,\r\n"));
+}
+
+// Once under its dated name, twice the same day under the next free one; a file too large to read is kept
+// the same way. A file with no score to lose is replaced.
+TEST(EssayResultsKept, AFileSavedForOtherQuestionsIsKeptUnderADatedNameFirst)
+{
+    ScopedWorkDir dir;
+    SubjectiveScoringModel model;
+    model.AppendStudents({{"1001", "张三", "1", "10.0", "", {}}});
+    model.AddQuestion({"1", "", "20", ""});
+    dir.write(kFile, kSaved);
+    const ResultSave first = WriteSubjectiveResultFile("初一", model, kDay);
+    EXPECT_EQ(first.failure, "");
+    EXPECT_EQ(first.earlierKeptAs, "data/初一/result_zgt_2026年-12月-16号.csv");
+    EXPECT_EQ(ReadFileBytes(*first.earlierKeptAs), kSaved);
+    const std::string written = ToGbk("考号,姓名,班级,客观题得分,主观题得分,1,\r\n1001,张三,1,10.0,,,\r\n");
+    EXPECT_EQ(ReadFileBytes(kFile), written);
+
+    EXPECT_FALSE(WriteSubjectiveResultFile("初一", model, kDay).earlierKeptAs);  // nothing scored to lose
+
+    dir.write(kFile, kSaved);
+    EXPECT_EQ(WriteSubjectiveResultFile("初一", model, kDay).earlierKeptAs, "data/初一/result_zgt_2026年-12月-16号_2.csv");
+    std::filesystem::resize_file(kFile, (16 << 20) + 1);
+    EXPECT_EQ(WriteSubjectiveResultFile("初一", model, kDay).earlierKeptAs, "data/初一/result_zgt_2026年-12月-16号_3.csv");
+    EXPECT_EQ(ReadFileBytes(kFile), written);
+}
