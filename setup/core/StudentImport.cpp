@@ -51,7 +51,8 @@ bool IsTitleLine(const RosterColumns& columns, const StudentEntry& fields)
 // Whether the first line of pasted text is a title.
 bool StartsWithTitle(std::string_view text, char separator)
 {
-    const std::optional<TextRecord> first = TextRecordReader(text, separator).next();
+    TextRecordReader records(text, separator);
+    const TextRecord* first = records.next();
     const std::vector<std::string> fields = first ? first->fields : std::vector<std::string>();
     const RosterColumns columns(fields);
     return IsTitleLine(columns, columns.student(fields));
@@ -169,7 +170,7 @@ RosterImport ImportFromCsv(const std::filesystem::path& path)
     const std::string text = OutsideTextToUtf8(*bytes);
     std::optional<RosterColumns> columns;
     TextRecordReader records(text, kRosterSeparator);
-    while (const std::optional<TextRecord> record = records.next()) {
+    while (const TextRecord* record = records.next()) {
         if (record->quoteLeftOpen) {
             builder.fail(UnclosedQuote(*record));
             break;
@@ -219,7 +220,7 @@ RosterImport ImportFromPastedText(std::string_view text, TextSeparator separator
     RosterBuilder builder;
     std::optional<RosterColumns> columns;
     TextRecordReader records(text, SeparatorChar(separator));
-    while (const std::optional<TextRecord> record = records.next()) {
+    while (const TextRecord* record = records.next()) {
         if (record->quoteLeftOpen) {
             builder.fail(UnclosedQuote(*record));
             break;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,16 +31,18 @@ public:
 
     TextRecordReader(std::string_view text, char separator) : m_rest(text), m_separator(separator) {}
 
-    // The next record, or nothing after the last one.
-    std::optional<TextRecord> next();
+    // The next record, or none after the last one. The record is the reader's until the next call: one
+    // record's room serves them all, so a text of a million empty lines costs no million records.
+    const TextRecord* next();
 
 private:
     // Adds the quoted field that starts the rest to `field` (when kept); false when no quote closes it.
-    bool takeQuoted(std::string* field, TextRecord& record);
+    bool takeQuoted(std::string* field);
 
     std::string_view m_rest;
     char m_separator;
     int m_line = 0;
+    TextRecord m_record;
 };
 
 } // namespace qmk

@@ -17,7 +17,7 @@ std::vector<Record> Records(std::string_view text)
 {
     std::vector<Record> records;
     qmk::TextRecordReader reader(text, ',');
-    while (const auto record = reader.next())
+    while (const qmk::TextRecord* record = reader.next())
         records.push_back({record->fields, record->count, record->line});
     return records;
 }
@@ -51,7 +51,7 @@ TEST(TextRecordReader, KeepsTheFirstFieldsCountsAllAndTellsAnOpenQuote)
     const std::string text = "a,b\n" + std::string(1000, ',') + "\"x";
     qmk::TextRecordReader reader(text, ',');
     EXPECT_FALSE(reader.next()->quoteLeftOpen);
-    const auto record = reader.next();
+    const qmk::TextRecord* record = reader.next();
     ASSERT_TRUE(record);
     EXPECT_EQ(record->fields.size(), qmk::TextRecordReader::kKeptFields);
     EXPECT_EQ(record->count, 1001u);
