@@ -41,10 +41,12 @@ RosterColumns::RosterColumns(std::span<const std::string> titles)
     m_named = std::ranges::any_of(named, [](const auto& column) { return column.has_value(); });
     if (!m_named)
         return;
-    for (std::size_t field = 0; field < named.size(); ++field) {
-        const bool ownColumnTaken = std::ranges::find(named, field) != named.end();
-        m_columns[field] = named[field] ? named[field] : ownColumnTaken ? std::nullopt : std::optional(field);
-    }
+    // Where the named columns stand elsewhere, A, B and C hold something else.
+    bool inPlace = true;
+    for (std::size_t field = 0; field < named.size(); ++field)
+        inPlace = inPlace && (!named[field] || *named[field] == field);
+    for (std::size_t field = 0; field < named.size(); ++field)
+        m_columns[field] = named[field] ? named[field] : inPlace ? std::optional(field) : std::nullopt;
 }
 
 std::size_t RosterColumns::fieldsNeeded() const

@@ -13,11 +13,10 @@ namespace qmk {
 
 class RosterColumns {
 public:
-    // The columns A, B and C.
-    RosterColumns() = default;
     // The columns a title line names: the exam number's under "考号", else "准考证号", else "学号", the
-    // name's under "姓名", the class's under "班级", blanks around a title aside. A field the line names no column for stays in its own column (A, B or C)
-    // unless a named field is there, and is empty then. A line that names none keeps A, B and C.
+    // name's under "姓名", the class's under "班级", blanks around a title aside. A field it names no
+    // column for stays in its own column (A, B or C) where the named ones stand in theirs, and is empty
+    // where they do not ("序号,学号,姓名" has no class). A line that names none keeps A, B and C.
     explicit RosterColumns(std::span<const std::string> titles);
 
     // Whether the title line named a column.

@@ -136,6 +136,7 @@ TEST_F(StudentImportTest, ColumnsAreTakenWhereTheTitleLineNamesThem)
         {"reordered.csv", "姓名, 班级 ,备注,准考证号\r\n王芳,3班,,20240301\r\n", {"准考证号,姓名,0", "20240301,王芳,3"}},
         {"both.csv", "学号,考号,姓名,班级\r\n9001,0101,张三,1\r\n", {"考号,姓名,班级", "0101,张三,1"}},
         {"noclass.csv", "序号,学号,姓名\r\n1,0101,张三\r\n", {"学号,姓名,0", "0101,张三,0"}},
+        {"sequence.csv", "姓名,考号,序号\r\n王芳,20240301,7\r\n", {"考号,姓名,0", "20240301,王芳,0"}},
         {"numbered.xlsx", "", {"考号,姓名,班级", "20240301,王芳,3"}},
         {fixtures::NumberedStudentsXls().string(), "", {"学号,姓名,班级", "20240301,王芳,3", "20240302,李明,03"}},
     };
