@@ -68,6 +68,15 @@ public:
         return out;
     }
 
+    // The whole input converted, or nothing when a sequence of it cannot be.
+    std::optional<std::string> convertWhole(std::string_view in)
+    {
+        std::string out;
+        if (!convertUntilFailure(in, &out).empty())
+            return std::nullopt;
+        return out;
+    }
+
     // Where the first input sequence that cannot be converted begins, or nothing when all of it can.
     std::optional<std::size_t> firstFailure(std::string_view in)
     {
@@ -106,6 +115,55 @@ bool IsUtf8BeyondAscii(std::string_view bytes)
     const bool beyondAscii =
         std::ranges::any_of(bytes, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     return beyondAscii && !Converter("UTF-8", "UTF-8").firstFailure(bytes);
+}
+
+// GB18030 reads every GBK text as GBK does, and also the four-byte characters GBK lacks, so a name
+// holding one is shown as it was written when it is refused.
+std::string FromGb18030(std::string_view bytes)
+{
+    return Converter("UTF-8", "GB18030").convert(bytes, kReplacementCharacter, GbkSkipLength);
+}
+
+// CJK punctuation, the ideographs of the basic plane and the full-width forms: what Chinese text is
+// written in beyond ASCII.
+bool IsChinese(char32_t c)
+{
+    return (c >= 0x3000 && c <= 0x303F) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF)
+           || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+// How many characters beyond ASCII a text holds, and how many of them are Chinese. The text is valid UTF-8.
+struct ChineseShare {
+    std::size_t chinese = 0;
+    std::size_t beyondAscii = 0;
+};
+
+ChineseShare ChineseShareOf(std::string_view utf8)
+{
+    ChineseShare share;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        const std::size_t length = Utf8SequenceLength(lead);
+        if (length > 1)
+            ++share.beyondAscii;
+        // Every Chinese character takes three bytes.
+        if (length == 3) {
+            const auto second = static_cast<unsigned char>(utf8[at + 1]);
+            const auto third = static_cast<unsigned char>(utf8[at + 2]);
+            if (IsChinese(static_cast<char32_t>((lead & 0x0Fu) << 12 | (second & 0x3Fu) << 6 | (third & 0x3Fu))))
+                ++share.chinese;
+        }
+        at += length;
+    }
+    return share;
+}
+
+// Whether the first text has the larger share of Chinese among its characters beyond ASCII.
+bool MoreChinese(std::string_view first, std::string_view second)
+{
+    const ChineseShare a = ChineseShareOf(first);
+    const ChineseShare b = ChineseShareOf(second);
+    return a.chinese * b.beyondAscii > b.chinese * a.beyondAscii;
 }
 
 } // namespace
@@ -167,9 +225,14 @@ std::string OutsideTextToUtf8(std::string_view bytes)
             return Converter("UTF-8", marked.name)
                 .convert(bytes.substr(marked.mark.size()), kReplacementCharacter, marked.skip);
     }
-    if (IsUtf8BeyondAscii(bytes))
-        return std::string(bytes);
-    return FromGbk(bytes);
+    if (!IsUtf8BeyondAscii(bytes))
+        return FromGb18030(bytes);
+    // Some Chinese characters' GBK bytes are also valid UTF-8: 谢韦 (D0 BB CE A4) reads as "лΤ". A name
+    // made of them alone leaves both readings valid, and the one that reads as Chinese is the one meant.
+    if (std::optional<std::string> gbk = Converter("UTF-8", "GB18030").convertWhole(bytes);
+        gbk && MoreChinese(*gbk, bytes))
+        return std::move(*gbk);
+    return std::string(bytes);
 }
 
 } // namespace qmk

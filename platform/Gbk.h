@@ -26,8 +26,10 @@ std::optional<std::string> FirstCharacterNotInGbk(std::string_view utf8);
 
 // A text file saved by another program, as UTF-8. A byte-order mark decides its encoding: UTF-8, UTF-16
 // LE or UTF-16 BE. Without one, bytes that are valid UTF-8 and hold a character beyond ASCII are UTF-8,
-// as spreadsheets and online forms save text; anything else is GBK, the system code page's text. Bytes
-// that are no character of that encoding become U+FFFD.
+// as spreadsheets and online forms save text, unless they are valid GBK too and a larger share of their
+// characters beyond ASCII reads as Chinese in GBK; anything else is GBK, the system code page's text,
+// read as GB18030 so that characters GBK lacks come out as written. Bytes that are no character of that
+// encoding become U+FFFD.
 std::string OutsideTextToUtf8(std::string_view bytes);
 
 } // namespace qmk

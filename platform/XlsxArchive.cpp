@@ -5,14 +5,9 @@
 #include "SpreadsheetReader.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qmk {
 namespace {
@@ -43,62 +38,9 @@ struct DirectoryClaim {
     std::uint64_t offset = 0;
 };
 
-// The workbook's file, opened once: its end records are checked and libzip reads it through the same
-// open file, so a file put in its place meanwhile is never read. Only a regular file opens: a pipe or
-// a device would keep the reader waiting.
-class ArchiveFile {
-public:
-    explicit ArchiveFile(const std::filesystem::path& path)
-    {
-        const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        struct stat status {};
-        if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
-            m_file = ::fdopen(descriptor, "rb");
-        if (!m_file && descriptor >= 0)
-            ::close(descriptor);
-        m_size = m_file ? static_cast<std::uint64_t>(status.st_size) : 0;
-    }
-    ~ArchiveFile() { close(); }
-    ArchiveFile(const ArchiveFile&) = delete;
-    ArchiveFile& operator=(const ArchiveFile&) = delete;
-
-    bool readable() const { return m_file != nullptr; }
-    std::uint64_t size() const { return m_size; }
-
-    std::optional<std::string> read(std::uint64_t at, std::size_t length)
-    {
-        if (at > m_size || length > m_size - at || ::fseeko(m_file, static_cast<off_t>(at), SEEK_SET) != 0)
-            return std::nullopt;
-        std::string bytes(length, '\0');
-        if (std::fread(bytes.data(), 1, length, m_file) != length)
-            return std::nullopt;
-        return bytes;
-    }
-
-    // The file as libzip's source, which closes it when it is freed; none when libzip cannot take it.
-    zip_source_t* toSource(zip_error_t& error)
-    {
-        zip_source_t* source = zip_source_filep_create(m_file, 0, -1, &error);
-        if (source)
-            m_file = nullptr;
-        return source;
-    }
-
-private:
-    void close()
-    {
-        if (m_file)
-            std::fclose(m_file);
-        m_file = nullptr;
-    }
-
-    std::FILE* m_file = nullptr;
-    std::uint64_t m_size = 0;
-};
-
 // The claim of the end record at `at` in the tail; a zip64 end record, where a locator points to one,
 // claims for it as far as it claims more.
-DirectoryClaim ClaimOf(std::string_view tail, std::size_t at, ArchiveFile& file)
+DirectoryClaim ClaimOf(std::string_view tail, std::size_t at, XlsxArchiveFile& file)
 {
     const std::string_view end = tail.substr(at, kEndBytes);
     DirectoryClaim claim{Number(end, 10, 2), Number(end, 12, 4), Number(end, 16, 4)};
@@ -113,7 +55,7 @@ DirectoryClaim ClaimOf(std::string_view tail, std::size_t at, ArchiveFile& file)
 
 // Whether the end records in the tail claim, all together, no more than a workbook's directory. Only a
 // record whose directory lies inside the file can make libzip read one.
-bool DirectoryWithinBounds(ArchiveFile& file)
+bool DirectoryWithinBounds(XlsxArchiveFile& file)
 {
     const std::uint64_t tailStart = file.size() - std::min<std::uint64_t>(file.size(), kSearchedTail);
     const auto tail = file.read(tailStart, static_cast<std::size_t>(file.size() - tailStart));
@@ -138,7 +80,12 @@ bool DirectoryWithinBounds(ArchiveFile& file)
 
 OpenedXlsxArchive OpenXlsxArchive(const std::filesystem::path& path)
 {
-    ArchiveFile file(path);
+    XlsxArchiveFile file(path);
+    return OpenXlsxArchive(file);
+}
+
+OpenedXlsxArchive OpenXlsxArchive(XlsxArchiveFile& file)
+{
     if (!file.readable())
         return {nullptr, spreadsheet_error::kCannotOpen};
     if (!DirectoryWithinBounds(file))

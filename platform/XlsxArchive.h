@@ -2,6 +2,8 @@
 // workbook's directory.
 #pragma once
 
+#include "XlsxArchiveFile.h"
+
 #include <zip.h>
 
 #include <cstdint>
@@ -27,9 +29,12 @@ struct OpenedXlsxArchive {
 // read first, and a file whose records together claim more than kMaxXlsxEntries entries or
 // kMaxXlsxDirectoryBytes of directory reads as damaged. A workbook has one end record and a few dozen
 // entries, a few thousand with a picture of every student; 65,535 is what a directory counts without its
-// zip64 form. The file is opened once, and libzip reads the open file the records were read from.
+// zip64 form. The file is opened once, and libzip reads the open file the records were read from
+// (XlsxArchiveFile).
 inline constexpr std::uint64_t kMaxXlsxEntries = 65535;
 inline constexpr std::uint64_t kMaxXlsxDirectoryBytes = 16u << 20;
 OpenedXlsxArchive OpenXlsxArchive(const std::filesystem::path& path);
+// The same from a file opened before; once handed to libzip, the file is the archive's.
+OpenedXlsxArchive OpenXlsxArchive(XlsxArchiveFile& file);
 
 } // namespace qmk

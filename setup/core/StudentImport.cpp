@@ -4,7 +4,8 @@
 #include "CNumbers.h"
 #include "Gbk.h"
 #include "ProfileFile.h"
-#include "QMKApp.h"
+#include "RosterBuilder.h"
+#include "RosterColumns.h"
 #include "RosterFile.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
@@ -12,50 +13,19 @@
 #include "SpreadsheetReader.h"
 #include "StudentImportText.h"
 #include "TextFile.h"
-#include "TextLineReader.h"
 
-#include <array>
-#include <cstdint>
 #include <optional>
+#include <system_error>
+#include <vector>
 
 namespace qmk {
 namespace {
 
-constexpr int kSpreadsheetColumns = 3; // A, B, C
-constexpr std::string_view kFullWidthComma = "，";
-
-struct FieldLimit {
-    const char* name;
-    std::size_t maxGbkBytes;
-};
-constexpr std::array<FieldLimit, 3> kFieldLimits{
-    {{"考号", kMaxExamNumberBytes}, {"姓名", kMaxNameBytes}, {"班级", kMaxClassBytes}}};
+// Columns A to Z: far more than a class list has beside its exam number, name and class.
+constexpr int kSpreadsheetColumns = 26;
 // Far above any student list a teacher keeps; a larger file is read into memory whole only to be
 // refused, so it is refused by its size.
 constexpr std::size_t kMaxCsvBytes = 16u << 20;
-
-std::array<std::string*, 3> Fields(StudentEntry& student)
-{
-    return {&student.strCode, &student.strName, &student.strClass};
-}
-
-// A "," or a line break inside a field would split the roster line.
-bool CleanField(std::string& field)
-{
-    if (field.find_first_of(",\r\n") == std::string::npos)
-        return false;
-    std::string cleaned;
-    for (const char c : field) {
-        if (c == ',')
-            cleaned += kFullWidthComma;
-        else if (c == '\r' || c == '\n')
-            cleaned += ' ';
-        else
-            cleaned += c;
-    }
-    field = std::move(cleaned);
-    return true;
-}
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to)
 {
@@ -70,105 +40,49 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     }
 }
 
-// The start of a refused field, as a message quotes it: enough to find the line, and no more of a field
-// that may be megabytes long.
-std::string QuotedStart(std::string_view field)
-{
-    constexpr std::size_t kQuotedBytes = 64;
-    const std::string start = TruncateToGbkBytes(field, kQuotedBytes);
-    return start.size() < field.size() ? start + "……" : start;
-}
-
-std::string LineText(int sourceLine)
-{
-    return "第" + std::to_string(sourceLine) + "行";
-}
-
-// Collects the lines of one import: the title, then the students, each cleaned and checked.
-class RosterBuilder {
-public:
-    // `source` is the file name every refusal begins with; pasted text has none.
-    explicit RosterBuilder(std::string source = {}) : m_source(std::move(source)) {}
-
-    // False (and the import failed) where add() refuses the line.
-    bool addTitle(std::string line, int sourceLine) { return add(std::move(line), sourceLine); }
-    bool addTitle(StudentEntry title, int sourceLine)
-    {
-        for (std::string* field : Fields(title))
-            CleanField(*field);
-        return add(RosterLine(title), sourceLine);
-    }
-
-    // False (and the import failed) when a field holds a character the GBK roster cannot, is too long,
-    // or add() refuses the line.
-    bool addStudent(StudentEntry student, int sourceLine)
-    {
-        const auto fields = Fields(student);
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (CleanField(*fields[i]))
-                ++m_import.cleanedFields;
-            const auto refuse = [&](std::string_view reason) {
-                fail(LineText(sourceLine) + "的" + kFieldLimits[i].name + "“" + QuotedStart(*fields[i]) + "”"
-                     + std::string(reason));
-                return false;
-            };
-            if (const auto unstorable = UnstorableInRoster(*fields[i]))
-                return refuse(*unstorable);
-            if (GbkByteLength(*fields[i]) > kFieldLimits[i].maxGbkBytes)
-                return refuse("超过" + std::to_string(kFieldLimits[i].maxGbkBytes) + "个字节，请检查");
-        }
-        if (!add(RosterLine(student), sourceLine))
-            return false;
-        ++m_students;
-        return true;
-    }
-
-    void fail(std::string reason) { m_import.error = m_source.empty() ? reason : m_source + "：" + reason; }
-
-    RosterImport finish() &&
-    {
-        if (m_import.error.empty() && m_students == 0)
-            fail("没有读到任何学生信息，请检查");
-        if (!m_import.error.empty())
-            m_import.lines.clear();
-        return std::move(m_import);
-    }
-
-private:
-    // False (and the import failed) when the roster table is full or the line holds a NUL. The grading
-    // windows load every line after the first as a student, at most kMaxStudents of them, and the rest
-    // would be silently unknown; a NUL is no character of a name or number but a sign of a damaged file or
-    // of one in UTF-16, and would cut the line short wherever it is handed on as text.
-    bool add(std::string line, int sourceLine)
-    {
-        if (m_import.lines.size() > CQMKApp::kMaxStudents) {
-            fail(LineText(sourceLine) + "：学生人数超过" + std::to_string(CQMKApp::kMaxStudents) + "人，请检查");
-            return false;
-        }
-        if (line.find('\0') != std::string::npos) {
-            fail(LineText(sourceLine) + "含有空字符（NUL），内容已损坏或不是文本，请检查");
-            return false;
-        }
-        m_import.lines.push_back(std::move(line));
-        return true;
-    }
-
-    std::string m_source;
-    RosterImport m_import;
-    int m_students = 0;
-};
-
 std::string ClassNumber(std::string_view field) { return std::to_string(LeadingInteger(field)); }
 
-// A line of commas and blanks only, as spreadsheet programs leave after the last row, holds no student.
-bool HoldsNothing(std::string_view line) { return line.find_first_not_of(", \t") == std::string_view::npos; }
+// Whether the first line of a source is its title: it names the columns, or its fields are no student's.
+bool IsTitleLine(const RosterColumns& columns, const StudentEntry& fields)
+{
+    return columns.named() || IsRosterTitle(fields.strCode, fields.strClass);
+}
 
 // Whether the first line of pasted text is a title.
 bool StartsWithTitle(std::string_view text, char separator)
 {
-    const std::string_view first = TextLineReader(text).next().value_or("");
-    const LeadingFields split = SplitLeadingFields(first, separator);
-    return IsRosterTitle(split.fields[0], split.fields[2]);
+    TextRecordReader records(text, separator);
+    const TextRecord* first = records.next();
+    const std::vector<std::string> fields = first ? first->fields : std::vector<std::string>();
+    const RosterColumns columns(fields);
+    return IsTitleLine(columns, columns.student(fields));
+}
+
+// A quote opened in the line and closed nowhere: the rest of the text would be one field.
+std::string UnclosedQuote(const TextRecord& record)
+{
+    return LineText(record.line) + "的引号“\"”没有与之配对的引号，请检查";
+}
+
+// The cell texts of a sheet's row, column A first.
+std::vector<std::string> RowTexts(const SpreadsheetReader& reader, int row)
+{
+    std::vector<std::string> texts;
+    for (int column = 0; column < kSpreadsheetColumns; ++column)
+        texts.push_back(reader.text(row, column));
+    return texts;
+}
+
+// Why a CSV file gave no bytes: it is missing, is no file (a folder, a pipe, a device) or cannot be read.
+std::string UnreadableCsv(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status))
+        return "没有找到 " + path.string() + "。";
+    if (!std::filesystem::is_regular_file(status))
+        return path.string() + " 不是文件，无法读取。";
+    return "无法读取 " + path.string() + "。";
 }
 
 } // namespace
@@ -213,17 +127,23 @@ RosterImport ImportFromSpreadsheet(const std::filesystem::path& path)
         builder.fail(reader.error());
         return std::move(builder).finish();
     }
-    for (int row = 1; !reader.text(row, 0).empty(); ++row) {
-        StudentEntry cells{reader.text(row, 0), reader.text(row, 1), reader.text(row, 2)};
-        if (row == 1 && IsRosterTitle(cells.strCode, cells.strClass)) {
-            if (!builder.addTitle(std::move(cells), row))
-                break;
-            continue;
-        }
+    const std::vector<std::string> firstRow = RowTexts(reader, 1);
+    const RosterColumns columns(firstRow);
+    StudentEntry first = columns.student(firstRow);
+    int row = 1;
+    // Row 1 is the title when it names the columns or holds no student; with A1 empty there is neither.
+    if (columns.named() || (!first.strCode.empty() && IsRosterTitle(first.strCode, first.strClass))) {
+        if (!builder.addTitle(std::move(first), row))
+            return std::move(builder).finish();
+        ++row;
+    } else {
         // A sheet without a title row would lose its first student to the readers, which skip line 1.
-        if (row == 1)
-            builder.addTitle(std::string(kRosterTitle), row);
-        if (!builder.addStudent(std::move(cells), row))
+        builder.addTitle(std::string(kRosterTitle), row);
+    }
+    // The students end at the first row without an exam number.
+    for (;; ++row) {
+        StudentEntry student = columns.student(RowTexts(reader, row));
+        if (student.strCode.empty() || !builder.addStudent(std::move(student), row))
             break;
     }
     return std::move(builder).finish();
@@ -234,11 +154,12 @@ RosterImport ImportFromCsv(const std::filesystem::path& path)
     // One byte beyond the limit tells a file over it, however fast the file grows.
     const std::optional<std::string> bytes = ReadFileHead(path, kMaxCsvBytes + 1);
     if (!bytes) {
-        RosterImport missing;
-        missing.error = "没有找到 " + path.string() + "。";
-        return missing;
+        RosterImport unreadable;
+        unreadable.error = UnreadableCsv(path);
+        return unreadable;
     }
-    RosterBuilder builder(path.filename().string());
+    // The roster cannot quote a field, so a name holding a comma cannot be kept as it is written.
+    RosterBuilder builder(path.filename().string(), FieldComma::Refuse);
     if (bytes->size() > kMaxCsvBytes) {
         builder.fail("文件超过" + std::to_string(kMaxCsvBytes >> 20) + "MB，不是学生信息表，请检查");
         return std::move(builder).finish();
@@ -247,28 +168,37 @@ RosterImport ImportFromCsv(const std::filesystem::path& path)
     // mark, or in UTF-16. The import ends within a line of what the roster can hold, however many lines
     // follow.
     const std::string text = OutsideTextToUtf8(*bytes);
-    bool first = true;
-    TextLineReader lines(text);
-    while (const std::optional<std::string_view> line = lines.next()) {
-        if (HoldsNothing(*line))
-            continue;
-        const LeadingFields split = SplitLeadingFields(*line, kRosterSeparator);
-        const int lineNumber = lines.lineNumber();
-        if (split.count < 3) {
-            builder.fail(LineText(lineNumber) + "只有" + std::to_string(split.count)
-                         + "项，每行应为“考号,姓名,班级”，请检查");
+    std::optional<RosterColumns> columns;
+    TextRecordReader records(text, kRosterSeparator);
+    while (const TextRecord* record = records.next()) {
+        if (record->quoteLeftOpen) {
+            builder.fail(UnclosedQuote(*record));
             break;
         }
-        const auto [number, name, className] = split.fields;
-        const bool title = className == "班级" || (first && IsRosterTitle(number, className));
+        // A line of commas and blanks only, as spreadsheet programs leave after the last row, holds no student.
+        if (record->blank)
+            continue;
+        const bool first = !columns;
+        if (first)
+            columns.emplace(record->fields);
+        if (record->count < columns->fieldsNeeded()) {
+            const std::size_t needed = columns->fieldsNeeded();
+            builder.fail(LineText(record->line) + "只有" + std::to_string(record->count) + "项，"
+                         + (needed == 3 ? std::string("每行应为“考号,姓名,班级”")
+                                        : "按标题行应有" + std::to_string(needed) + "项")
+                         + "，请检查");
+            break;
+        }
+        StudentEntry entry = columns->student(record->fields);
+        // Any line whose class is "班级" is a title, that class kept as it is written.
+        const bool title = entry.strClass == "班级" || (first && IsTitleLine(*columns, entry));
+        if (entry.strClass != "班级")
+            entry.strClass = ClassNumber(entry.strClass);
         // A title keeps the first student from being taken for the title.
         if (first && !title)
-            builder.addTitle(std::string(kRosterTitle), lineNumber);
-        first = false;
-        StudentEntry entry{std::string(number), std::string(name), ClassNumber(className)};
-        const bool added = className == "班级" ? builder.addTitle(std::string(*line), lineNumber)
-                           : title              ? builder.addTitle(std::move(entry), lineNumber)
-                                                : builder.addStudent(std::move(entry), lineNumber);
+            builder.addTitle(std::string(kRosterTitle), record->line);
+        const bool added = title ? builder.addTitle(std::move(entry), record->line)
+                                 : builder.addStudent(std::move(entry), record->line);
         if (!added)
             break;
     }
@@ -288,22 +218,27 @@ std::string NormalizePastedText(std::string_view text, TextSeparator separator)
 RosterImport ImportFromPastedText(std::string_view text, TextSeparator separator)
 {
     RosterBuilder builder;
-    bool first = true;
-    TextLineReader lines(text);
-    while (const std::optional<std::string_view> line = lines.next()) {
-        if (line->empty())
-            continue;
-        const LeadingFields split = SplitLeadingFields(*line, SeparatorChar(separator));
-        if (split.count != 3) {
-            builder.fail(std::to_string(split.count) + "格式有误，请检查");
+    std::optional<RosterColumns> columns;
+    TextRecordReader records(text, SeparatorChar(separator));
+    while (const TextRecord* record = records.next()) {
+        if (record->quoteLeftOpen) {
+            builder.fail(UnclosedQuote(*record));
             break;
         }
-        const auto [number, name, className] = split.fields;
-        StudentEntry entry{std::string(number), std::string(name), ClassNumber(className)};
-        const bool title = first && IsRosterTitle(number, className);
-        first = false;
-        if (!(title ? builder.addTitle(std::move(entry), lines.lineNumber())
-                    : builder.addStudent(std::move(entry), lines.lineNumber())))
+        if (record->count == 1 && record->fields[0].empty())
+            continue;
+        if (record->count != 3) {
+            builder.fail(std::to_string(record->count) + "格式有误，请检查");
+            break;
+        }
+        const bool first = !columns;
+        if (first)
+            columns.emplace(record->fields);
+        StudentEntry entry = columns->student(record->fields);
+        const bool title = first && IsTitleLine(*columns, entry);
+        entry.strClass = ClassNumber(entry.strClass);
+        if (!(title ? builder.addTitle(std::move(entry), record->line)
+                    : builder.addStudent(std::move(entry), record->line)))
             break;
     }
     return std::move(builder).finish();

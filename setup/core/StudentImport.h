@@ -28,22 +28,28 @@ char SeparatorChar(TextSeparator separator);
 std::string SeparatorExample(TextSeparator separator);
 
 // Every import refuses a line holding a NUL, a line after the title beyond the 1999 students the roster
-// holds (a later title line among them: the grading windows would load it as a student), and a student
-// whose field holds a character the GBK roster cannot, naming the line and the character. Names may be
-// kMaxNameBytes long. A refusal of a file's import begins with the file's name.
+// holds (a later title line among them: the grading windows would load it as a student), a student
+// whose field holds a character the GBK roster cannot, naming the line and the character, and a student
+// whose exam number holds anything but digits, which no sheet could match. Names may be kMaxNameBytes
+// long. A refusal of a file's import begins with the file's name.
+//
+// A first line that names the columns (RosterColumns) is the title, and the exam number, name and class
+// are taken from the columns it names; otherwise they are columns A, B and C, and the first line is the
+// title when IsRosterTitle says so.
 
-// First sheet, columns A to C, from row 1 until the first empty A cell; row 1 is the title.
+// First sheet, from row 1 until the first row without an exam number; row 1 is the title.
 RosterImport ImportFromSpreadsheet(const std::filesystem::path& path);
-// Every line split at ","; a title line (any line with "班级" as third field, or a first line that is a
-// title) is copied as it is, every other line becomes exam number, name and the integer value of its class.
-// The file is GBK, UTF-8 or UTF-16 as OutsideTextToUtf8 tells. Time and memory grow with the file's size
-// and no faster, whatever its lines hold.
+// Records split at "," as CSV quotes them (TextRecordReader); a title line (any line with "班级" as its
+// class, or a first line that is a title) is kept as a title, every other line becomes exam number, name
+// and the integer value of its class. A name holding a "," is refused: the roster cannot keep it. The file
+// is GBK, UTF-8 or UTF-16 as OutsideTextToUtf8 tells. Time and memory grow with the file's size and no
+// faster, whatever its lines hold.
 RosterImport ImportFromCsv(const std::filesystem::path& path);
 // Full-width commas become ",", doubled blanks single ones, and text whose first line is no title gets
 // a title line in front: the text the window puts back into its edit.
 std::string NormalizePastedText(std::string_view text, TextSeparator separator);
-// Every non-empty line of normalized text must split into exactly three fields at the separator;
-// the title is written like a student, so its class becomes 0.
+// Every non-empty record of normalized text (TextRecordReader, split at the separator) must have exactly
+// three fields; the title is written like a student, so its class becomes 0.
 RosterImport ImportFromPastedText(std::string_view text, TextSeparator separator);
 
 // Puts the grade into [GradeStudentInfoIn] unless a key among 1..25 holds it; with removeLaterCopies

@@ -1,11 +1,14 @@
-// An .xlsx workbook is read through the one open of it that its checks read.
+// An .xlsx workbook is read through the one open of it that its checks read, within the size they saw.
 #include "Spreadsheet.h"
 #include "SpreadsheetReader.h"
 #include "SpreadsheetXlsx.h"
+#include "XlsxArchive.h"
 
 #include "ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -49,4 +52,18 @@ TEST(XlsxArchive, TheWorkbookIsReadThroughTheOpenFileItsChecksRead)
     const OneFileToSpare limit;
     ASSERT_TRUE(reader.open("students.xlsx", 1)) << reader.error();
     EXPECT_EQ(reader.text(2, 0), "0012");
+}
+
+// A workbook that grows after it was opened is read as its checks saw it: grown by more than the tail
+// where its end record is looked for, it would no longer be found.
+TEST(XlsxArchive, IsReadNoFurtherThanTheSizeItsChecksSaw)
+{
+    ScopedWorkDir dir;
+    qmk::Spreadsheet sheet;
+    sheet.range("A1", "A1").setValue("考号");
+    ASSERT_TRUE(qmk::SaveAsXlsx(sheet, "students.xlsx"));
+    qmk::XlsxArchiveFile file("students.xlsx");
+    std::ofstream("students.xlsx", std::ios::binary | std::ios::app) << std::string(128 << 10, 'x');
+    const qmk::OpenedXlsxArchive opened = qmk::OpenXlsxArchive(file);
+    EXPECT_TRUE(opened.archive) << opened.error;
 }

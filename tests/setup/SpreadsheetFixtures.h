@@ -13,6 +13,12 @@ namespace fixtures {
 // The committed binary workbook (written by data/MakeSpreadsheetStudents.py); same first sheet as
 // WriteStudentsXlsx.
 inline std::filesystem::path StudentsXls() { return std::filesystem::path(QMK_SETUP_TEST_DATA) / "SpreadsheetStudents.xls"; }
+// A committed class list led by 序号, its class in column E: 序号, 学号, 姓名, 性别, 班级; then
+// 1, 20240301, 王芳, 女, 3 and 2, "20240302", 李明, 男, "03".
+inline std::filesystem::path NumberedStudentsXls()
+{
+    return std::filesystem::path(QMK_SETUP_TEST_DATA) / "SpreadsheetNumberedStudents.xls";
+}
 
 struct Formula {
     const char* text;

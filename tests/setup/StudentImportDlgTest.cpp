@@ -169,8 +169,8 @@ TEST_F(StudentImportDlgTest, ImportsEachFileSourceAndRegistersTheGrade)
         {1109, "lineends.csv", "考号,姓名,班级\r\n0101,张三,1\r\n"},
         {1109, "grade.csv", grade},
         {1108, "grade.xlsx", grade},
-        {1108, QString::fromStdString(fixtures::StudentsXls().string()),
-         "考号,姓名,班级\r\n0101,张三,1\r\n102,李，四,2\r\n20230101001,王 五,03\r\n2.5, 赵六 ,45000\r\n0606,钱七,\r\n"},
+        {1108, QString::fromStdString(fixtures::NumberedStudentsXls().string()),
+         "学号,姓名,班级\r\n20240301,王芳,3\r\n20240302,李明,03\r\n"},
     };
     for (const auto& [format, path, expected] : cases) {
         ScopedMessageRecorder messages;

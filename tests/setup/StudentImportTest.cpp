@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <iostream>
 
 namespace {
@@ -59,18 +60,13 @@ using Messages = std::vector<std::string>;
 
 TEST_F(StudentImportTest, SpreadsheetRowsUntilTheFirstEmptyExamNumber)
 {
-    const auto xlsx = m_dir.path() / "students.xlsx";
-    fixtures::WriteXlsx(xlsx, fixtures::StudentRows());
-    const Lines common{"考号,姓名,班级", "0101,张三,1", "102,李，四,2", "20230101001,王 五,03", "2.5, 赵六 ,45000"};
-    const std::pair<std::filesystem::path, std::string> cases[] = {
-        {fixtures::StudentsXls(), "0606,钱七,"}, {xlsx, "0606,钱七,104"}};
-    for (const auto& [path, lastLine] : cases) {
-        EXPECT_EQ(save(qmk::ImportFromSpreadsheet(path), true),
-                  Messages({"有2项内容中的逗号已改为全角逗号“，”、换行已改为空格，以免拆开学生信息行", "导入成功"}));
-        Lines expected = common;
-        expected.push_back(lastLine);
-        EXPECT_EQ(rosterLines(), expected) << path;
-    }
+    // The committed sheet without its row of exam number 2.5, which no sheet could match.
+    fixtures::Rows rows = fixtures::StudentRows();
+    rows.erase(rows.begin() + 4);
+    fixtures::WriteXlsx(m_dir.path() / "students.xlsx", rows);
+    EXPECT_EQ(save(qmk::ImportFromSpreadsheet(m_dir.path() / "students.xlsx"), true),
+              Messages({"有2项内容中的逗号已改为全角逗号“，”、换行已改为空格，以免拆开学生信息行", "导入成功"}));
+    EXPECT_EQ(rosterLines(), Lines({"考号,姓名,班级", "0101,张三,1", "102,李，四,2", "20230101001,王 五,03", "0606,钱七,104"}));
 }
 
 TEST_F(StudentImportTest, SpreadsheetOfFortyStudentsOrWithAGap)
@@ -102,6 +98,59 @@ TEST_F(StudentImportTest, CsvCopiesTitleAndTakesClassAsInteger)
     m_dir.write("bom.csv", "\xEF\xBB\xBF" "0101,张三,1\n");
     save(qmk::ImportFromCsv("bom.csv"));
     EXPECT_EQ(rosterLines(), Lines({"考号,姓名,班级", "0101,张三,1"})) << "title put in front, UTF-8 understood";
+
+    // GBK whose bytes are also valid UTF-8 ("лΤ"), without a Chinese title to tell.
+    m_dir.write("gbk.csv", qmk::ToGbk("ID,Name,Class\r\n0101,谢韦,1\r\n0102,郑伟,2\r\n"));
+    EXPECT_EQ(save(qmk::ImportFromCsv("gbk.csv")), Messages{"导入成功"});
+    EXPECT_EQ(rosterLines(), Lines({"ID,Name,0", "0101,谢韦,1", "0102,郑伟,2"}));
+}
+
+// Fields as spreadsheet programs and online forms quote them: every text cell, a field holding a comma,
+// a quote or a line break. Pasted cells come quoted the same way.
+TEST_F(StudentImportTest, QuotedFieldsAreReadWithoutTheirQuotes)
+{
+    m_dir.write("quoted.csv", qmk::ToGbk("\"考号\",\"姓名\",\"班级\"\r\n\"000123\",\"王芳\",\"3\"\r\n"
+                                         "000124,\"Tav \"\"T\"\" rin\",4\r\n000125,\"王\r\n小芳\",\"5\"\r\n"));
+    EXPECT_EQ(save(qmk::ImportFromCsv("quoted.csv")),
+              Messages({"有1项内容中的逗号已改为全角逗号“，”、换行已改为空格，以免拆开学生信息行", "导入成功"}));
+    EXPECT_EQ(rosterLines(), Lines({"考号,姓名,班级", "000123,王芳,3", "000124,Tav \"T\" rin,4", "000125,王 小芳,5"}));
+
+    const std::string pasted = qmk::NormalizePastedText("0101\t\"张\n三\"\t1\n\"0102\"\t李四\t2", TextSeparator::Tab);
+    EXPECT_EQ(save(qmk::ImportFromPastedText(pasted, TextSeparator::Tab)).back(), "导入成功");
+    EXPECT_EQ(rosterLines(), Lines({"考号,姓名,0", "0101,张 三,1", "0102,李四,2"}));
+}
+
+// The columns a title line names, wherever they stand and whatever stands beside them; without such
+// titles columns A, B and C.
+TEST_F(StudentImportTest, ColumnsAreTakenWhereTheTitleLineNamesThem)
+{
+    fixtures::WriteXlsx(m_dir.path() / "numbered.xlsx",
+                        {{std::string("序号"), std::string("考号"), std::string("姓名"), std::string("性别"), std::string("班级")},
+                         {1.0, 20240301.0, std::string("王芳"), std::string("女"), 3.0}});
+    const struct {
+        std::string name;
+        std::string csv; // empty: the file is there already
+        Lines lines;
+    } cases[] = {
+        {"numbered.csv", "序号,考号,姓名,班级\r\n1,20240301,王芳,3\r\n", {"考号,姓名,班级", "20240301,王芳,3"}},
+        {"reordered.csv", "姓名, 班级 ,备注,准考证号\r\n王芳,3班,,20240301\r\n", {"准考证号,姓名,0", "20240301,王芳,3"}},
+        {"both.csv", "学号,考号,姓名,班级\r\n9001,0101,张三,1\r\n", {"考号,姓名,班级", "0101,张三,1"}},
+        {"noclass.csv", "序号,学号,姓名\r\n1,0101,张三\r\n", {"学号,姓名,0", "0101,张三,0"}},
+        {"sequence.csv", "姓名,考号,序号\r\n王芳,20240301,7\r\n", {"考号,姓名,0", "20240301,王芳,0"}},
+        {"numbered.xlsx", "", {"考号,姓名,班级", "20240301,王芳,3"}},
+        {fixtures::NumberedStudentsXls().string(), "", {"学号,姓名,班级", "20240301,王芳,3", "20240302,李明,03"}},
+    };
+    for (const auto& c : cases) {
+        if (!c.csv.empty())
+            m_dir.write(c.name, qmk::ToGbk(c.csv));
+        const bool spreadsheet = c.csv.empty();
+        const auto import = spreadsheet ? qmk::ImportFromSpreadsheet(c.name) : qmk::ImportFromCsv(c.name);
+        EXPECT_EQ(save(import, spreadsheet), Messages{"导入成功"}) << c.name;
+        EXPECT_EQ(rosterLines(), c.lines) << c.name;
+    }
+    save(qmk::ImportFromPastedText(qmk::NormalizePastedText("姓名\t考号\t班级\n张三\t0101\t1", TextSeparator::Tab),
+                                   TextSeparator::Tab));
+    EXPECT_EQ(rosterLines(), Lines({"考号,姓名,0", "0101,张三,1"}));
 }
 
 TEST_F(StudentImportTest, FirstLineIsTheTitleWhenItNamesTheColumns)
@@ -187,6 +236,12 @@ TEST_F(StudentImportTest, MalformedInputIsRefusedAndTheOldRosterStays)
     fixtures::WriteZip(m_dir.path() / "nul.xlsx",
                        fixtures::Workbook({{fixtures::kStringsPart, fixtures::StringsPart("<si><t>0101</t></si><si><t>张_x0000_三</t></si>")},
                                            {fixtures::kSheetPart, fixtures::SheetPart(R"(<row r="1"><c t="s"><v>0</v></c><c t="s"><v>1</v></c></row>)")}}));
+    m_dir.write("comma.csv", qmk::ToGbk("考号,姓名,班级\r\n0101,\"王,芳\",1\r\n"));
+    m_dir.write("unclosed.csv", qmk::ToGbk("考号,姓名,班级\r\n0101,\"王芳,1\r\n0102,李四,1\r\n"));
+    m_dir.write("afterbreak.csv", "考号,姓名,班级\r\n0101,\"王\n芳\",1\r\n0102,刘䶮,1\r\n");
+    m_dir.write("jiyi.csv", qmk::ToGbk("考号,姓名,班级\r\n0101,") + "\x95\x34\xB2\x35" + qmk::ToGbk("一,1\r\n"));
+    std::filesystem::create_directory("folder.csv");
+    ASSERT_EQ(::mkfifo("pipe.csv", 0600), 0);
     const auto pasted = [](std::string_view text, TextSeparator separator) {
         return qmk::ImportFromPastedText(qmk::NormalizePastedText(text, separator), separator);
     };
@@ -213,6 +268,16 @@ TEST_F(StudentImportTest, MalformedInputIsRefusedAndTheOldRosterStays)
         {qmk::ImportFromCsv("utf16.csv"), "utf16.csv：第1行含有空字符（NUL），内容已损坏或不是文本，请检查"},
         {pasted(std::string("0101\t张\0三\t1", 14), TextSeparator::Tab), "第2行含有空字符（NUL），内容已损坏或不是文本，请检查"},
         {qmk::ImportFromSpreadsheet("nul.xlsx"), "nul.xlsx：第1行含有空字符（NUL），内容已损坏或不是文本，请检查"},
+        {qmk::ImportFromSpreadsheet(fixtures::StudentsXls()),
+         "SpreadsheetStudents.xls：第5行的考号“2.5”含有数字以外的字符，与答题卡上的考号对不上，请检查"},
+        {pasted("0101\t张三\t1\nA0102\t李四\t1", TextSeparator::Tab),
+         "第3行的考号“A0102”含有数字以外的字符，与答题卡上的考号对不上，请检查"},
+        {qmk::ImportFromCsv("comma.csv"), "comma.csv：第2行的姓名“王,芳”含有英文逗号“,”，学生信息表无法保存，请检查"},
+        {qmk::ImportFromCsv("unclosed.csv"), "unclosed.csv：第2行的引号“\"”没有与之配对的引号，请检查"},
+        {qmk::ImportFromCsv("afterbreak.csv"), "afterbreak.csv：第4行的姓名“刘䶮”含有学生信息表无法保存的字符“䶮”，请检查"},
+        {qmk::ImportFromCsv("jiyi.csv"), "jiyi.csv：第2行的姓名“𠮷一”含有学生信息表无法保存的字符“𠮷”，请检查"},
+        {qmk::ImportFromCsv("folder.csv"), "folder.csv 不是文件，无法读取。"},
+        {qmk::ImportFromCsv("pipe.csv"), "pipe.csv 不是文件，无法读取。"},
     };
     for (const auto& [import, message] : cases) {
         EXPECT_EQ(save(import, true), Messages{message});

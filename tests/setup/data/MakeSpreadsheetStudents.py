@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # Writes SpreadsheetStudents.xls, the binary workbook fixture of the spreadsheet reader tests
-# (Debian package python3-xlwt). Its first sheet matches the .xlsx the tests write themselves.
+# (Debian package python3-xlwt), whose first sheet matches the .xlsx the tests write themselves, and
+# SpreadsheetNumberedStudents.xls, a class list whose columns stand where their titles say.
 import struct
 
 import xlwt
@@ -36,3 +37,15 @@ for r, row in enumerate(rows):
 sheet.write(4, 2, 45000, date)
 book.add_sheet("其他").write(0, 0, "别的表")
 book.save("SpreadsheetStudents.xls")
+
+book = xlwt.Workbook(encoding="utf-8")
+sheet = book.add_sheet("学生")
+rows = [
+    ("序号", "学号", "姓名", "性别", "班级"),
+    (1, 20240301, "王芳", "女", 3),
+    (2, "20240302", "李明", "男", "03"),
+]
+for r, row in enumerate(rows):
+    for c, value in enumerate(row):
+        sheet.write(r, c, value)
+book.save("SpreadsheetNumberedStudents.xls")

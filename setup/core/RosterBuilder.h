@@ -1,0 +1,57 @@
+// Collects the lines of one import, the title and then the students, each checked against what the roster
+// file can hold.
+#pragma once
+
+#include "StudentEntry.h"
+#include "StudentImport.h"
+
+#include <string>
+#include <string_view>
+
+namespace qmk {
+
+inline constexpr std::string_view kFullWidthComma = "，";
+
+// A line of the source as refusals name it: "第3行".
+std::string LineText(int sourceLine);
+
+// What becomes of a "," in a student's field, which would split the roster line: "，" takes its place
+// (and a line break's a blank), or the import is refused.
+enum class FieldComma { Replace, Refuse };
+
+class RosterBuilder {
+public:
+    // `source` is the file name every refusal begins with; pasted text has none.
+    explicit RosterBuilder(std::string source = {}, FieldComma comma = FieldComma::Replace)
+        : m_source(std::move(source)), m_comma(comma)
+    {
+    }
+
+    // False (and the import failed) where add() refuses the line.
+    bool addTitle(std::string line, int sourceLine) { return add(std::move(line), sourceLine); }
+    bool addTitle(StudentEntry title, int sourceLine);
+
+    // False (and the import failed) when a field holds a character the GBK roster cannot, is too long,
+    // holds a "," the builder refuses, when the exam number holds anything but digits (no sheet could
+    // match it), or add() refuses the line.
+    bool addStudent(StudentEntry student, int sourceLine);
+
+    void fail(std::string reason) { m_import.error = m_source.empty() ? reason : m_source + "：" + reason; }
+
+    // The lines collected, or the refusal; an import without a student is refused.
+    RosterImport finish() &&;
+
+private:
+    // False (and the import failed) when the roster table is full or the line holds a NUL. The grading
+    // windows load every line after the first as a student, at most kMaxStudents of them, and the rest
+    // would be silently unknown; a NUL is no character of a name or number but a sign of a damaged file or
+    // of one in UTF-16, and would cut the line short wherever it is handed on as text.
+    bool add(std::string line, int sourceLine);
+
+    std::string m_source;
+    FieldComma m_comma;
+    RosterImport m_import;
+    int m_students = 0;
+};
+
+} // namespace qmk
