@@ -327,6 +327,40 @@ TEST_F(ServerCore, HandsOutOneCheckAtATimeAddressesTakingTurnsHonestOnesFirst)
     EXPECT_EQ(order, (std::vector<std::string>{"pw0", "pw4", "pw1", "pw2", "pw3"}));
 }
 
+// A login first in its lines keeps its place against newcomers only when its address has no refused
+// login: with every place held by such logins a newcomer finds none, while logins from addresses refused
+// before give theirs up, the longest silent first.
+TEST_F(ServerCore, OnlyALoginFromAnAddressNeverRefusedKeepsItsPlace)
+{
+    std::vector<qmk::Account> accounts;
+    for (std::size_t i = 0; i < qmk::CollabServerCore::kMaxConnections; ++i)
+        accounts.push_back({"user" + std::to_string(i), "pw"});
+    m_server.SetAccounts(accounts);
+    for (const bool refusedBefore : {false, true}) {
+        m_server.CloseAll();
+        auto address = [&](std::size_t i) { return "10.0." + std::to_string(refusedBefore) + "." + std::to_string(i); };
+        for (std::size_t i = 0; refusedBefore && i < accounts.size(); ++i) {
+            const auto refused = Open(address(i));
+            ASSERT_EQ(Login(refused, "nobody", "x"), "00011");
+            m_server.Close(refused);
+        }
+        std::vector<qmk::ConnectionId> waiting;
+        for (std::size_t i = 0; i < accounts.size(); ++i) {
+            m_now += 1s;
+            waiting.push_back(Open(address(i)));
+            m_server.Receive(waiting.back(), *qmk::Encode(qmk::LoginRequest{accounts[i].user, "pw"}));
+            m_server.Next(waiting.back(), m_now);
+        }
+        const std::optional<qmk::Admission> newcomer = m_server.Open(kHere, m_now);
+        if (refusedBefore) {
+            ASSERT_TRUE(newcomer);
+            EXPECT_EQ(newcomer->displaced, waiting[0]);
+        } else {
+            EXPECT_FALSE(newcomer);
+        }
+    }
+}
+
 TEST_F(ServerCore, RefusesANewConnectionWhenEveryPlaceIsLoggedIn)
 {
     std::vector<qmk::Account> accounts;
