@@ -47,7 +47,7 @@ void Check(bool condition, const char* what)
 
 void CheckReply(const std::string& reply)
 {
-    Check(reply.size() <= qmk::kMaxCollabMessage, "a reply longer than one message");
+    Check(reply.size() <= qmk::kResultReplyHeader + qmk::kMaxResultPayload, "a reply longer than the longest message");
     qmk::CollabFramer client(qmk::CollabReader::Client);
     client.Append(reply);
     Check(client.Next().has_value(), "a reply a client cannot read");
@@ -249,7 +249,8 @@ private:
             }
         }
         Check(connection.asServer.Buffered() < kLongestRequest, "a server framer keeping more than a request");
-        Check(connection.asClient.Buffered() < qmk::kMaxCollabMessage, "a client framer keeping more than a message");
+        Check(connection.asClient.Buffered() < qmk::kResultReplyHeader + qmk::kMaxResultPayload,
+              "a client framer keeping more than a message");
     }
 
     void TakeReply(qmk::ConnectionId id, const std::string& reply)

@@ -12,11 +12,20 @@ namespace qmk {
 
 namespace {
 
-// The lines SplitLines would give, counted without making them.
-std::size_t LineCount(std::string_view bytes)
+// A line of nothing but spaces and tabs names no question: editors leave such lines behind, most often
+// at the end of a file.
+bool IsBlank(std::string_view line)
 {
-    const auto ends = static_cast<std::size_t>(std::ranges::count(bytes, '\n'));
-    return ends + (bytes.empty() || bytes.back() == '\n' ? 0 : 1);
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// The questions ParseTemplateFile would give, counted without making them.
+std::size_t QuestionCount(std::string_view bytes)
+{
+    std::size_t questions = 0;
+    while (!bytes.empty())
+        questions += IsBlank(TakeLine(bytes)) ? 0 : 1;
+    return questions;
 }
 
 } // namespace
@@ -34,6 +43,8 @@ std::vector<SubjectiveQuestion> ParseTemplateFile(std::string_view bytes)
 {
     std::vector<SubjectiveQuestion> questions;
     for (const std::string& line : SplitLines(bytes)) {
+        if (IsBlank(line))
+            continue;
         std::vector<std::string> fields = SplitFields(FromGbk(line), ',');
         fields.resize(std::max<std::size_t>(fields.size(), 3));
         questions.push_back({fields[0], fields[1], fields[2], {}});
@@ -50,7 +61,7 @@ TemplateLoad ReadTemplateFile(const std::filesystem::path& path)
         return {{}, MissingFileText(path)};
     if (bytes->size() > kMaxTemplateBytes)
         return {{}, name + "：文件超过" + std::to_string(kMaxTemplateBytes >> 10) + "KB，不是主观题模板，请检查"};
-    if (const std::size_t questions = LineCount(*bytes); questions > static_cast<std::size_t>(kMaxSubjectiveQuestions))
+    if (const std::size_t questions = QuestionCount(*bytes); questions > static_cast<std::size_t>(kMaxSubjectiveQuestions))
         return {{}, name + "：模板有" + std::to_string(questions) + "道题，超过主观题最多的"
                         + std::to_string(kMaxSubjectiveQuestions) + "道，未导入，请检查"};
     return {ParseTemplateFile(*bytes), {}};

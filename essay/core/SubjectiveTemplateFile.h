@@ -14,8 +14,8 @@ namespace qmk {
 // The questions' number, alias and full mark, one line each in list order; no comma after the last field.
 std::string TemplateFileBytes(const std::vector<SubjectiveQuestion>& questions);
 
-// One question per line, an empty line included: fields 0-2 split at every comma, missing fields empty,
-// further fields ignored.
+// One question per line that holds more than spaces and tabs: fields 0-2 split at every comma, missing
+// fields empty, further fields ignored.
 std::vector<SubjectiveQuestion> ParseTemplateFile(std::string_view bytes);
 
 // Far above 50 questions of a two-digit number, a 20-byte alias and a 4-character full mark; a larger

@@ -15,6 +15,13 @@ constexpr std::array<std::string_view, 4> kLoginTexts = {"验证成功", "账号
 
 } // namespace
 
+std::string FetchUnansweredText()
+{
+    return std::to_string(kResultReplyWait.count()) + "秒内未收到服务端的结果文件："
+        + "服务端的结果文件缺失、无法读取或超过" + std::to_string(kMaxResultPayload)
+        + "字节时不发送，请查看服务端的协同日志";
+}
+
 std::optional<std::string> CollabClientCore::StartLogin(const std::string& user, const std::string& password)
 {
     std::optional<std::string> bytes = Encode(LoginRequest{user, password});
@@ -45,8 +52,6 @@ std::optional<ClientStep> CollabClientCore::Next()
         return Login(*login);
     if (const auto* result = std::get_if<ResultReply>(&*message))
         return Fetched(*result);
-    if (const auto* oversized = std::get_if<OversizedResultReply>(&*message))
-        return Oversized(*oversized);
     return ClientStep{};
 }
 
@@ -79,17 +84,6 @@ ClientStep CollabClientCore::Fetched(const ResultReply& reply)
     if (!read.content)
         return {std::nullopt, read.failureText(kFetchedResultFile), std::nullopt};
     return {std::nullopt, std::nullopt, std::move(read.content)};
-}
-
-ClientStep CollabClientCore::Oversized(const OversizedResultReply& reply)
-{
-    if (!m_fetchOutstanding)
-        return {};
-    m_fetchOutstanding = false;
-    return {std::nullopt,
-            "服务端的结果文件有" + std::to_string(reply.length) + "字节，超过一次可接收的"
-                + std::to_string(kMaxResultPayload) + "字节，未接收",
-            std::nullopt};
 }
 
 } // namespace qmk

@@ -4,6 +4,7 @@
 #include "CollabFramer.h"
 #include "ResultFile.h"
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +14,12 @@ namespace qmk {
 
 // The client's copy of the server's result file, in the working directory.
 inline const std::filesystem::path kFetchedResultFile = "farget.csv";
+
+// The server sends nothing for a result file it cannot send (missing, unreadable, or longer than a reply
+// can state): a result request with nothing arriving for this long gets a line in the client's log.
+inline constexpr std::chrono::seconds kResultReplyWait{10};
+// That line.
+std::string FetchUnansweredText();
 
 // What one reply means to the client: a line for the collaboration log, a message for the teacher,
 // and a fetched result file whose rows take the place of the previous fetch's.
@@ -39,13 +46,14 @@ public:
     std::optional<ClientStep> Next();
 
     bool LoggedIn() const { return m_loggedIn; }
+    // A result request waits for its reply.
+    bool FetchOutstanding() const { return m_fetchOutstanding; }
     // The connection is closed or discarded: logged out, nothing outstanding, buffered bytes dropped.
     void Reset();
 
 private:
     ClientStep Login(const LoginReply& reply);
     ClientStep Fetched(const ResultReply& reply);
-    ClientStep Oversized(const OversizedResultReply& reply);
 
     CollabFramer m_framer{CollabReader::Client};
     bool m_loggedIn = false;

@@ -41,7 +41,6 @@ struct Encoder {
         std::snprintf(length, sizeof length, "%06zu", m.payload.size());
         return "0008" + std::string(length) + m.payload;
     }
-    std::optional<std::string> operator()(const OversizedResultReply&) const { return std::nullopt; }
 };
 
 } // namespace

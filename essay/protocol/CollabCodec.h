@@ -9,10 +9,13 @@
 
 namespace qmk {
 
-// Older peers read one receive of at most this many bytes as one message, so no message may be longer.
+// Older peers read one receive of at most this many bytes as one message: a message no longer than this
+// goes out in one write.
 inline constexpr std::size_t kMaxCollabMessage = 65535;
 inline constexpr std::size_t kResultReplyHeader = 10; // "0008" and the six-digit length
-inline constexpr std::size_t kMaxResultPayload = kMaxCollabMessage - kResultReplyHeader;
+// The most bytes of result file the six-digit length can state. A reply longer than one older peer's
+// receive is taken by further receives until it holds the length it stated.
+inline constexpr std::size_t kMaxResultPayload = 999'999;
 // A two-digit length field counts at most this many bytes.
 inline constexpr std::size_t kMaxTextField = 99;
 
@@ -35,20 +38,14 @@ struct ResultRequest {};
 struct ResultReply {
     std::string payload; // the server's result file, byte for byte
 };
-// A result reply announcing more bytes than one message may carry; its bytes are skipped, not kept.
-struct OversizedResultReply {
-    std::size_t length = 0;
-};
 
-using CollabMessage =
-    std::variant<LoginRequest, LoginReply, InfoRequest, InfoReply, ResultRequest, ResultReply, OversizedResultReply>;
+using CollabMessage = std::variant<LoginRequest, LoginReply, InfoRequest, InfoReply, ResultRequest, ResultReply>;
 
 // "0" and the digit below 10, the number itself from 10 to 99.
 std::string TwoDigitLength(int n);
 
-// The bytes of a message, written in one write; nothing when a field does not fit its length field
-// (a text over 99 bytes, a payload over one message) or the message is never sent (an oversized reply,
-// a login reply without a result).
+// The bytes of a message; nothing when a field does not fit its length field (a text over 99 bytes, a
+// payload over 999,999 bytes) or the message is never sent (a login reply without a result).
 std::optional<std::string> Encode(const CollabMessage& message);
 
 } // namespace qmk

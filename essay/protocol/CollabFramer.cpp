@@ -17,7 +17,7 @@ constexpr std::size_t kLoginReplyLength = 5;
 struct Cut {
     enum Status { Incomplete, Malformed, Complete } status = Incomplete;
     CollabMessage message{};
-    std::size_t length = 0; // what the message takes; more than received for an oversized reply
+    std::size_t length = 0; // what the message takes
 };
 
 // A byte of a two-digit length counts on its own, and a byte that is no digit counts 0, as older
@@ -70,8 +70,6 @@ Cut ResultReplyCut(std::string_view bytes)
     std::size_t length = 0;
     for (char c : digits)
         length = length * 10 + DigitValue(c);
-    if (length > kMaxResultPayload)
-        return {Cut::Complete, OversizedResultReply{length}, kResultReplyHeader + length};
     if (bytes.size() < kResultReplyHeader + length)
         return {};
     return {Cut::Complete, ResultReply{std::string(bytes.substr(kResultReplyHeader, length))},
@@ -104,9 +102,6 @@ const Rule* FindRule(CollabReader reader, std::string_view code)
 
 void CollabFramer::Append(std::string_view bytes)
 {
-    const std::size_t skipped = std::min(m_skip, bytes.size());
-    m_skip -= skipped;
-    bytes.remove_prefix(skipped);
     // Messages taken are dropped here, once per receive rather than once per message.
     m_buffer.erase(0, m_head);
     m_head = 0;
@@ -131,13 +126,7 @@ std::optional<CollabMessage> CollabFramer::Next()
     case Cut::Complete:
         break;
     }
-    if (cut.length >= waiting.size()) {
-        m_skip = cut.length - waiting.size();
-        m_buffer.clear();
-        m_head = 0;
-    } else {
-        m_head += cut.length;
-    }
+    m_head += cut.length;
     return std::move(cut.message);
 }
 

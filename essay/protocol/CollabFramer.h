@@ -30,7 +30,6 @@ private:
     CollabReader m_reader;
     std::string m_buffer;
     std::size_t m_head = 0; // start of the first message not taken yet; the bytes before it go on Append
-    std::size_t m_skip = 0; // bytes still to come of an oversized result reply
 };
 
 } // namespace qmk

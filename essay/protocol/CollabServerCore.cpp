@@ -82,7 +82,7 @@ std::optional<ServerStep> CollabServerCore::Next(ConnectionId id, CollabTime now
     if (std::holds_alternative<InfoRequest>(*message))
         return InfoStep(m_exam());
     if (std::holds_alternative<ResultRequest>(*message))
-        return ResultStep(m_exam().resultFile);
+        return m_resultReplies.Step(m_exam().resultFile);
     return ServerStep{};
 }
 
@@ -266,7 +266,7 @@ void CollabServerCore::Decide(Connection& connection, LoginResult result, Collab
 {
     PendingLogin& login = *connection.login;
     ServerStep step;
-    step.reply = Encode(LoginReply{result});
+    step.reply = ReplyOf(LoginReply{result});
     if (result == LoginResult::Accepted) {
         // A second login on one connection replaces the account it was logged in with.
         LogOut(connection);

@@ -5,6 +5,7 @@
 #include "CollabFramer.h"
 #include "LoginThrottle.h"
 #include "PasswordChecker.h"
+#include "ResultReplies.h"
 #include "ServerSteps.h"
 
 #include <cstdint>
@@ -144,6 +145,7 @@ private:
     bool LogOut(Connection& connection);
 
     std::function<ServedExam()> m_exam;
+    ResultReplies m_resultReplies;
     CollabServerLimits m_limits;
     AddressThrottle m_throttle;
     std::map<std::string, std::string> m_accounts;

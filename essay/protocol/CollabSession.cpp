@@ -12,9 +12,6 @@ namespace {
 // Bytes taken from a connection at a time. Qt buffers no more than this per connection either, so a
 // peer that sends faster than it is answered is held back by TCP.
 constexpr qint64 kReadChunk = 4096;
-// Replies waiting to go out to one connection before its further requests wait: a peer that asks and
-// never reads cannot make the server buffer without end.
-constexpr qint64 kMaxPendingReplies = 2 * static_cast<qint64>(kMaxCollabMessage);
 // Requests of one connection handled in one turn of the event loop: a peer that pours them in holds the
 // loop, and a window showing the log line each may write, no longer than these take.
 constexpr int kStepsPerTurn = 32;
@@ -65,14 +62,17 @@ CollabSession::CollabSession(std::function<ServedExam()> exam, const CollabServe
     connect(&m_listener, &QTcpServer::newConnection, this, &CollabSession::OnListenAccept);
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, &CollabSession::OnDeadline);
+    m_fetchWait.setSingleShot(true);
+    m_fetchWait.setInterval(kResultReplyWait);
+    connect(&m_fetchWait, &QTimer::timeout, this, &CollabSession::OnFetchUnanswered);
 }
 
 CollabSession::~CollabSession()
 {
     // Sockets closing during destruction must not reach handlers of a session that is half gone.
     m_listener.disconnect(this);
-    for (const auto& [id, socket] : m_accepted)
-        socket->disconnect(this);
+    for (const auto& [id, accepted] : m_accepted)
+        accepted.socket->disconnect(this);
     if (m_client)
         m_client->disconnect(this);
 }
@@ -109,7 +109,7 @@ void CollabSession::OnListenAccept()
         const ConnectionId id = admission->id;
         socket->setParent(this);
         socket->setReadBufferSize(kReadChunk);
-        m_accepted.emplace(id, socket);
+        m_accepted.emplace(id, Accepted{socket, nullptr, 0});
         connect(socket, &QTcpSocket::readyRead, this, [this, id] { Serve(id); });
         connect(socket, &QTcpSocket::bytesWritten, this, [this, id] { Serve(id); });
         connect(socket, &QTcpSocket::disconnected, this, [this, id] { DropAccepted(id); });
@@ -124,12 +124,13 @@ void CollabSession::OnListenAccept()
 
 void CollabSession::Serve(ConnectionId id)
 {
-    const auto found = m_accepted.find(id);
-    if (found == m_accepted.end())
-        return;
-    QTcpSocket* socket = found->second;
     const CollabTime now = CollabClock::now();
-    for (int steps = 0; socket->bytesToWrite() < kMaxPendingReplies;) {
+    for (int steps = 0;;) {
+        // A step may have closed the connection; while a reply is going out, further requests wait.
+        const auto found = m_accepted.find(id);
+        if (found == m_accepted.end() || !HandOver(found->second))
+            break;
+        Accepted& accepted = found->second;
         if (steps == kStepsPerTurn) {
             // Bytes already taken from the socket bring no further readyRead: the rest is served on a
             // later turn, by one call however often the connection reports meanwhile.
@@ -141,16 +142,15 @@ void CollabSession::Serve(ConnectionId id)
             }
             break;
         }
-        if (const std::optional<ServerStep> step = m_server.Next(id, now)) {
+        if (std::optional<ServerStep> step = m_server.Next(id, now)) {
             ++steps;
-            if (!Apply(id, socket, *step))
-                break;
+            Apply(id, accepted, std::move(*step));
             continue;
         }
         // Bytes after a login stay with the socket until the login is answered.
         if (m_server.AwaitingLogin(id))
             break;
-        const QByteArray bytes = socket->read(kReadChunk);
+        const QByteArray bytes = accepted.socket->read(kReadChunk);
         if (bytes.isEmpty())
             break;
         m_server.Receive(id, View(bytes));
@@ -158,20 +158,37 @@ void CollabSession::Serve(ConnectionId id)
     AdvanceLogins();
 }
 
-bool CollabSession::Apply(ConnectionId id, QTcpSocket* socket, const ServerStep& step)
+bool CollabSession::HandOver(Accepted& accepted)
 {
-    if (step.reply)
-        socket->write(Bytes(*step.reply));
+    if (accepted.reply && accepted.socket->bytesToWrite() == 0) {
+        const std::string& reply = *accepted.reply;
+        const std::size_t piece = std::min(kMaxCollabMessage, reply.size() - accepted.handedOver);
+        accepted.socket->write(reply.data() + accepted.handedOver, static_cast<qint64>(piece));
+        accepted.handedOver += piece;
+        if (accepted.handedOver == reply.size()) {
+            accepted.reply.reset();
+            accepted.handedOver = 0;
+        }
+    }
+    return !accepted.reply;
+}
+
+void CollabSession::Apply(ConnectionId id, Accepted& accepted, ServerStep step)
+{
+    if (step.close) {
+        // The reply goes to the system whole before the socket is closed; anything the peer sent further
+        // is dropped.
+        if (step.reply)
+            accepted.socket->write(Bytes(*step.reply));
+        accepted.socket->flush();
+        DropAccepted(id);
+    } else {
+        accepted.reply = std::move(step.reply);
+    }
     if (step.logLine)
         AddLog(QString::fromStdString(*step.logLine));
     if (step.loggedInChanged)
         emit loggedInChanged();
-    if (!step.close)
-        return true;
-    // The reply goes to the system before the socket is closed; anything the peer sent further is dropped.
-    socket->flush();
-    DropAccepted(id);
-    return false;
 }
 
 void CollabSession::AdvanceLogins()
@@ -219,7 +236,7 @@ void CollabSession::DropAccepted(ConnectionId id)
     if (found == m_accepted.end())
         return;
     const bool loggedOut = m_server.Close(id);
-    QTcpSocket* socket = found->second;
+    QTcpSocket* socket = found->second.socket;
     m_accepted.erase(found);
     Drop(socket, this);
     if (loggedOut)
@@ -248,6 +265,7 @@ void CollabSession::DiscardClientConnection()
 void CollabSession::CloseClient()
 {
     m_clientCore.Reset();
+    m_fetchWait.stop();
     if (!m_client)
         return;
     Drop(m_client, this);
@@ -272,7 +290,10 @@ bool CollabSession::RequestResult()
     if (!ClientLoggedIn())
         return false;
     const std::optional<std::string> request = m_clientCore.StartFetch();
-    return request && m_client->write(Bytes(*request)) == static_cast<qint64>(request->size());
+    if (!request || m_client->write(Bytes(*request)) != static_cast<qint64>(request->size()))
+        return false;
+    m_fetchWait.start();
+    return true;
 }
 
 void CollabSession::OnClientReceive()
@@ -288,14 +309,25 @@ void CollabSession::OnClientReceive()
         if (step->fetched)
             emit resultFetched(*step->fetched);
     }
+    // The wait counts from the last bytes that came, so a large reply on a slow network is not cut short.
+    if (m_clientCore.FetchOutstanding())
+        m_fetchWait.start();
+    else
+        m_fetchWait.stop();
+}
+
+void CollabSession::OnFetchUnanswered()
+{
+    if (m_clientCore.FetchOutstanding())
+        AddLog(QString::fromStdString(FetchUnansweredText()));
 }
 
 void CollabSession::Stop()
 {
     CloseClient();
     m_listener.close();
-    for (const auto& [id, socket] : m_accepted)
-        Drop(socket, this);
+    for (const auto& [id, accepted] : m_accepted)
+        Drop(accepted.socket, this);
     m_accepted.clear();
     m_checker.DropWaiting();
     m_server.CloseAll();

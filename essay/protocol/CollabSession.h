@@ -86,29 +86,41 @@ signals:
     void verdictsReady(QPrivateSignal);
 
 private:
+    // An accepted connection and the reply going out on it.
+    struct Accepted {
+        QTcpSocket* socket = nullptr;
+        ReplyBytes reply; // nothing once handed over whole
+        std::size_t handedOver = 0;
+    };
+
     void OnListenAccept();
-    // Takes the connection's messages and answers them until it has no complete one, waits for the
-    // answer to a login, or has enough replies waiting to go out; after a few steps it goes on in a later
-    // turn of the event loop.
+    // Takes the connection's messages and answers them one reply at a time until it has no complete one,
+    // waits for the answer to a login, or has a reply still going out; after a few steps it goes on in a
+    // later turn of the event loop.
     void Serve(ConnectionId id);
+    // Hands the next piece of the connection's reply to its socket once the socket has written out the
+    // one before, so that what waits in the socket for a peer that reads nothing stays within one piece.
+    // True once the reply is handed over whole.
+    static bool HandOver(Accepted& accepted);
     void OnVerdicts();
     void OnDeadline();
     void AdvanceLogins();
     void ScheduleDeadline();
     void OnClientReceive();
+    void OnFetchUnanswered();
     void DropAccepted(ConnectionId id);
     void CloseClient();
-    // False when the step closed the connection.
-    bool Apply(ConnectionId id, QTcpSocket* socket, const ServerStep& step);
+    void Apply(ConnectionId id, Accepted& accepted, ServerStep step);
 
     CollabServerCore m_server;
     CollabClientCore m_clientCore;
     QTcpServer m_listener;
-    std::map<ConnectionId, QTcpSocket*> m_accepted;
+    std::map<ConnectionId, Accepted> m_accepted;
     std::set<ConnectionId> m_servedLater; // connections whose serving goes on in a later turn
     QTcpSocket* m_client = nullptr; // a child of this session
     QStringList m_log;
     QTimer m_deadline; // the next silent connection to close or address wait to end
+    QTimer m_fetchWait; // how long the client's result request has had no answer
     PasswordChecker m_checker; // last: its thread is stopped before anything it reports to goes
 };
 

@@ -1,7 +1,6 @@
 // The exam-information and result replies, and the log lines of the result files that cannot be sent.
 #include "ServerSteps.h"
 
-#include "CollabCodec.h"
 #include "Gbk.h"
 #include "TextFile.h"
 
@@ -18,7 +17,7 @@ std::string Unreadable(const std::filesystem::path& path)
 
 std::string TooLarge(const std::filesystem::path& path, std::uintmax_t size)
 {
-    return "结果文件【" + path.string() + "】有" + std::to_string(size) + "字节，超过一次可发送的"
+    return "结果文件【" + path.string() + "】有" + std::to_string(size) + "字节，超过可发送的"
         + std::to_string(kMaxResultPayload) + "字节，未发送";
 }
 
@@ -36,10 +35,18 @@ std::optional<std::uintmax_t> RegularFileSize(const std::filesystem::path& path)
 
 } // namespace
 
+ReplyBytes ReplyOf(const CollabMessage& message)
+{
+    std::optional<std::string> bytes = Encode(message);
+    if (!bytes)
+        return nullptr;
+    return std::make_shared<const std::string>(std::move(*bytes));
+}
+
 ServerStep InfoStep(const ServedExam& exam)
 {
     ServerStep step;
-    step.reply = Encode(InfoReply{ToGbk(exam.grade), ToGbk(exam.subject)});
+    step.reply = ReplyOf(InfoReply{ToGbk(exam.grade), ToGbk(exam.subject)});
     if (!step.reply)
         step.logLine = "年级或科目名称超过" + std::to_string(kMaxTextField) + "字节，考试信息未发送";
     return step;
@@ -48,18 +55,19 @@ ServerStep InfoStep(const ServedExam& exam)
 ServerStep ResultStep(const std::filesystem::path& file)
 {
     if (file.empty())
-        return {std::nullopt, "当前年级没有结果文件，未发送"};
+        return {nullptr, "当前年级没有结果文件，未发送"};
     const std::optional<std::uintmax_t> size = RegularFileSize(file);
     if (!size)
-        return {std::nullopt, Unreadable(file)};
+        return {nullptr, Unreadable(file)};
     if (*size > kMaxResultPayload)
-        return {std::nullopt, TooLarge(file, *size)};
-    const std::optional<std::string> bytes = ReadFileBytes(file);
+        return {nullptr, TooLarge(file, *size)};
+    // One byte more than a reply can carry tells a file that grew since its size was taken.
+    std::optional<std::string> bytes = ReadFileHead(file, kMaxResultPayload + 1);
     if (!bytes)
-        return {std::nullopt, Unreadable(file)};
+        return {nullptr, Unreadable(file)};
     if (bytes->size() > kMaxResultPayload)
-        return {std::nullopt, TooLarge(file, bytes->size())};
-    return {Encode(ResultReply{*bytes}), std::nullopt};
+        return {nullptr, TooLarge(file, bytes->size())};
+    return {ReplyOf(ResultReply{std::move(*bytes)}), std::nullopt};
 }
 
 } // namespace qmk

@@ -127,16 +127,6 @@ TEST_F(CollabClient, FetchKeepsTheServersBytesAndHandsOverItsRows)
     }
 }
 
-TEST_F(CollabClient, RefusesAResultTooLargeForOneMessageAndSaysSo)
-{
-    loggedIn();
-    m_session.RequestResult();
-    reply({"0008065526" + std::string(1000, 'x'), std::string(64526, 'x')});
-    EXPECT_TRUE(m_fetched.empty());
-    EXPECT_EQ(m_messages, QStringList{QStringLiteral("服务端的结果文件有65526字节，超过一次可接收的65525字节，未接收")});
-    EXPECT_FALSE(std::filesystem::exists(qmk::kFetchedResultFile));
-}
-
 TEST_F(CollabClient, SaysWhenTheFetchedFileCannotBeWritten)
 {
     std::filesystem::create_directory(qmk::kFetchedResultFile);

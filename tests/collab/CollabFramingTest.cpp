@@ -22,10 +22,6 @@ struct Describer {
     std::string operator()(const qmk::InfoReply& m) const { return "info " + m.grade + "/" + m.subject; }
     std::string operator()(const qmk::ResultRequest&) const { return "result?"; }
     std::string operator()(const qmk::ResultReply& m) const { return "result " + m.payload; }
-    std::string operator()(const qmk::OversizedResultReply& m) const
-    {
-        return "oversized " + std::to_string(m.length);
-    }
 };
 
 // Appends the chunks one by one, taking every message that is complete after each.
@@ -65,7 +61,8 @@ TEST(CollabCodec, EncodesEachMessageInItsLayout)
 
     const std::string file(1234, 'r');
     EXPECT_EQ(qmk::Encode(qmk::ResultReply{file}), "0008001234" + file);
-    EXPECT_EQ(qmk::Encode(qmk::ResultReply{std::string(qmk::kMaxResultPayload, 'r')})->size(), qmk::kMaxCollabMessage);
+    const std::string largest(qmk::kMaxResultPayload, 'r');
+    EXPECT_EQ(qmk::Encode(qmk::ResultReply{largest}), "0008999999" + largest);
 }
 
 TEST(CollabCodec, RefusesWhatItsLengthFieldsCannotCarry)
@@ -74,7 +71,6 @@ TEST(CollabCodec, RefusesWhatItsLengthFieldsCannotCarry)
     EXPECT_FALSE(qmk::Encode(qmk::InfoReply{"g", std::string(100, 's')}));
     EXPECT_FALSE(qmk::Encode(qmk::ResultReply{std::string(qmk::kMaxResultPayload + 1, 'r')}));
     EXPECT_FALSE(qmk::Encode(qmk::LoginReply{std::nullopt}));
-    EXPECT_FALSE(qmk::Encode(qmk::OversizedResultReply{70000}));
 }
 
 struct FramingCase {
@@ -87,7 +83,6 @@ struct FramingCase {
 
 TEST(CollabFramer, CutsMessagesByTheirLengthFields)
 {
-    const std::string oversizedHead = "0008065526" + std::string(10, 'x');
     const FramingCase cases[] = {
         {"whole login", CollabReader::Server, {"00010506alicesecret"}, {"login alice/secret"}, 0},
         {"login split in the lengths", CollabReader::Server, {"000105", "06alic", "esecret"}, {"login alice/secret"}, 0},
@@ -107,16 +102,33 @@ TEST(CollabFramer, CutsMessagesByTheirLengthFields)
         {"result length not six digits", CollabReader::Client, {"00080000x5abcde"}, {}, 0},
         {"information reply", CollabReader::Client, {"00030201g1s"}, {"info g1/s"}, 0},
         {"a request code sent to the client", CollabReader::Client, {"0004"}, {}, 0},
-        {"oversized reply skipped across receives",
-         CollabReader::Client,
-         {oversizedHead, std::string(65526 - 10, 'x') + "00010"},
-         {"oversized 65526", "login reply 0"},
-         0},
     };
     for (const FramingCase& c : cases) {
         std::size_t buffered = 0;
         EXPECT_EQ(Frame(c.reader, c.chunks, &buffered), c.messages) << c.name;
         EXPECT_EQ(buffered, c.buffered) << c.name;
+    }
+}
+
+// The longest result reply, cut into receives of 4 KB or of 64 KB, is taken whole once its last byte came,
+// and what follows it is the next message.
+TEST(CollabFramer, TakesTheLongestResultReplyOverManyReceives)
+{
+    std::string payload(qmk::kMaxResultPayload, 'r');
+    payload.back() = 'z';
+    const std::string reply = "0008999999" + payload;
+    for (const std::size_t receive : {std::size_t{4096}, qmk::kMaxCollabMessage}) {
+        CollabFramer framer(CollabReader::Client);
+        for (std::size_t taken = 0; taken < reply.size(); taken += receive) {
+            EXPECT_FALSE(framer.Next()) << receive << " " << taken;
+            framer.Append(std::string_view(reply).substr(taken, receive));
+        }
+        framer.Append("00010");
+        const auto result = framer.Next();
+        ASSERT_TRUE(result) << receive;
+        EXPECT_TRUE(std::get<qmk::ResultReply>(*result).payload == payload) << receive;
+        EXPECT_TRUE(std::holds_alternative<qmk::LoginReply>(framer.Next().value())) << receive;
+        EXPECT_EQ(framer.Buffered(), 0u) << receive;
     }
 }
 

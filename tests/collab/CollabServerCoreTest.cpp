@@ -1,9 +1,11 @@
 // The server's rules without sockets or threads: the login order, logins per connection, the places of
-// connections, the slowing of failed logins and the result files it refuses to send.
+// connections, the slowing of failed logins, the result files it refuses to send and the one it reads
+// once for every request while its reply goes out.
 #include "CollabServerCore.h"
 #include "Gbk.h"
 #include "ScopedWorkDir.h"
 #include "StoredPassword.h"
+#include "TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +52,7 @@ protected:
     {
         std::string replies;
         for (const qmk::ServerStep& step : Send(id, bytes))
-            replies += step.reply.value_or("");
+            replies += step.reply ? *step.reply : "";
         return replies;
     }
     std::string Login(qmk::ConnectionId id, const std::string& user, const std::string& password)
@@ -85,7 +87,7 @@ TEST_F(ServerCore, ALoginLastsAsLongAsItsConnection)
     // A new login on a connection replaces the account it was logged in with.
     const std::vector<qmk::ServerStep> steps = Send(first, "00010302bobpw");
     ASSERT_EQ(steps.size(), 1u);
-    EXPECT_EQ(steps[0].reply, "00010");
+    EXPECT_EQ(*steps[0].reply, "00010");
     EXPECT_TRUE(steps[0].loggedInChanged);
     EXPECT_EQ(m_server.LoggedIn(), std::vector<std::string>{"bob"});
 
@@ -99,7 +101,7 @@ TEST_F(ServerCore, TakesNothingMoreFromAConnectionUntilItsLoginIsAnswered)
 {
     const auto id = Open();
     m_server.Receive(id, "00010505alicewrong00010506alicesecret0002");
-    EXPECT_EQ(m_server.Next(id, m_now)->reply, std::nullopt); // the first login, now waiting
+    EXPECT_EQ(m_server.Next(id, m_now)->reply, nullptr); // the first login, now waiting
     EXPECT_TRUE(m_server.AwaitingLogin(id));
     EXPECT_FALSE(m_server.Next(id, m_now));
     EXPECT_EQ(Replies(id, ""), "00012" "00010" "00030404" + qmk::ToGbk("高一数学"));
@@ -111,9 +113,9 @@ TEST_F(ServerCore, ClosesAConnectionAfterThreeRefusedLogins)
     const auto id = Open();
     const std::vector<qmk::ServerStep> steps = Send(id, "00010505alicewrong00010505carolwrong00010302bobxx0002");
     ASSERT_EQ(steps.size(), 3u);
-    EXPECT_EQ(steps[1].reply, "00011");
+    EXPECT_EQ(*steps[1].reply, "00011");
     EXPECT_FALSE(steps[1].close);
-    EXPECT_EQ(steps[2].reply, "00012");
+    EXPECT_EQ(*steps[2].reply, "00012");
     EXPECT_TRUE(steps[2].close);
 }
 
@@ -325,6 +327,40 @@ TEST_F(ServerCore, HandsOutOneCheckAtATimeAddressesTakingTurnsHonestOnesFirst)
     EXPECT_EQ(order, (std::vector<std::string>{"pw0", "pw4", "pw1", "pw2", "pw3"}));
 }
 
+// A login first in its lines keeps its place against newcomers only when its address has no refused
+// login: with every place held by such logins a newcomer finds none, while logins from addresses refused
+// before give theirs up, the longest silent first.
+TEST_F(ServerCore, OnlyALoginFromAnAddressNeverRefusedKeepsItsPlace)
+{
+    std::vector<qmk::Account> accounts;
+    for (std::size_t i = 0; i < qmk::CollabServerCore::kMaxConnections; ++i)
+        accounts.push_back({"user" + std::to_string(i), "pw"});
+    m_server.SetAccounts(accounts);
+    for (const bool refusedBefore : {false, true}) {
+        m_server.CloseAll();
+        auto address = [&](std::size_t i) { return "10.0." + std::to_string(refusedBefore) + "." + std::to_string(i); };
+        for (std::size_t i = 0; refusedBefore && i < accounts.size(); ++i) {
+            const auto refused = Open(address(i));
+            ASSERT_EQ(Login(refused, "nobody", "x"), "00011");
+            m_server.Close(refused);
+        }
+        std::vector<qmk::ConnectionId> waiting;
+        for (std::size_t i = 0; i < accounts.size(); ++i) {
+            m_now += 1s;
+            waiting.push_back(Open(address(i)));
+            m_server.Receive(waiting.back(), *qmk::Encode(qmk::LoginRequest{accounts[i].user, "pw"}));
+            m_server.Next(waiting.back(), m_now);
+        }
+        const std::optional<qmk::Admission> newcomer = m_server.Open(kHere, m_now);
+        if (refusedBefore) {
+            ASSERT_TRUE(newcomer);
+            EXPECT_EQ(newcomer->displaced, waiting[0]);
+        } else {
+            EXPECT_FALSE(newcomer);
+        }
+    }
+}
+
 TEST_F(ServerCore, RefusesANewConnectionWhenEveryPlaceIsLoggedIn)
 {
     std::vector<qmk::Account> accounts;
@@ -364,11 +400,11 @@ TEST_F(ServerCore, RefusesResultFilesItCannotSendWithALogLine)
     EXPECT_EQ(logOf(), "结果文件【result.csv】无法读取，未发送");
 
     m_dir.write(m_resultFile, std::string(qmk::kMaxResultPayload + 1, 'r'));
-    EXPECT_EQ(logOf(), "结果文件【result.csv】有65526字节，超过一次可发送的65525字节，未发送");
+    EXPECT_EQ(logOf(), "结果文件【result.csv】有1000000字节，超过可发送的999999字节，未发送");
 
     m_dir.write(m_resultFile, std::string(qmk::kMaxResultPayload, 'r'));
     const std::vector<qmk::ServerStep> steps = Send(id, "0004");
-    EXPECT_EQ(steps.at(0).reply->size(), qmk::kMaxCollabMessage);
+    EXPECT_EQ(steps.at(0).reply->size(), qmk::kResultReplyHeader + qmk::kMaxResultPayload);
     EXPECT_FALSE(steps.at(0).logLine);
 
     std::filesystem::create_directory("folder");
@@ -376,6 +412,27 @@ TEST_F(ServerCore, RefusesResultFilesItCannotSendWithALogLine)
     EXPECT_EQ(logOf(), "结果文件【folder】无法读取，未发送");
     m_resultFile.clear();
     EXPECT_EQ(logOf(), "当前年级没有结果文件，未发送");
+}
+
+// Requests that come while a reply of the file is still going out, its bytes held by a connection, are
+// handed those bytes rather than a copy read again; a file rewritten or replaced since is read anew.
+TEST_F(ServerCore, ReadsTheResultFileOnceForTheRequestsItsReplyIsGoingOutTo)
+{
+    const auto alice = Open();
+    const auto bob = Open(kElsewhere);
+    Login(alice, "alice", "secret");
+    Login(bob, "bob", "pw");
+    m_dir.write(m_resultFile, "title\r\n1\r\n");
+    const qmk::ReplyBytes first = Send(alice, "0004").at(0).reply;
+    EXPECT_EQ(Send(bob, "0004").at(0).reply, first);
+    EXPECT_EQ(Send(alice, "0004").at(0).reply, first);
+
+    m_dir.write(m_resultFile, "title\r\n22\r\n");
+    const qmk::ReplyBytes rewritten = Send(bob, "0004").at(0).reply;
+    EXPECT_EQ(*rewritten, "0008000011title\r\n22\r\n");
+    ASSERT_TRUE(qmk::WriteFileAtomically(m_resultFile, "title\r\n33\r\n"));
+    EXPECT_EQ(*Send(alice, "0004").at(0).reply, "0008000011title\r\n33\r\n");
+    EXPECT_EQ(*first, "0008000010title\r\n1\r\n");
 }
 
 TEST_F(ServerCore, AnswersNothingButALoginBeforeOne)

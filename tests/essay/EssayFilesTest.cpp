@@ -66,14 +66,15 @@ TEST(TemplateFile, LinesOfNumberAliasAndFullMarkReadBackAsWritten)
     EXPECT_EQ(TemplateFileBytes({}), "");
 }
 
-TEST(TemplateFile, EveryLineIsAQuestionWhateverItHolds)
+// A blank line, wherever it stands, is no question; any other line is one, whatever it holds.
+TEST(TemplateFile, EveryLineButABlankOneIsAQuestion)
 {
-    const std::vector<SubjectiveQuestion> read = ParseTemplateFile("3\r\n\r\n4,a,2,extra\n5,b");
+    const std::vector<SubjectiveQuestion> read = ParseTemplateFile("\r\n3\r\n\r\n \t\r\n4,a,2,extra\n,\n5,b\r\n\r\n\n");
     const std::vector<SubjectiveQuestion> expected = {
-        {"3", "", "", ""}, {"", "", "", ""}, {"4", "a", "2", ""}, {"5", "b", "", ""}};
+        {"3", "", "", ""}, {"4", "a", "2", ""}, {"", "", "", ""}, {"5", "b", "", ""}};
     EXPECT_EQ(read, expected);
     EXPECT_EQ(QuestionTitle(read[0]), "3");
-    EXPECT_EQ(QuestionTitle(read[2]), "4|a");
+    EXPECT_EQ(QuestionTitle(read[1]), "4|a");
 }
 
 TEST(TemplateFile, WriteReplacesTheFileAndReadReportsAMissingOne)
@@ -108,8 +109,11 @@ TEST(TemplateFile, RefusesMoreQuestionsThanASheetCanHave)
         std::string failure;
     } cases[] = {
         {lines("1,,10\r\n", 50), 50, ""},
-        {lines("\r\n", 50) + "51", 0, "t.tpl：模板有51道题，超过主观题最多的50道，未导入，请检查"},
-        {lines("\n", 64 << 10), 0, "t.tpl：模板有65536道题，超过主观题最多的50道，未导入，请检查"},
+        {lines("1,,10\r\n", 48) + lines("\r\n", 3), 48, ""}, // an editor's blank lines at the end
+        {lines("\r\n", 50) + lines("1,,10\r\n", 50) + lines(" \r\n", 50), 50, ""},
+        {lines("1,,10\r\n", 51), 0, "t.tpl：模板有51道题，超过主观题最多的50道，未导入，请检查"},
+        {lines(",\n", 32 << 10), 0, "t.tpl：模板有32768道题，超过主观题最多的50道，未导入，请检查"},
+        {lines("\n", 64 << 10), 0, ""},
         {lines("\n", (64 << 10) + 1), 0, tooLarge},
         {lines("1,,10\r\n", 100'000), 0, tooLarge},
         {lines("\r\n", 500'000), 0, tooLarge},

@@ -568,7 +568,10 @@ TEST_F(EssayWindow, TemplatesSavedAndImportedGiveTheSameQuestions)
     EXPECT_EQ(Header(fresh, 1306, 7), "2|作文");
 
     // A file that is not there, or holds more questions than a sheet can have: the questions stay.
-    dir.write("data/long.tpl", std::string(51, '\n'));
+    std::string questions;
+    for (int question = 1; question <= 51; ++question)
+        questions += std::to_string(question) + ",,1\r\n";
+    dir.write("data/long.tpl", questions);
     const QString refused[][2] = {{"none.tpl", "没有找到 none.tpl。"},
                                   {folder + "long.tpl", "long.tpl：模板有51道题，超过主观题最多的50道，未导入，请检查"}};
     for (const auto& entry : refused) {

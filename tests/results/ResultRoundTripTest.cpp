@@ -83,8 +83,8 @@ ResultTable LargestList(const CQMKApp& app)
 struct ReadBack {
     int rows = 0;
     int questions = 0;
-    std::string lastExamNumber;
-    std::string lastAnswer;
+    std::string lastExamNumber{};
+    std::string lastAnswer{};
     std::string failure;
 
     bool operator==(const ReadBack&) const = default;
@@ -127,7 +127,7 @@ ReadBack EssayWindow()
     return {static_cast<int>(load.students.size()), 0, load.students.back().examNumber, {}, {}};
 }
 
-// The server sends the file whole in one message, which older peers cannot take longer than 64 KB; the
+// The server sends the file whole in one message, whose six-digit length states at most 999,999 bytes; the
 // client reads what it was sent with the reader of result.csv.
 ReadBack CollaborationServer(const std::filesystem::path& file)
 {
@@ -153,7 +153,7 @@ void ExpectEveryReaderTakesTheLargestList(const std::string& lastExamNumber)
     const std::string bytes = qmk::ReadFileBytes(kResultFile).value();
     EXPECT_EQ(CollaborationServer(kResultFile).failure,
               "结果文件【data/初一/result.csv】有" + std::to_string(bytes.size())
-                  + "字节，超过一次可发送的65525字节，未发送");
+                  + "字节，超过可发送的999999字节，未发送");
     std::string fitting = bytes.substr(0, bytes.rfind("\r\n", qmk::kMaxResultPayload - 2) + 2);
     ASSERT_TRUE(qmk::WriteFileAtomically("fitting.csv", fitting));
     const ReadBack sent = CollaborationServer("fitting.csv");
