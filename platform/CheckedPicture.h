@@ -58,13 +58,14 @@ struct CheckedPicture {
     std::string refusal;  // why there is no image, for the teacher; empty when there is one
 };
 
-// The picture at `path` as cv::imdecode with `flags` decodes the file's bytes, once its header has
-// passed RefusePictureHeader and what its decode costs (DecodeBytes) fits in the process's decode
+// The picture at `path` as cv::imdecode with `flags` decodes the file's bytes, once its header
+// has passed RefusePictureHeader and what its decode costs (DecodeBytes) fits in the process's decode
 // budget: until it fits the decode waits, and gives its turn up once `stop` is requested. The file is
-// opened once; what is decoded is the bytes read from it once the decode's turn has come, checked
-// again, so a file written over or put in its place meanwhile is never decoded unchecked. A file larger
-// than kMaxDecodeBytes or whose header cannot be read is not decoded; a decoder error or a failed
-// allocation gives an empty image and its reason, never an exception.
+// opened once, without waiting, and only a regular file is read (a named pipe would block); what is
+// decoded is the bytes read from it once the decode's turn has come, no more than were checked, checked
+// again, so a file written over, grown or put in its place meanwhile is never decoded unchecked. A file
+// larger than kMaxDecodeBytes or whose header cannot be read is not decoded; a decoder error or a
+// failed allocation gives an empty image and its reason, never an exception.
 CheckedPicture LoadCheckedPicture(const std::filesystem::path& path, int flags, std::stop_token stop = {});
 
 } // namespace qmk

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <istream>
 #include <optional>
 #include <span>
+#include <streambuf>
 
 namespace qmk {
 
@@ -63,8 +63,9 @@ inline constexpr std::int64_t kMaxPictureSideBytes = 16 << 20;
 // content, a header cut short, a side of 0 or a size field of a type the reader does not know, so
 // that a picture whose size is unknown before decoding is never decoded. A JPEG is read to its end to
 // count its scans and the APP1 segments the decoder keeps, and a PNG's compressed side chunks are
-// inflated (without keeping them) to count their bytes.
-std::optional<PictureHeader> ReadPictureHeader(std::istream& in);
+// inflated (without keeping them) to count their bytes. A path that is not a regular file (a named
+// pipe, a device) is opened without waiting, and has none.
+std::optional<PictureHeader> ReadPictureHeader(std::streambuf& file);
 std::optional<PictureHeader> ReadPictureHeader(std::span<const unsigned char> bytes);
 std::optional<PictureHeader> ReadPictureHeader(const std::filesystem::path& path);
 
