@@ -1,6 +1,7 @@
 // Pictures from outside the program, checked against what a sheet picture can be before decoding.
 #include "CheckedPicture.h"
 
+#include "GifPicture.h"
 #include "PictureFile.h"
 
 #include <algorithm>
@@ -60,6 +61,12 @@ std::optional<std::vector<unsigned char>> ReadChecked(std::streambuf& file, std:
     return bytes;
 }
 
+// Whether the decoder of the picture's format is there, so that a decode that failed met a damaged file.
+bool HaveDecoder(const PictureHeader& header, const std::filesystem::path& path)
+{
+    return header.decoder == PictureDecoder::QtReader ? HaveGifReader() : cv::haveImageReader(path.string());
+}
+
 std::string Sides(PictureSize size)
 {
     return "（" + std::to_string(size.width) + "*" + std::to_string(size.height) + "）";
@@ -114,6 +121,14 @@ std::optional<std::string> RefusePictureHeader(const PictureHeader& header, int 
     return std::nullopt;
 }
 
+cv::Mat DecodePictureBytes(std::span<const unsigned char> bytes, const PictureHeader& header, int flags)
+{
+    if (header.decoder == PictureDecoder::QtReader)
+        return DecodeGif(bytes, flags);
+    const cv::Mat encoded(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<unsigned char*>(bytes.data()));
+    return cv::imdecode(encoded, flags);
+}
+
 CheckedPicture LoadCheckedPicture(const std::filesystem::path& path, int flags, std::stop_token stop)
 {
     PictureFile file(path);
@@ -142,9 +157,9 @@ CheckedPicture LoadCheckedPicture(const std::filesystem::path& path, int flags, 
         const std::optional<PictureHeader> decoded = bytes ? ReadPictureHeader(*bytes) : std::nullopt;
         if (!decoded || RefusePictureHeader(*decoded, flags) || DecodeBytes(*decoded, flags) > reserved)
             return {cv::Mat(), kChanged};
-        picture.image = cv::imdecode(*bytes, flags);
+        picture.image = DecodePictureBytes(*bytes, *decoded, flags);
         if (picture.image.empty())
-            picture.refusal = cv::haveImageReader(path.string()) ? kDamaged : kUnsupported;
+            picture.refusal = HaveDecoder(*decoded, path) ? kDamaged : kUnsupported;
     } catch (const cv::Exception&) {
         picture = {cv::Mat(), kDamaged};
     } catch (const std::bad_alloc&) {

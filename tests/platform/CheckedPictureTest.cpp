@@ -1,8 +1,9 @@
 // What a checked load opens and decodes: a regular file, opened without waiting; the bytes its check
-// passed, whatever happens to the file meanwhile.
+// passed, whatever happens to the file meanwhile; a GIF through Qt's reader.
 #include "CheckedPicture.h"
 #include "DecodeMemoryBudget.h"
 
+#include "GifPictures.h"
 #include "HostilePictures.h"
 #include "PeakMemory.h"
 #include "PictureHeader.h"
@@ -20,6 +21,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <opencv2/imgproc.hpp>
 
 namespace {
 
@@ -66,6 +69,40 @@ TEST(CheckedPicture, APathThatIsNoRegularFileIsRefusedWithoutWaiting)
         ASSERT_TRUE(picture) << path;
         EXPECT_TRUE(picture->image.empty()) << path;
         EXPECT_EQ(picture->refusal, "图片路径不是普通文件（可能是管道、设备或文件夹），不予处理") << path;
+    }
+}
+
+// The image library here reads no GIF; Qt's reader does, within the same checks and budget. A GIF gives
+// the pixels of its first frame, a transparent one its palette colour, in grey or in BGR as the image
+// library gives the other formats; also an A4 page scanned at 600 dpi, whose 32-bit picture is beyond
+// Qt's own allocation limit.
+TEST(CheckedPicture, AGifDecodesToThePixelsOfItsFirstFrame)
+{
+    ScopedWorkDir dir;
+    cv::Mat sheet(230, 370, CV_8UC1);
+    cv::randu(sheet, 0, 256);
+    const cv::Mat later(230, 370, CV_8UC1, cv::Scalar(9));
+    const cv::Mat page(7016, 4960, CV_8UC1, cv::Scalar(200));
+    const struct {
+        const char* name;
+        std::string bytes;
+        cv::Mat first;
+    } cases[] = {
+        {"sheet.gif", gif::GreyGif(sheet), sheet},
+        {"frames.gif", gif::GreyGif(370, 230, {{sheet}, {later}}), sheet},
+        {"transparent.gif", gif::GreyGif(370, 230, {{sheet, 0, sheet.at<unsigned char>(0, 0)}}), sheet},
+        {"a4-600dpi.gif", gif::GreyGif(page), page},
+    };
+    for (const auto& c : cases) {
+        hostile::Write(c.name, c.bytes);
+        cv::Mat colour;
+        cv::cvtColor(c.first, colour, cv::COLOR_GRAY2BGR);
+        for (const auto& [flags, expected] : {std::pair{cv::IMREAD_GRAYSCALE, c.first}, std::pair{cv::IMREAD_COLOR, colour}}) {
+            const qmk::CheckedPicture picture = qmk::LoadCheckedPicture(c.name, flags);
+            ASSERT_EQ(picture.image.size(), expected.size()) << c.name << " " << picture.refusal;
+            EXPECT_EQ(picture.image.type(), expected.type()) << c.name;
+            EXPECT_EQ(cv::norm(picture.image, expected, cv::NORM_INF), 0) << c.name;
+        }
     }
 }
 
