@@ -13,8 +13,6 @@
 
 #include <span>
 
-#include <opencv2/imgcodecs.hpp>
-
 namespace {
 
 // Pictures this large are valid input but only slow the search down.
@@ -68,8 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!header || qmk::RefusePictureHeader(*header, cv::IMREAD_GRAYSCALE)
         || header->size.width * header->size.height > kMaxFuzzPixels)
         return 0;
-    const cv::Mat grey = cv::imdecode(cv::Mat(1, static_cast<int>(size), CV_8UC1, const_cast<std::uint8_t*>(data)),
-                                      cv::IMREAD_GRAYSCALE);
+    const cv::Mat grey = qmk::DecodePictureBytes(std::span(data, size), *header, cv::IMREAD_GRAYSCALE);
     const std::optional<WorkingPicture> picture = PrepareWorkingPicture(grey, "");
     if (!picture)
         return 0;

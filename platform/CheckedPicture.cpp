@@ -1,8 +1,10 @@
 // Pictures from outside the program, checked against what a sheet picture can be before decoding.
 #include "CheckedPicture.h"
 
+#include "GifPicture.h"
+#include "PictureFile.h"
+
 #include <algorithm>
-#include <fstream>
 #include <new>
 #include <vector>
 
@@ -17,6 +19,7 @@ namespace {
 
 // Why a picture that passed nothing yet or failed to decode gives no image.
 constexpr const char* kCannotOpen = "图片文件无法打开";
+constexpr const char* kNotAFile = "图片路径不是普通文件（可能是管道、设备或文件夹），不予处理";
 constexpr const char* kNoPicture = "无法识别的图片文件：不是图片，或文件已损坏";
 constexpr const char* kUnsupported = "不支持的图片格式";
 constexpr const char* kDamaged = "图片文件已损坏，无法解码";
@@ -39,27 +42,29 @@ std::string BeyondDecodeLimit(std::string_view before, std::int64_t bytes, std::
 }
 
 // The size of the open file; -1 when it cannot be told.
-std::int64_t FileBytes(std::ifstream& file)
+std::int64_t FileBytes(std::streambuf& file)
 {
-    file.clear();
-    file.seekg(0, std::ios::end);
-    const std::int64_t size = file ? static_cast<std::int64_t>(file.tellg()) : -1;
-    file.clear();
-    file.seekg(0);
-    return size;
+    return static_cast<std::int64_t>(file.pubseekoff(0, std::ios::end, std::ios::in));
 }
 
-// The whole open file; none when it cannot be read.
-std::optional<std::vector<unsigned char>> ReadWhole(std::ifstream& file)
+// The open file's bytes from its start, no more than the `checked` bytes its check read and one
+// more: none when there is that one more (the file has grown since) or the start cannot be found.
+std::optional<std::vector<unsigned char>> ReadChecked(std::streambuf& file, std::int64_t checked)
 {
-    const std::int64_t size = FileBytes(file);
-    if (size <= 0)
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(checked) + 1);
+    if (file.pubseekpos(0, std::ios::in) != std::streampos(0))
         return std::nullopt;
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    file.read(reinterpret_cast<char*>(bytes.data()), size);
-    if (file.gcount() != size)
+    const std::streamsize got = file.sgetn(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (got > checked)
         return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(got));
     return bytes;
+}
+
+// Whether the decoder of the picture's format is there, so that a decode that failed met a damaged file.
+bool HaveDecoder(const PictureHeader& header, const std::filesystem::path& path)
+{
+    return header.decoder == PictureDecoder::QtReader ? HaveGifReader() : cv::haveImageReader(path.string());
 }
 
 std::string Sides(PictureSize size)
@@ -116,14 +121,24 @@ std::optional<std::string> RefusePictureHeader(const PictureHeader& header, int 
     return std::nullopt;
 }
 
+cv::Mat DecodePictureBytes(std::span<const unsigned char> bytes, const PictureHeader& header, int flags)
+{
+    if (header.decoder == PictureDecoder::QtReader)
+        return DecodeGif(bytes, flags);
+    const cv::Mat encoded(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<unsigned char*>(bytes.data()));
+    return cv::imdecode(encoded, flags);
+}
+
 CheckedPicture LoadCheckedPicture(const std::filesystem::path& path, int flags, std::stop_token stop)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    PictureFile file(path);
+    if (file.opening() == PictureFile::Opening::NotARegularFile)
+        return {cv::Mat(), kNotAFile};
+    if (file.opening() != PictureFile::Opening::Opened)
         return {cv::Mat(), kCannotOpen};
-    if (const std::int64_t size = FileBytes(file); size > kMaxDecodeBytes)
+    if (const std::int64_t size = FileBytes(file.bytes()); size > kMaxDecodeBytes)
         return {cv::Mat(), BeyondDecodeLimit("图片文件太大（", size, "），")};
-    const std::optional<PictureHeader> header = ReadPictureHeader(file);
+    const std::optional<PictureHeader> header = ReadPictureHeader(file.bytes());
     if (!header)
         return {cv::Mat(), kNoPicture};
     if (std::optional<std::string> refusal = RefusePictureHeader(*header, flags))
@@ -137,16 +152,14 @@ CheckedPicture LoadCheckedPicture(const std::filesystem::path& path, int flags, 
     CheckedPicture picture;
     try {
         // The decoder gets the bytes read now through the same open file, checked again: the file
-        // may have been written over while the decode waited its turn.
-        const std::optional<std::vector<unsigned char>> bytes = ReadWhole(file);
-        if (!bytes)
-            return {cv::Mat(), kCannotOpen};
-        const std::optional<PictureHeader> decoded = ReadPictureHeader(*bytes);
+        // may have been written over while the decode waited its turn, or grown by any amount.
+        const std::optional<std::vector<unsigned char>> bytes = ReadChecked(file.bytes(), header->fileBytes);
+        const std::optional<PictureHeader> decoded = bytes ? ReadPictureHeader(*bytes) : std::nullopt;
         if (!decoded || RefusePictureHeader(*decoded, flags) || DecodeBytes(*decoded, flags) > reserved)
             return {cv::Mat(), kChanged};
-        picture.image = cv::imdecode(*bytes, flags);
+        picture.image = DecodePictureBytes(*bytes, *decoded, flags);
         if (picture.image.empty())
-            picture.refusal = cv::haveImageReader(path.string()) ? kDamaged : kUnsupported;
+            picture.refusal = HaveDecoder(*decoded, path) ? kDamaged : kUnsupported;
     } catch (const cv::Exception&) {
         picture = {cv::Mat(), kDamaged};
     } catch (const std::bad_alloc&) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -38,7 +39,7 @@ inline constexpr std::int64_t kDecoderStateBytes = 64 << 10;
 // a sheet.
 std::optional<std::string> RefusePictureSize(PictureSize size, std::string_view subject = "图片");
 
-// The memory decoding the picture's file holds at its peak, as cv::imdecode with `flags`
+// The memory decoding the picture's file holds at its peak, as DecodePictureBytes with `flags`
 // (IMREAD_GRAYSCALE or IMREAD_COLOR) decodes it: the file's bytes and the decoder's state throughout,
 // and the larger of what the decoder holds while it decodes (the picture asked for, a whole picture
 // in its own channels where it makes one, and what else the header tells it holds) and what it holds
@@ -53,18 +54,24 @@ std::int64_t DecodeBytes(const PictureHeader& header, int flags);
 // when it may be decoded.
 std::optional<std::string> RefusePictureHeader(const PictureHeader& header, int flags = cv::IMREAD_COLOR);
 
+// `bytes`, whose header is `header`, decoded with `flags` by the decoder the header names: cv::imdecode,
+// or DecodeGif for a GIF. For bytes whose header passed RefusePictureHeader; empty where the decoder
+// fails, and what the decoder throws passes on.
+cv::Mat DecodePictureBytes(std::span<const unsigned char> bytes, const PictureHeader& header, int flags);
+
 struct CheckedPicture {
     cv::Mat image;        // empty when refused or not decodable
     std::string refusal;  // why there is no image, for the teacher; empty when there is one
 };
 
-// The picture at `path` as cv::imdecode with `flags` decodes the file's bytes, once its header has
-// passed RefusePictureHeader and what its decode costs (DecodeBytes) fits in the process's decode
+// The picture at `path` as DecodePictureBytes with `flags` decodes the file's bytes, once its header
+// has passed RefusePictureHeader and what its decode costs (DecodeBytes) fits in the process's decode
 // budget: until it fits the decode waits, and gives its turn up once `stop` is requested. The file is
-// opened once; what is decoded is the bytes read from it once the decode's turn has come, checked
-// again, so a file written over or put in its place meanwhile is never decoded unchecked. A file larger
-// than kMaxDecodeBytes or whose header cannot be read is not decoded; a decoder error or a failed
-// allocation gives an empty image and its reason, never an exception.
+// opened once, without waiting, and only a regular file is read (a named pipe would block); what is
+// decoded is the bytes read from it once the decode's turn has come, no more than were checked, checked
+// again, so a file written over, grown or put in its place meanwhile is never decoded unchecked. A file
+// larger than kMaxDecodeBytes or whose header cannot be read is not decoded; a decoder error or a
+// failed allocation gives an empty image and its reason, never an exception.
 CheckedPicture LoadCheckedPicture(const std::filesystem::path& path, int flags, std::stop_token stop = {});
 
 } // namespace qmk

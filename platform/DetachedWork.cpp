@@ -19,14 +19,24 @@ struct Queued {
     std::function<void()> work;
 };
 
-// The detached threads and the work waiting for them. A thread takes up queued work when its own has
-// ended, and counts itself out only when none is left, so queued work always has a thread coming.
+// Detached threads up to a ceiling and the work waiting for them. A thread takes up queued work when
+// its own has ended, and counts itself out only when none is left, so queued work always has a thread
+// coming.
+struct Lane {
+    Lane(int ceiling, bool gated) : ceiling(ceiling), gated(gated) {}
+
+    const int ceiling;
+    const bool gated;  // its work waits at a test's gate before it begins
+    int threads = 0;
+    std::deque<Queued> queued;
+};
+
+// The lane of the ceiling's work and that of work alone, under one lock.
 struct Detached {
     std::mutex mutex;
     std::condition_variable changed;  // a thread has ended, or the gate has opened
-    int threads = 0;
-    int alone = 0;
-    std::deque<Queued> queued;
+    Lane shared{kMaxDetachedThreads, true};
+    Lane alone{kMaxDetachedAlone, false};
     DetachedTicket lastTicket = 0;
     // A test's gate, see ScopedDetachedGate.
     bool gateClosed = false;
@@ -51,20 +61,45 @@ void PassGate(Detached& detached)
     --detached.held;
 }
 
-void RunDetached(Detached& detached, std::function<void()> work)
+void RunDetached(Detached& detached, Lane& lane, std::function<void()> work)
 {
     for (;;) {
-        PassGate(detached);
+        if (lane.gated)
+            PassGate(detached);
         work();
         work = nullptr;  // what the work holds goes before the thread counts itself out
         std::lock_guard lock(detached.mutex);
-        if (detached.queued.empty()) {
-            --detached.threads;
+        if (lane.queued.empty()) {
+            --lane.threads;
             detached.changed.notify_all();
             return;
         }
-        work = std::move(detached.queued.front().work);
-        detached.queued.pop_front();
+        work = std::move(lane.queued.front().work);
+        lane.queued.pop_front();
+    }
+}
+
+// Runs `work` on a thread of `lane`, or queues it while the lane's ceiling is reached.
+std::optional<DetachedTicket> Start(Detached& detached, Lane& lane, std::function<void()> work)
+{
+    std::unique_lock lock(detached.mutex);
+    const DetachedTicket ticket = ++detached.lastTicket;
+    if (lane.threads >= lane.ceiling) {
+        lane.queued.push_back({ticket, std::move(work)});
+        return ticket;
+    }
+    ++lane.threads;
+    lock.unlock();
+    try {
+        std::thread([&detached, &lane, work = std::move(work)]() mutable {
+            RunDetached(detached, lane, std::move(work));
+        }).detach();
+        return ticket;
+    } catch (const std::system_error&) {
+        lock.lock();
+        --lane.threads;
+        detached.changed.notify_all();
+        return std::nullopt;
     }
 }
 
@@ -73,48 +108,13 @@ void RunDetached(Detached& detached, std::function<void()> work)
 std::optional<DetachedTicket> StartDetached(std::function<void()> work)
 {
     Detached& detached = State();
-    std::unique_lock lock(detached.mutex);
-    const DetachedTicket ticket = ++detached.lastTicket;
-    if (detached.threads >= kMaxDetachedThreads) {
-        detached.queued.push_back({ticket, std::move(work)});
-        return ticket;
-    }
-    ++detached.threads;
-    lock.unlock();
-    try {
-        std::thread([&detached, work = std::move(work)]() mutable { RunDetached(detached, std::move(work)); }).detach();
-        return ticket;
-    } catch (const std::system_error&) {
-        lock.lock();
-        --detached.threads;
-        detached.changed.notify_all();
-        return std::nullopt;
-    }
+    return Start(detached, detached.shared, std::move(work));
 }
 
 bool StartDetachedAlone(std::function<void()> work)
 {
     Detached& detached = State();
-    const auto countOut = [&detached] {
-        std::lock_guard lock(detached.mutex);
-        --detached.alone;
-        detached.changed.notify_all();
-    };
-    {
-        std::lock_guard lock(detached.mutex);
-        ++detached.alone;
-    }
-    try {
-        std::thread([countOut, work = std::move(work)]() mutable {
-            work();
-            work = nullptr;  // what the work holds goes before the thread counts itself out
-            countOut();
-        }).detach();
-        return true;
-    } catch (const std::system_error&) {
-        countOut();
-        return false;
-    }
+    return Start(detached, detached.alone, std::move(work)).has_value();
 }
 
 bool WithdrawDetached(DetachedTicket ticket)
@@ -122,11 +122,12 @@ bool WithdrawDetached(DetachedTicket ticket)
     Detached& detached = State();
     std::function<void()> withdrawn;  // let go of after the lock: it may hold what takes other locks
     std::lock_guard lock(detached.mutex);
-    const auto queued = std::ranges::find(detached.queued, ticket, &Queued::ticket);
-    if (queued == detached.queued.end())
+    std::deque<Queued>& queue = detached.shared.queued;
+    const auto queued = std::ranges::find(queue, ticket, &Queued::ticket);
+    if (queued == queue.end())
         return false;
     withdrawn = std::move(queued->work);
-    detached.queued.erase(queued);
+    queue.erase(queued);
     return true;
 }
 
@@ -134,14 +135,15 @@ DetachedCounts CountDetached()
 {
     Detached& detached = State();
     std::lock_guard lock(detached.mutex);
-    return {detached.threads, static_cast<int>(detached.queued.size()), detached.alone};
+    return {detached.shared.threads, static_cast<int>(detached.shared.queued.size()), detached.alone.threads,
+            static_cast<int>(detached.alone.queued.size())};
 }
 
 bool WaitForDetached(std::chrono::milliseconds limit)
 {
     Detached& detached = State();
     std::unique_lock lock(detached.mutex);
-    return detached.changed.wait_for(lock, limit, [&] { return detached.threads == 0 && detached.alone == 0; });
+    return detached.changed.wait_for(lock, limit, [&] { return detached.shared.threads == 0 && detached.alone.threads == 0; });
 }
 
 int LeaveAfterDetachedWork(int exitCode, std::chrono::milliseconds limit)

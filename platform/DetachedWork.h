@@ -15,6 +15,12 @@ namespace qmk {
 // work waits its turn.
 inline constexpr int kMaxDetachedThreads = 10;
 
+// Work alone (StartDetachedAlone) has a ceiling of its own, for the same reason: an import the
+// teacher gave up goes on until its reader's limits end it, and imports started and given up again
+// and again would pile readers up, each with its helper program. The import in hand and one given up
+// run at once; a further one waits for one of them to end.
+inline constexpr int kMaxDetachedAlone = 2;
+
 // One piece of detached work, for taking it back while it waits for a thread.
 using DetachedTicket = std::uint64_t;
 
@@ -23,18 +29,21 @@ using DetachedTicket = std::uint64_t;
 // nothing runs then. The work must own everything it touches and let no exception out.
 std::optional<DetachedTicket> StartDetached(std::function<void()> work);
 
-// Runs `work` on a detached thread of its own, outside the ceiling and never queued, for work that must
-// not wait behind decodes (a file the teacher chose to import). The end of the program waits for it as
-// for the others. False when no thread could be started, and nothing runs then.
+// Runs `work` on a detached thread outside the ceiling of StartDetached, for work that must not wait
+// behind decodes (a file the teacher chose to import): at once while fewer than kMaxDetachedAlone such
+// threads run, otherwise on the first of them to become free (queued until then, in order). The end of
+// the program waits for it as for the others. False when no thread could be started, and nothing runs
+// then.
 bool StartDetachedAlone(std::function<void()> work);
 
 // Takes back work still queued, which then never runs; false once it has begun.
 bool WithdrawDetached(DetachedTicket ticket);
 
 struct DetachedCounts {
-    int threads = 0;  // running their work, or about to
-    int queued = 0;   // waiting for one of them
-    int alone = 0;    // started by StartDetachedAlone and running
+    int threads = 0;      // running their work, or about to
+    int queued = 0;       // waiting for one of them
+    int alone = 0;        // started by StartDetachedAlone and running
+    int queuedAlone = 0;  // waiting for one of those
 };
 DetachedCounts CountDetached();
 

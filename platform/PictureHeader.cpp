@@ -1,10 +1,10 @@
 // What a picture file's header tells before decoding: its size and what its decoder will spend on it.
 #include "PictureHeader.h"
 
+#include "PictureFile.h"
 #include "PictureHeaderReaders.h"
 
 #include <algorithm>
-#include <fstream>
 #include <string_view>
 #include <utility>
 
@@ -89,17 +89,17 @@ std::optional<PictureHeader> ReadHeader(std::streambuf& buffer, Depth depth)
 
 std::optional<PictureHeader> ReadHeader(const std::filesystem::path& path, Depth depth)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    PictureFile file(path);
+    if (file.opening() != PictureFile::Opening::Opened)
         return std::nullopt;
-    return ReadHeader(*in.rdbuf(), depth);
+    return ReadHeader(file.bytes(), depth);
 }
 
 } // namespace
 
-std::optional<PictureHeader> ReadPictureHeader(std::istream& in)
+std::optional<PictureHeader> ReadPictureHeader(std::streambuf& file)
 {
-    return ReadHeader(*in.rdbuf(), Depth::Cost);
+    return ReadHeader(file, Depth::Cost);
 }
 
 std::optional<PictureHeader> ReadPictureHeader(std::span<const unsigned char> bytes)

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <istream>
 #include <optional>
 #include <span>
+#include <streambuf>
 
 namespace qmk {
 
@@ -14,10 +14,16 @@ struct PictureSize {
     std::int64_t height = 0;
 };
 
-// What the image library's decoder of a picture's format will make of it, read as that decoder
-// reads the header: where a header names a size twice the decoder keeps the first, so `size` is the
-// first and `sizeRepeated` tells that another was named.
+// Which library decodes a picture: the image library, or Qt's image reader for a GIF, which the image
+// library here cannot read.
+enum class PictureDecoder { ImageLibrary, QtReader };
+
+// What the decoder of a picture's format will make of it, read as that decoder reads the header:
+// where a header names a size twice the decoder keeps the first, so `size` is the first and
+// `sizeRepeated` tells that another was named.
 struct PictureHeader {
+    // The decoder of the picture's format.
+    PictureDecoder decoder = PictureDecoder::ImageLibrary;
     // The size the decoder allocates for, with the sides swapped where it turns the picture upright
     // by a quarter as the file's orientation tag says (JPEG and PNG Exif, TIFF): the size of the
     // picture the program gets.
@@ -40,13 +46,14 @@ struct PictureHeader {
     std::int64_t fileBytes = 0;
     // What else the decoder holds at once besides the picture it returns: the coefficients of a JPEG
     // it holds whole, a TIFF strip or tile as read, decoded and as 32-bit colour, a lossless WebP's
-    // 32-bit picture, the rows it works on, stored side data (TIFF tag values, PNG text, JPEG APP1).
+    // 32-bit picture, a GIF's copy of what its frame covers, the rows it works on, stored side data
+    // (TIFF tag values, PNG text, JPEG APP1).
     std::int64_t workBytes = 0;
     // What the decoder still holds while it turns the picture: a JPEG's or PNG's Exif block, a TIFF's
     // tag values and its buffer of the strip or tile as read.
     std::int64_t keptWhileTurning = 0;
     // The channels of a whole picture that the decoder makes first and then converts into the one
-    // asked for (a WebP's 3, or 4 with alpha); 0 where it decodes into the one asked for.
+    // asked for (a WebP's 3, or 4 with alpha; a GIF's 4); 0 where it decodes into the one asked for.
     int wholeChannels = 0;
     // Compressed data beside the picture that the decoder inflates whole and keeps: a PNG's text
     // chunks and colour profile, counted only until it passes kMaxPictureSideBytes.
@@ -63,8 +70,9 @@ inline constexpr std::int64_t kMaxPictureSideBytes = 16 << 20;
 // content, a header cut short, a side of 0 or a size field of a type the reader does not know, so
 // that a picture whose size is unknown before decoding is never decoded. A JPEG is read to its end to
 // count its scans and the APP1 segments the decoder keeps, and a PNG's compressed side chunks are
-// inflated (without keeping them) to count their bytes.
-std::optional<PictureHeader> ReadPictureHeader(std::istream& in);
+// inflated (without keeping them) to count their bytes. A path that is not a regular file (a named
+// pipe, a device) is opened without waiting, and has none.
+std::optional<PictureHeader> ReadPictureHeader(std::streambuf& file);
 std::optional<PictureHeader> ReadPictureHeader(std::span<const unsigned char> bytes);
 std::optional<PictureHeader> ReadPictureHeader(const std::filesystem::path& path);
 

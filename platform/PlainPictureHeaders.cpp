@@ -18,11 +18,21 @@ std::optional<PictureHeader> ReadBmpHeader(const PictureBytes&, const ByteVector
     return Sized(static_cast<std::int32_t>(Le32(&head[18])), std::abs(static_cast<std::int64_t>(height)));
 }
 
+// Qt's reader decodes the first frame into a 32-bit picture of the whole screen. A frame that asks for
+// what lies beneath it to be restored afterwards has that copied first, up to a second such picture:
+// counted for every GIF, since which frames ask for it is known only by walking their blocks.
 std::optional<PictureHeader> ReadGifHeader(const PictureBytes&, const ByteVector& head, Depth)
 {
+    constexpr std::int64_t kPixelBytes = 4;
     if (head.size() < 10)
         return std::nullopt;
-    return Sized(Le16(&head[6]), Le16(&head[8]));
+    std::optional<PictureHeader> header = Sized(Le16(&head[6]), Le16(&head[8]));
+    if (!header)
+        return std::nullopt;
+    header->decoder = PictureDecoder::QtReader;
+    header->wholeChannels = kPixelBytes;
+    header->workBytes = header->size.width * header->size.height * kPixelBytes;
+    return header;
 }
 
 // "P1".."P6", then width and height in decimal, with blanks and "#" comments between the fields.

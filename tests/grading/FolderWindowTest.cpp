@@ -6,6 +6,7 @@
 #include "DetachedWork.h"
 #include "EventLoopTurns.h"
 #include "FileDialogs.h"
+#include "GifPictures.h"
 #include "GradingExam.h"
 #include "ImageFolderGradingDlg.h"
 #include "ImageWindow.h"
@@ -46,6 +47,7 @@
 #include <QWindow>
 
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <functional>
 #include <iostream>
@@ -1047,4 +1049,32 @@ TEST_F(FolderFixture, WindowsClosedDuringTheirPreviewsLeaveNoMoreDecodesThanTheC
     EXPECT_EQ(dlg.WorkingImage().size(), cv::Size(600, 800));
     dlg.close();
     EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
+}
+
+// The image library here reads no GIF, Qt's reader does: a GIF sheet, chosen by its format, is listed
+// with its size, graded, and shown in the region window as its PNG would be.
+TEST_F(FolderFixture, AGifSheetIsListedGradedAndShownLikeAPng)
+{
+    Picture("01.png", {"1001", {{1, "A"}, {2, "B"}}}, 1);
+    const cv::Mat sheet = cv::imread("pics/01.png", cv::IMREAD_GRAYSCALE);
+    dir.write("pics/01.gif", gif::GreyGif(sheet));
+    std::filesystem::remove("pics/01.png");
+    CImageFolderGradingDlg dlg;
+    dlg.show();
+    dlg.findChild<QComboBox*>(QStringLiteral("1256"))->setCurrentText(QStringLiteral("gif"));
+    GradeFolder(dlg);
+    EXPECT_EQ(Column(dlg.ImageList(), ImageListTable::kFileName), std::vector<std::string>{"01.gif"});
+    EXPECT_EQ(Column(dlg.ImageList(), ImageListTable::kSize), std::vector<std::string>{"1200*1600"});
+    EXPECT_EQ(Statuses(dlg), std::vector<std::string>{"成功"});
+    ASSERT_EQ(dlg.Results().rowCount(), 1) << dlg.LogText();
+    EXPECT_EQ(dlg.Results().cell(0, 1), "1001");
+    EXPECT_EQ(dlg.Results().cell(0, 4), "4.0");
+
+    dlg.OnImageDblClk(0);
+    WaitForPreviews(dlg);
+    ASSERT_TRUE(Shows(RegionSelectionWindow::kName, {1200, 1600}, dlg));
+    cv::Mat colour;
+    cv::cvtColor(sheet, colour, cv::COLOR_GRAY2BGR);
+    EXPECT_EQ(cv::norm(qmk::ImageWindow::Find(RegionSelectionWindow::kName)->Picture(), colour, cv::NORM_INF), 0);
+    dlg.close();
 }

@@ -148,7 +148,7 @@ protected:
 
 TEST_F(WorkerFixture, EachPictureGetsItsStatusAndCountersInOrder)
 {
-    // A picture cut off after its header, and one of a format the image library cannot decode.
+    // A PNG cut off after its header, and a GIF of nothing but its header (Qt's reader decodes GIFs).
     std::vector<unsigned char> png;
     cv::imencode(".png", cv::Mat(800, 600, CV_8UC1, cv::Scalar(230)), png);
     dir.write("cut.png", std::string(png.begin(), png.begin() + 60));
@@ -170,7 +170,7 @@ TEST_F(WorkerFixture, EachPictureGetsItsStatusAndCountersInOrder)
         "grade 3", "status 3 失败", "counters",
         "status 4 失败", "log ◆图片文件无法打开\r\n", "log ◆失败\r\n", "counters",
         "status 5 失败", "log ◆图片文件已损坏，无法解码\r\n", "log ◆失败\r\n", "counters",
-        "status 6 失败", "log ◆不支持的图片格式\r\n", "log ◆失败\r\n", "counters",
+        "status 6 失败", "log ◆图片文件已损坏，无法解码\r\n", "log ◆失败\r\n", "counters",
         "status 7 失败", "log ◆特定区域（700,900,300,300）不在图片内\r\n", "log ◆失败\r\n", "counters",
         "ended"};
     EXPECT_EQ(host.events, expected);

@@ -1,7 +1,9 @@
-// The decode memory the checks count for a JPEG, against the peaks its decoder was measured to hold.
+// The decode memory the checks count for a JPEG and a GIF, against the peaks their decoders were
+// measured to hold.
 #include "CheckedPicture.h"
 #include "PictureHeader.h"
 
+#include "GifPictures.h"
 #include "OrientedPictures.h"
 
 #include <gtest/gtest.h>
@@ -131,4 +133,43 @@ TEST(DecodePeak, AJpegIsCountedByWhatItsDecoderHoldsAtItsPeak)
     const std::optional<qmk::PictureHeader> header =
         qmk::ReadPictureHeader(std::span(reinterpret_cast<const unsigned char*>(phonePhoto.data()), phonePhoto.size()));
     EXPECT_EQ(qmk::RefusePictureHeader(*header, kColour), std::nullopt);
+}
+
+// Measured: the peak heap of DecodeGif (Qt 6.4's reader, then the conversion) decoding the bytes of a
+// GIF of one frame, besides the bytes themselves, where the frame leaves what it covers as it is and
+// where it asks for it to be restored afterwards (disposal 3), for which the reader copies it first.
+// Counted: never below the peak, and at most that copy (4 bytes a pixel) and 256 KB above it: the copy
+// is counted for every GIF. A GIF of 100 million pixels holds more than a decode may.
+TEST(DecodePeak, AGifIsCountedByWhatQtsReaderHoldsAtItsPeak)
+{
+    constexpr int kColour = cv::IMREAD_COLOR;
+    constexpr int kGrey = cv::IMREAD_GRAYSCALE;
+    const struct {
+        const char* what;
+        int width;
+        int height;
+        int flags;
+        std::int64_t peak;
+    } cases[] = {
+        {"A4 at 600 dpi", 4960, 7016, kGrey, 173'998'320},
+        {"A4 at 600 dpi restored", 4960, 7016, kColour, 278'448'528},
+        {"6 MP", 2000, 3000, kGrey, 30'001'384},
+        {"6 MP", 2000, 3000, kColour, 42'000'352},
+        {"6 MP restored", 2000, 3000, kGrey, 48'051'648},
+        {"6 MP restored", 2000, 3000, kColour, 48'052'264},
+    };
+    const auto header = [](int width, int height) {
+        const std::string gif = "GIF89a" + gif::Le16(width) + gif::Le16(height) + std::string(3, '\0');
+        return qmk::ReadPictureHeader(std::span(reinterpret_cast<const unsigned char*>(gif.data()), gif.size()));
+    };
+    for (const auto& c : cases) {
+        const std::optional<qmk::PictureHeader> gif = header(c.width, c.height);
+        ASSERT_TRUE(gif) << c.what;
+        const std::int64_t counted = qmk::DecodeBytes(*gif, c.flags) - gif->fileBytes;
+        const std::int64_t restoreCopy = std::int64_t(4) * c.width * c.height;
+        EXPECT_GE(counted, c.peak) << c.what << (c.flags == kColour ? " in colour" : " in grey");
+        EXPECT_LE(counted, c.peak + restoreCopy + (256 << 10)) << c.what << (c.flags == kColour ? " in colour" : " in grey");
+        EXPECT_EQ(qmk::RefusePictureHeader(*gif, c.flags), std::nullopt) << c.what;
+    }
+    EXPECT_EQ(qmk::RefusePictureHeader(*header(10000, 10000), kGrey), "图片解码需要约859MB内存，超过512MB，不予处理");
 }

@@ -114,6 +114,40 @@ TEST(DetachedWork, WorkAloneRunsBesideAFullCeilingAndIsWaitedForAtTheEnd)
     EXPECT_EQ(qmk::CountDetached().alone, 0);
 }
 
+// An import given up goes on until its reader's limits end it: imports started and given up again and
+// again run no more than the ceiling of work alone at once. The rest wait in order, each taken up by
+// the first of those threads to become free.
+TEST(DetachedWork, WorkAloneRunsAtMostItsCeilingAtOnceAndQueuesTheRestInOrder)
+{
+    ASSERT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
+    constexpr int kImports = 8;
+    RanWorks ran;
+    std::vector<std::promise<void>> holds(qmk::kMaxDetachedAlone);
+    for (int i = 0; i < kImports; ++i) {
+        std::function<void()> work = ran.work(i);
+        if (i < qmk::kMaxDetachedAlone)
+            work = [held = holds[i].get_future().share(), work] {
+                held.wait();
+                work();
+            };
+        ASSERT_TRUE(qmk::StartDetachedAlone(work));
+    }
+    EXPECT_EQ(qmk::CountDetached().alone, qmk::kMaxDetachedAlone);
+    EXPECT_EQ(qmk::CountDetached().queuedAlone, kImports - qmk::kMaxDetachedAlone);
+
+    holds[0].set_value();
+    std::vector<int> inOrder{0};
+    for (int i = qmk::kMaxDetachedAlone; i < kImports; ++i)
+        inOrder.push_back(i);
+    ASSERT_TRUE(EventuallyHolds([&] { return ran.numbers().size() == inOrder.size(); }));
+    EXPECT_EQ(ran.numbers(), inOrder);
+    EXPECT_EQ(qmk::CountDetached().alone, 1);
+    for (int i = 1; i < qmk::kMaxDetachedAlone; ++i)
+        holds[i].set_value();
+    EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
+    EXPECT_EQ(ran.numbers().size(), static_cast<std::size_t>(kImports));
+}
+
 // The program's last act: with work still running it ends without the teardown (here an exit
 // handler) that would pull the libraries from under that work; with none it ends as usual.
 TEST(DetachedWorkDeathTest, AProgramEndsWithoutTeardownOnlyWhileWorkStillRuns)
