@@ -147,10 +147,11 @@ void CStudentImportDlg::OnOK()
 }
 
 // The largest workbook the reader takes needs seconds, an .xls up to its helper's time limit: the file is
-// read on a detached thread of its own while the window goes on answering, and saved here once read.
-// Nobody joins it, so Cancel closes the window at once; it holds only the path and the promise, writes
-// nothing, and its read ends within the reader's limits. It takes none of the threads picture decodes
-// fill, so it never waits behind a decode.
+// read on a detached thread while the window goes on answering, and saved here once read. Nobody joins
+// it, so Cancel closes the window at once; it holds only the path and the promise, writes nothing, and
+// its read ends within the reader's limits. It takes none of the threads picture decodes fill, so it
+// never waits behind a decode; it may wait behind imports given up before it, as at most two are read
+// at once.
 void CStudentImportDlg::readStudentFile(Format format)
 {
     m_readFormat = format;
