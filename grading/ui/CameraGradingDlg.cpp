@@ -808,8 +808,7 @@ void CCameraGradingDlg::OpenBackup(const std::filesystem::path& path)
     // been replaced, so the list is drawn afresh.
     if (result.outcome == Outcome::Restored || result.outcome == Outcome::RosterUnreadable) {
         showResultColumns();
-        m_lstResults->setRowCount(0);
-        refreshResults();
+        redrawResults();
     }
     if (result.outcome == Outcome::Declined)
         return;

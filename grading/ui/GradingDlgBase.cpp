@@ -137,7 +137,7 @@ void CGradingDlgBase::listSavedResults()
         return;
     m_results.appendRows(saved.rows);
     m_results.renumber();
-    refreshResults();
+    redrawResults();
     showCount(m_results.rowCount());
     m_bSaved = true;
     log("◆已列出此前保存的本次考试阅卷记录" + std::to_string(saved.rows.size()) + "条\r\n");
@@ -158,7 +158,7 @@ bool CGradingDlgBase::keepSavedRows(const qmk::SavedExamResults& saved)
     }
     m_results.appendRows(std::move(rows));
     m_results.renumber();
-    refreshResults();
+    redrawResults();
     showCount(m_results.rowCount());
     return true;
 }
@@ -168,7 +168,7 @@ void CGradingDlgBase::deleteRow(int row)
     m_deletedNumbers.push_back(m_results.cell(row, ResultTable::kExamNumber));
     m_results.removeRow(row);
     m_bSaved = false;
-    refreshResults();
+    redrawResults();
 }
 
 void CGradingDlgBase::rowCorrected(int row)
@@ -202,6 +202,12 @@ void CGradingDlgBase::refreshResults()
     m_lstResult->setRowCount(m_results.rowCount());
     for (int r = 0; r < m_results.rowCount(); ++r)
         refreshResultRow(r);
+}
+
+void CGradingDlgBase::redrawResults()
+{
+    m_lstResult->setRowCount(0);
+    refreshResults();
 }
 
 bool CGradingDlgBase::saveResults(bool announce)

@@ -86,7 +86,10 @@ protected:
     void deleteRow(int row);
     // The list's headers from the result table's current titles.
     void showResultColumns();
+    // The list after a sheet was graded: a new row at the top is inserted alone.
     void refreshResults();
+    // The list drawn afresh, for any other change of its rows.
+    void redrawResults();
     void refreshResultRow(int row);
     void clearLog();
     // Writes the result files from the rows as listed, and the grade's saved rows of this exam that the

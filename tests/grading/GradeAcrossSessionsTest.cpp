@@ -308,6 +308,30 @@ TEST_F(GradeAcrossSessions, ACorrectionSurvivesTheNextBatch)
     grading.close();
 }
 
+// 清空 empties the list, not the grade's results: the save keeps the saved rows the list no longer holds,
+// below the rows graded since, and the list shows them.
+TEST_F(GradeAcrossSessions, ASaveAfterTheListWasClearedKeepsTheSavedRows)
+{
+    WriteFolder("b", {k1003, k1002Again});
+    GradeFirstBatch();
+    CImageFolderGradingDlg grading;
+    grading.show();
+    grading.OnClearResults();
+    GradeFolder(grading, "b");
+    grading.OnSaveResults();
+    EXPECT_EQ(SavedRows(), (Lines{"1002,李四,2,6.0,A,B,C,【漏选】,【漏选】,", "1003,王五,1,4.0,【B】,B,C,【漏选】,【漏选】,",
+                                  "1001,张三,1,10.0,A,B,C,D,AB,"}));
+    EXPECT_EQ(messages.texts().back().toStdString(), "成绩已保存至：data/初一/" + CalendarDate::Today().Text()
+                                                         + "_初一_数学.csv\n共保存3条阅卷记录：本次阅卷2条，保留此前的1条。");
+    auto* list = grading.findChild<QTableWidget*>(QStringLiteral("1262"));
+    ASSERT_EQ(list->rowCount(), 3);
+    Lines shown;
+    for (int row = 0; row < list->rowCount(); ++row)
+        shown.push_back(list->item(row, 0)->text().toStdString() + " " + list->item(row, 1)->text().toStdString());
+    EXPECT_EQ(shown, (Lines{"3 1002", "2 1003", "1 1001"}));
+    grading.close();
+}
+
 // Another subject (or key) graded into the same grade: the window says so on opening, and its save asks
 // before the other exam's rows go; the other exam's dated score file stays.
 TEST_F(GradeAcrossSessions, AnotherExamsResultsAreReplacedOnlyWhenTheTeacherSaysSo)
