@@ -128,6 +128,14 @@ Lines DatedScoreRows()
     return rows;
 }
 
+std::size_t Occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 class GradeAcrossSessions : public ::testing::Test {
 protected:
     void SetUp() override { SetUpGradingExam(app, "card20h"); }
@@ -209,14 +217,14 @@ TEST_F(GradeAcrossSessions, TwoBatchesOnTwoRunsOfTheProgramKeepEveryStudent)
     EXPECT_NE(secondDay.find("共保存3条阅卷记录：本次阅卷2条，保留此前的1条。"), std::string::npos) << secondDay;
 }
 
-// Two sittings at the camera, each closed with 确定 on the save question; in the second the teacher deletes
-// a row of the first, which goes from result.csv with it.
+// Two sittings at the camera, each closed with 确定 on the save question, and a third session in which the
+// teacher deletes a row of the first, which goes from result.csv with it.
 TEST_F(GradeAcrossSessions, ACameraSittingKeepsTheRowsOfTheSittingBefore)
 {
     CameraTimings timings;
     timings.autoCaptureMs = 100;
-    auto sitting = [&](const std::string& frames, const std::vector<Sheet>& sheets,
-                       const std::function<void(CCameraGradingDlg&)>& beforeClosing) {
+    OverwriteAnswerer overwrite;
+    auto sitting = [&](const std::string& frames, const std::vector<Sheet>& sheets) {
         std::filesystem::create_directories(frames);
         int frame = 0;
         const cv::Mat desk(480, 640, CV_8UC1, cv::Scalar(40));
@@ -233,28 +241,33 @@ TEST_F(GradeAcrossSessions, ACameraSittingKeepsTheRowsOfTheSittingBefore)
         ::setenv("QMK_CAPTURE", ("images:" + (dir.path() / frames / "%04d.png").string()).c_str(), 1);
         CCameraGradingDlg dlg(nullptr, timings);
         dlg.show();
-        const int listed = dlg.Results().rowCount();
         dlg.OnOpenCamera();
         ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Engine().cameraRunning(); }, 10000));
         dlg.OnStartStop();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Results().rowCount() == listed + static_cast<int>(sheets.size()); },
-                                    60000));
+        // Each sheet graded logs its score.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Occurrences(dlg.LogText(), "得分：") == sheets.size(); }, 60000));
         dlg.OnStartStop();
-        beforeClosing(dlg);
         messages.answerNext(qmk::MsgResult::Ok);
         dlg.findChild<QPushButton*>(QStringLiteral("1295"))->click();
         EXPECT_FALSE(dlg.isVisible());
         ::unsetenv("QMK_CAPTURE");
     };
-    sitting("first", {k1001, k1002}, [](CCameraGradingDlg&) {});
+    sitting("first", {k1001, k1002});
     EXPECT_EQ(SavedRows(), (Lines{"1002,李四,2,5.0,A,【C】,【漏选】,D,(A),", "1001,张三,1,10.0,A,B,C,D,AB,"}));
-    sitting("second", {k1003}, [](CCameraGradingDlg& dlg) {
-        ASSERT_EQ(dlg.Results().examNumbers(), (Lines{"1003", "1002", "1001"}));
-        auto* list = dlg.findChild<QTableWidget*>(QStringLiteral("1013"));
-        window_input::Click(*list->viewport(), list->visualItemRect(list->item(1, 1)).center());
-        dlg.findChild<QPushButton*>(QStringLiteral("1049"))->click();
-    });
-    EXPECT_EQ(SavedRows(), (Lines{"1003,王五,1,4.0,【B】,B,C,【漏选】,【漏选】,", "1001,张三,1,10.0,A,B,C,D,AB,"}));
+    sitting("second", {k1003, k1002Again});
+    EXPECT_EQ(overwrite.asked, 1);
+    EXPECT_EQ(SavedRows(), (Lines{"1002,李四,2,6.0,A,B,C,【漏选】,【漏选】,", "1003,王五,1,4.0,【B】,B,C,【漏选】,【漏选】,",
+                                  "1001,张三,1,10.0,A,B,C,D,AB,"}));
+
+    CCameraGradingDlg dlg(nullptr, timings);
+    dlg.show();
+    auto* list = dlg.findChild<QTableWidget*>(QStringLiteral("1013"));
+    ASSERT_EQ(list->item(2, 1)->text(), QStringLiteral("1001"));
+    window_input::Click(*list->viewport(), list->visualItemRect(list->item(2, 1)).center());
+    dlg.findChild<QPushButton*>(QStringLiteral("1049"))->click();
+    messages.answerNext(qmk::MsgResult::Ok);
+    dlg.findChild<QPushButton*>(QStringLiteral("1295"))->click();
+    EXPECT_EQ(SavedRows(), (Lines{"1002,李四,2,6.0,A,B,C,【漏选】,【漏选】,", "1003,王五,1,4.0,【B】,B,C,【漏选】,【漏选】,"}));
 }
 
 // A correction saved in the correction window is what the next grading window lists, shows in its picture
