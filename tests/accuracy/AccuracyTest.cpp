@@ -29,8 +29,9 @@ TEST(Accuracy, EveryKindOfPictureIsFoundAndNoFoundSheetIsMisread)
                                                 << " marks wrong";
                 const bool mustRead = kFinderChoices[i] == FinderChoice::DefaultOrder
                                       || kFinderChoices[i] == FinderChoice::ExactCorners;
-                if (mustRead && !kMayBeMissed.contains(pictureClass.name))
+                if (mustRead && !kMayBeMissed.contains(pictureClass.name)) {
                     EXPECT_TRUE(outcome.perfect()) << FinderChoiceName(kFinderChoices[i]) << " did not find it";
+                }
             }
         }
     }

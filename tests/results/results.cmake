@@ -16,7 +16,7 @@ qmk_add_test(test_results_files
 # The correction window's core: list, filter, save, key load, the sheet shown and the run order.
 qmk_add_test(test_results_correction
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CorrectionCoreTest.cpp
-  LIBS qmk_results_core)
+  LIBS qmk_results_core qmk_platform_pictures)
 
 # The correction window offscreen, and end to end after an image-folder grading run.
 qmk_add_test(test_results_correction_window GUI

@@ -1,11 +1,14 @@
 // The header of a JPEG as libjpeg reads it for the image library: its size, its Exif orientation,
 // its scans and what the decoder holds while it decodes.
+#include "JpegHeader.h"
+
 #include "ExifOrientation.h"
 #include "PictureHeaderReaders.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -223,3 +226,14 @@ std::optional<PictureHeader> ReadJpegHeader(const PictureBytes& file, const Byte
 }
 
 } // namespace qmk::picture_header
+
+namespace qmk {
+
+std::optional<std::string> RefuseJpegScans(std::int64_t scans)
+{
+    if (scans <= kMaxPictureScans)
+        return std::nullopt;
+    return "JPEG图片的扫描次数（" + std::to_string(scans) + "）超过" + std::to_string(kMaxPictureScans) + "，不予处理";
+}
+
+} // namespace qmk

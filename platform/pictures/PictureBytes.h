@@ -22,24 +22,6 @@ inline std::uint32_t Be16(const unsigned char* p) { return p[0] << 8 | p[1]; }
 inline std::uint32_t Be32(const unsigned char* p) { return Be16(p) << 16 | Be16(p + 2); }
 inline std::uint64_t Be64(const unsigned char* p) { return std::uint64_t(Be32(p)) << 32 | Be32(p + 4); }
 
-// A 1-, 2-, 4- or 8-byte number of a TIFF structure (a TIFF file, an Exif block) in its byte order.
-inline std::uint64_t TiffNumber(const unsigned char* p, std::uint32_t bytes, bool little)
-{
-    switch (bytes) {
-    case 1:
-        return p[0];
-    case 2:
-        return little ? Le16(p) : Be16(p);
-    case 4:
-        return little ? Le32(p) : Be32(p);
-    default:
-        return little ? Le64(p) : Be64(p);
-    }
-}
-
-// The bytes of one entry of a TIFF directory: tag, type, count and value or offset.
-inline constexpr std::size_t kTiffEntryBytes = 12;
-
 // `count` bytes as text: a chunk's type, a signature.
 inline std::string_view Chars(const unsigned char* p, std::size_t count)
 {

@@ -1,7 +1,7 @@
 // The orientation tag of an Exif block, read as the image library's decoder reads it.
 #include "ExifOrientation.h"
 
-#include "PictureBytes.h"
+#include "TiffStructure.h"
 
 namespace qmk {
 namespace {

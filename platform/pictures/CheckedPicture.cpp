@@ -107,15 +107,13 @@ std::optional<std::string> RefusePictureHeader(const PictureHeader& header, int 
         return refusal;
     if (header.tile.width > kMaxPicturePixels / std::max<std::int64_t>(1, header.tile.height))
         return "图片的分块太大" + Sides(header.tile) + "，超过一亿像素，不予处理";
-    if (header.scans > kMaxPictureScans)
-        return "JPEG图片的扫描次数（" + std::to_string(header.scans) + "）超过" + std::to_string(kMaxPictureScans)
-               + "，不予处理";
+    if (std::optional<std::string> refusal = RefuseJpegScans(header.scans))
+        return refusal;
     if (header.sideBytes > kMaxPictureSideBytes)
         return "图片中压缩的附加数据（文字说明、色彩配置）解压后超过" + std::to_string(Megabytes(kMaxPictureSideBytes))
                + "MB，不予处理";
-    if (header.pieces > kMaxPicturePieces)
-        return "TIFF图片的分块或分条太多（" + std::to_string(header.pieces) + "个），超过" + std::to_string(kMaxPicturePieces)
-               + "个，不予处理";
+    if (std::optional<std::string> refusal = RefuseTiffPieces(header.pieces))
+        return refusal;
     if (const std::int64_t bytes = DecodeBytes(header, flags); bytes > kMaxDecodeBytes)
         return BeyondDecodeLimit("图片解码需要约", bytes, "内存，");
     return std::nullopt;

@@ -1,10 +1,14 @@
 // The header of a TIFF as libtiff reads its first directory for the image library: its size, its
 // orientation, its strips or tiles and what the decoder holds while it decodes them.
+#include "TiffHeader.h"
+
 #include "ExifOrientation.h"
 #include "PictureHeaderReaders.h"
+#include "TiffStructure.h"
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 namespace qmk::picture_header {
@@ -257,3 +261,15 @@ std::optional<PictureHeader> ReadTiffHeader(const PictureBytes& file, const Byte
 }
 
 } // namespace qmk::picture_header
+
+namespace qmk {
+
+std::optional<std::string> RefuseTiffPieces(std::int64_t pieces)
+{
+    if (pieces <= kMaxPicturePieces)
+        return std::nullopt;
+    return "TIFF图片的分块或分条太多（" + std::to_string(pieces) + "个），超过" + std::to_string(kMaxPicturePieces)
+           + "个，不予处理";
+}
+
+} // namespace qmk

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "DecodeMemoryBudget.h"
+#include "JpegHeader.h"
 #include "PictureHeader.h"
+#include "TiffHeader.h"
 
 #include <filesystem>
 #include <optional>
@@ -21,16 +23,9 @@ inline constexpr std::int64_t kMaxPicturePixels = 100'000'000;
 // A sheet is at most 1:1.5; a picture or area longer than 1:8 holds none, and its working image
 // (600 pixels wide) would grow without bound.
 inline constexpr std::int64_t kMaxPictureSideRatio = 8;
-// A progressive JPEG's decoder makes a pass over the whole picture per scan: the usual encoders write
-// ten or fewer, and a few hundred kilobytes of repeated scans keep it busy for minutes.
-inline constexpr std::int64_t kMaxPictureScans = 100;
 // The most one decode may hold at once. A sheet picture of 100 million pixels costs 100 MB read in
 // grey and 400 MB as a progressive JPEG; a picture that costs more holds no more of a sheet.
 inline constexpr std::int64_t kMaxDecodeBytes = std::int64_t(512) << 20;
-// A TIFF's strips or tiles, each read by a call of its own with its own set-up: a picture of 100
-// million pixels in tiles of 32 x 32 has as many; in tiles of 4 x 4 a few megabytes of file keep the
-// decoder busy for minutes.
-inline constexpr std::int64_t kMaxPicturePieces = 100'000;
 
 // What a decoder holds of its own state and tables, whatever the picture: tens of kilobytes.
 inline constexpr std::int64_t kDecoderStateBytes = 64 << 10;
