@@ -38,6 +38,13 @@ Qt::WindowFlags FlagsFor(const QWidget* owner)
     return owner ? Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint : Qt::Window;
 }
 
+// The order in which windows come in front: a later turn for each window opened, raised or clicked.
+std::uint64_t NextTurnInFront()
+{
+    static std::uint64_t turn = 0;
+    return ++turn;
+}
+
 QRect GlobalRect(const QWidget& widget)
 {
     return {widget.mapToGlobal(QPoint(0, 0)), widget.size()};
@@ -122,10 +129,13 @@ void ImageWindow::Show(const cv::Mat& picture)
 {
     m_picture = picture.clone();
     m_shown = QImage();
+    const bool opening = !isVisible();
     if (!m_picture.empty())
         fitOnScreen({m_picture.cols, m_picture.rows});
     followOwner();
     show();
+    if (opening)
+        m_cameInFront = NextTurnInFront(); // the window manager maps it above its owner's other windows
     update();
 }
 
@@ -143,15 +153,41 @@ void ImageWindow::followOwner()
 
 // The window manager keeps the window above its owner, but may stack a modal owner above the owner's
 // other dialogs when the teacher clicks or activates it (openbox raises a modal window above every
-// other window of its owner's family). The window raises itself again then, and whenever a part of
-// the owner it covered comes into view.
+// other window of its owner's family). The owner's pictures raise themselves again then, and whenever
+// a part of the owner they covered comes into view: all of them at once, in the order they came in
+// front, so that the one the teacher opened or clicked last stays in front. Each sees the owner's
+// event; the one in front raises them.
 bool ImageWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (watched == m_ownerWindow && isVisible() &&
-        (type == QEvent::MouseButtonPress || type == QEvent::FocusIn || type == QEvent::Expose))
-        Raise();
+        (type == QEvent::MouseButtonPress || type == QEvent::FocusIn || type == QEvent::Expose)) {
+        const std::vector<ImageWindow*> pictures = shownInFrontOrder(m_ownerWindow);
+        if (pictures.back() == this) {
+            for (ImageWindow* picture : pictures)
+                picture->Raise();
+        }
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+std::vector<ImageWindow*> ImageWindow::shownInFrontOrder(const QWindow* ownerWindow)
+{
+    std::vector<ImageWindow*> shown;
+    for (const auto& [name, window] : Registry()) {
+        if (window->m_ownerWindow == ownerWindow && window->isVisible())
+            shown.push_back(window);
+    }
+    std::ranges::sort(shown, {}, &ImageWindow::m_cameInFront);
+    return shown;
+}
+
+// A window the teacher clicks takes the keyboard, and the window manager raises it.
+void ImageWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_cameInFront = NextTurnInFront();
+    QWidget::changeEvent(event);
 }
 
 // The active modal window is the owner itself while a modal owner asks nothing. Any other is a question
@@ -162,7 +198,13 @@ void ImageWindow::Raise()
     const QWidget* question = QApplication::activeModalWidget();
     const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     if (!question || question == owner || HoldsQuestion(*this))
-        raise();
+        bringToFront();
+}
+
+void ImageWindow::bringToFront()
+{
+    raise();
+    m_cameInFront = NextTurnInFront();
 }
 
 // A resizable window keeps the size and place the teacher gave it; a window sized to its pictures
@@ -206,7 +248,7 @@ void ImageWindow::SetMouseCallback(MouseCallback callback)
 void ImageWindow::Activate()
 {
     show();
-    raise();
+    bringToFront();
     activateWindow();
     setFocus(Qt::ActiveWindowFocusReason);
 }

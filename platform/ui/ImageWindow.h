@@ -5,8 +5,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <opencv2/core/mat.hpp>
 
@@ -17,7 +19,8 @@ namespace qmk {
 // gone from the registry.
 //
 // A window belongs to the window that opens it (its owner): it stays in front of the owner (the window
-// manager keeps it there, and it raises itself where a window manager stacks the owner over it), also
+// manager keeps it there, and where a window manager stacks the owner over its pictures they raise
+// themselves again, the one opened, raised or clicked last in front), also
 // while the owner asks a question, which stays in front of it; it closes with the owner, and takes the
 // mouse and keys while the owner runs modally, when every window outside the owner is blocked. It
 // appears without taking the keyboard from the window the teacher works in, and takes it when clicked
@@ -70,6 +73,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -84,6 +88,9 @@ private:
     void fitOnScreen(QSize pictureSize);
     void setContentSize(QSize size);
     void followOwner();
+    void bringToFront();
+    // The shown windows of the owner `ownerWindow`, the one that came in front last at the end.
+    static std::vector<ImageWindow*> shownInFrontOrder(const QWindow* ownerWindow);
 
     void deliver(MouseEvent event, const QPointF& position);
     QImage displayImage(QSize size) const;
@@ -91,6 +98,7 @@ private:
     Sizing m_sizing;
     QPointer<QWidget> m_keepClear;
     QPointer<QWindow> m_ownerWindow;  // watched while the window is shown, to stay above it
+    std::uint64_t m_cameInFront = 0;   // when it was last opened, raised or clicked, in the order of all windows
     cv::Mat m_picture;
     QImage m_shown;  // the picture as painted at the window's size, made at the first paint after a change
     MouseCallback m_callback;

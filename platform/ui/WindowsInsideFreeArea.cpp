@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace qmk {
 namespace {
@@ -65,15 +66,18 @@ void KeepWindowsInsideFreeArea()
     }
 }
 
+// The window is where the window system last reported it: the widget learns that place only as it
+// handles the report, and until then may still give the frame's place it asked for as its own.
 void FitInsideFreeArea(QWidget& window)
 {
-    if (!KeptInside(window))
+    const QWindow* handle = window.windowHandle();
+    if (!KeptInside(window) || !handle)
         return;
     const QRect area = AvailableScreenArea(&window);
     if (area.isEmpty())
         return;
     ShrinkInsideFreeArea(window);
-    const QRect frame = window.geometry().marginsAdded(MarginsOf(window));
+    const QRect frame = QRect(handle->position(), window.size()).marginsAdded(MarginsOf(window));
     const QPoint inside = PlaceFrame(frame.size(), frame, area).topLeft();
     if (inside != frame.topLeft())
         window.move(inside);

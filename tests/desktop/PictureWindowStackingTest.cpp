@@ -165,8 +165,18 @@ TEST_F(PictureWindowStacking, TheFolderWindowsPicturesStayAboveItBesideItsLists)
 
     folder.OnImageDblClk(0);
     ASSERT_TRUE(QTest::qWaitFor([] { return ImageWindow::Exists(RegionSelectionWindow::kName); }, 30000));
-    ExpectOwnedAndAboveItsOwner(Desktop(), *ImageWindow::Find(RegionSelectionWindow::kName), folder,
-                                Keyboard::StaysWithTheOwner, images);
+    ImageWindow* region = ImageWindow::Find(RegionSelectionWindow::kName);
+    ExpectOwnedAndAboveItsOwner(Desktop(), *region, folder, Keyboard::StaysWithTheOwner, images);
+
+    // The clicks on the folder window brought its pictures back above it in the order the teacher opened
+    // and clicked them: the sheet graded first at the bottom, the region window clicked last on top.
+    desktop_checks::SettleWithWindowManager(Desktop());
+    EXPECT_TRUE(desktop_checks::Above(Desktop(), *analysis, *graded))
+        << desktop_checks::Named(*graded) << " went over " << desktop_checks::Named(*analysis)
+        << " at a click on the folder window";
+    EXPECT_TRUE(desktop_checks::Above(Desktop(), *region, *analysis))
+        << desktop_checks::Named(*analysis) << " went over " << desktop_checks::Named(*region)
+        << " at a click on the folder window";
     folder.OnSaveResults();
     folder.close();
 }

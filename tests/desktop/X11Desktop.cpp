@@ -149,10 +149,10 @@ bool X11Desktop::reservePanel(QSize screen, int height, Failure& failure)
 {
     const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
     const xcb_window_t panel = xcb_generate_id(m_connection);
-    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, panel, m_root, 0,
-                      static_cast<std::int16_t>(screen.height() - height), static_cast<std::uint16_t>(screen.width()),
-                      static_cast<std::uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, root->root_visual, 0,
-                      nullptr);
+    const QRect along(0, screen.height() - height, screen.width(), height);
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, panel, m_root, 0, static_cast<std::int16_t>(along.y()),
+                      static_cast<std::uint16_t>(along.width()), static_cast<std::uint16_t>(along.height()), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, root->root_visual, 0, nullptr);
     const xcb_atom_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
     xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, panel, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32,
                         1, &dock);
@@ -163,8 +163,18 @@ bool X11Desktop::reservePanel(QSize screen, int height, Failure& failure)
                         XCB_ATOM_CARDINAL, 32, 12, strut);
     xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, panel, atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32, 4,
                         strut);
-    // A window mapped while openbox is still starting can go unmanaged: mapped again until it is.
-    const auto reserved = [&] { return WorkArea().height() == screen.height() - height; };
+    // Its place and size given as the user's (USPosition | USSize in WM_NORMAL_HINTS), which openbox keeps:
+    // a window without a place of its own is centred, and a panel there lies across the middle of the
+    // screen, above every window.
+    const std::uint32_t userPlaced = 1 | 2;
+    const std::uint32_t sizeHints[18] = {userPlaced, 0, static_cast<std::uint32_t>(along.y()),
+                                         static_cast<std::uint32_t>(along.width()),
+                                         static_cast<std::uint32_t>(along.height())};
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, panel, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+                        32, 18, sizeHints);
+    // A window mapped while openbox is still starting can go unmanaged: mapped again until openbox manages
+    // it where it was put.
+    const auto reserved = [&] { return WorkArea().height() == screen.height() - height && Frame(panel) == along; };
     for (auto end = Clock::now() + kStartLimit; Clock::now() < end;) {
         xcb_unmap_window(m_connection, panel);
         xcb_map_window(m_connection, panel);
@@ -172,7 +182,7 @@ bool X11Desktop::reservePanel(QSize screen, int height, Failure& failure)
         if (WaitFor(reserved, std::chrono::seconds(1)))
             return true;
     }
-    failure.reason = "openbox did not reserve the panel's strip";
+    failure.reason = "openbox did not reserve the panel's strip along the bottom";
     return false;
 }
 
