@@ -4,6 +4,7 @@
 #include "CalendarDate.h"
 #include "CameraGradingDlg.h"
 #include "CardCatalog.h"
+#include "EventLoopTurns.h"
 #include "GradingExam.h"
 #include "ChooseCameraDlg.h"
 #include "FileDialogs.h"
@@ -87,7 +88,7 @@ protected:
     void OpenCamera(CCameraGradingDlg& dlg)
     {
         dlg.OnOpenCamera();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Engine().cameraRunning(); }, 10000));
+        ASSERT_TRUE(RunEventsUntil([&] { return dlg.Engine().cameraRunning(); }, std::chrono::seconds(10)));
     }
 
     static void SetMode(CCameraGradingDlg& dlg, int id)
@@ -149,7 +150,7 @@ TEST_F(CameraWindowTest, AutomaticModeGradesEachHeldSheetOnceNewestFirst)
     OpenCamera(dlg);
     dlg.OnStartStop();
     EXPECT_EQ(StartCaption(dlg), QStringLiteral("停止阅卷"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Results().rowCount() == 3; }, 60000));
+    ASSERT_TRUE(RunEventsUntil([&] { return dlg.Results().rowCount() == 3; }, std::chrono::seconds(60)));
     dlg.OnStartStop();
     EXPECT_EQ(StartCaption(dlg), QStringLiteral("开始阅卷"));
 
@@ -176,7 +177,7 @@ TEST_F(CameraWindowTest, AutomaticModeGradesEachHeldSheetOnceNewestFirst)
     EXPECT_EQ(Column(dlg.Results(), 1), (std::vector<std::string>{"1001", "1002", "1003"}));
 
     // The stream ends after its last frame: the device is reported lost and may be opened again.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Engine().captureThreadActive(); }, 60000));
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.Engine().captureThreadActive(); }, std::chrono::seconds(60)));
     EXPECT_EQ(countMessages(QStringLiteral("视频设备好像已经被占用或打开，请关闭其他打开视频设备的软件再试。")), 1);
     EXPECT_EQ(messages.texts().back(), QStringLiteral("摄像头打开失败!"));
     EXPECT_TRUE(dlg.findChild<QPushButton*>(QStringLiteral("1046"))->isEnabled());
@@ -211,8 +212,8 @@ TEST_F(CameraWindowTest, ACameraLostDuringGradingEndsTheRun)
 
     // The stream ends under the running grading: the run stops with it, so the teacher can sort and save
     // without opening the camera again, and the preview no longer shows the last frame.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Engine().captureThreadActive(); }, 60000));
-    QTest::qWait(50);
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.Engine().captureThreadActive(); }, std::chrono::seconds(60)));
+    RunEventsFor(std::chrono::milliseconds(50));
     EXPECT_EQ(StartCaption(dlg), QStringLiteral("开始阅卷"));
     EXPECT_TRUE(dlg.findChild<QPushButton*>(QStringLiteral("1092"))->isEnabled());
     EXPECT_NE(dlg.LogText().find("◆停止阅卷\r\n"), std::string::npos);
@@ -236,9 +237,9 @@ TEST_F(CameraWindowTest, ManualModeGradesExactlyOneSheetPerStart)
     ASSERT_TRUE(dlg.findChild<QCheckBox*>(QStringLiteral("1118"))->isChecked());
     ASSERT_TRUE(dlg.findChild<QCheckBox*>(QStringLiteral("1121"))->isChecked());
     dlg.OnStartStop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Results().rowCount() == 1; }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Engine().manualRunActive(); }, 5000));
-    QTest::qWait(400);
+    ASSERT_TRUE(RunEventsUntil([&] { return dlg.Results().rowCount() == 1; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.Engine().manualRunActive(); }, std::chrono::seconds(5)));
+    RunEventsFor(std::chrono::milliseconds(400));
     EXPECT_EQ(dlg.Results().rowCount(), 1);
     EXPECT_EQ(dlg.Results().cell(0, ResultTable::kExamNumber), "1002");
     EXPECT_EQ(StartCaption(dlg), QStringLiteral("开始阅卷"));
@@ -285,8 +286,8 @@ TEST_F(CameraWindowTest, AListAtAGradesStudentsTakesNoFurtherSheetAndSaysSo)
     window_input::Tick(*dlg.findChild<QCheckBox*>(QStringLiteral("1140")));
     dlg.OnStartStop();
     const QString full = QStringLiteral("阅卷记录已达1999条，不能再增加，本张答题卡未记录");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return countMessages(full) == 1; }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Engine().manualRunActive(); }, 5000));
+    ASSERT_TRUE(RunEventsUntil([&] { return countMessages(full) == 1; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.Engine().manualRunActive(); }, std::chrono::seconds(5)));
     EXPECT_EQ(dlg.Results().rowCount(), 1999);
     EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("1057"))->text(), QStringLiteral("1999"));
     EXPECT_EQ(StartCaption(dlg), QStringLiteral("开始阅卷"));
@@ -302,7 +303,7 @@ TEST_F(CameraWindowTest, ClosingDuringGradingJoinsEveryThread)
     dlg.show();
     OpenCamera(dlg);
     dlg.OnStartStop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Results().rowCount() == 1; }, 20000));
+    ASSERT_TRUE(RunEventsUntil([&] { return dlg.Results().rowCount() == 1; }, std::chrono::seconds(20)));
     QTest::keyClick(&dlg, Qt::Key_Escape);  // Escape never closes the window
     EXPECT_TRUE(dlg.isVisible());
     dlg.close();  // the close box asks like the other ways of closing
@@ -389,7 +390,7 @@ TEST_F(CameraWindowTest, CancellingTheChooserOpensNoDevice)
     });
     escape.start(10);
     dlg.OnOpenCamera();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Engine().captureThreadActive(); }, 10000));
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.Engine().captureThreadActive(); }, std::chrono::seconds(10)));
     EXPECT_EQ(offered, std::vector<int>{2});
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("摄像头打开失败!")});
     EXPECT_FALSE(dlg.Engine().cameraRunning());
@@ -408,7 +409,8 @@ TEST_F(CameraWindowTest, TheScoreReportIsRefusedWhileGradingAndWrittenAfter)
     dlg.show();
     OpenCamera(dlg);
     dlg.OnStartStop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Results().rowCount() == 1 && dlg.IsGrading(); }, 60000));
+    ASSERT_TRUE(RunEventsUntil([&] { return dlg.Results().rowCount() == 1 && dlg.IsGrading(); },
+                               std::chrono::seconds(60)));
 
     std::vector<qmk::SpreadsheetProgram> probed;
     qmk::ScopedSpreadsheetProbe noProgram([&](qmk::SpreadsheetProgram program) {
