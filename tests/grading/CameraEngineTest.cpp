@@ -12,7 +12,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iostream>
 #include <mutex>
+
+#include <unistd.h>
 
 namespace {
 
@@ -100,6 +104,19 @@ struct ScriptedFinders {
     }
 };
 
+// How often the thread has given up the processor to wait: once for every sleep it woke from. -1 when
+// there is no such thread.
+int VoluntarySwitches(pid_t thread)
+{
+    std::ifstream status("/proc/self/task/" + std::to_string(thread) + "/status");
+    const std::string field = "voluntary_ctxt_switches:";
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field))
+            return std::stoi(line.substr(field.size()));
+    }
+    return -1;
+}
+
 // The window's thread is the test's: its event loop runs what the engine's threads send and post.
 class CameraEngineTest : public ::testing::Test {
 protected:
@@ -131,11 +148,13 @@ protected:
         ASSERT_TRUE(engine.openCamera());
         ASSERT_TRUE(RunEventsUntil([&] { return host.count("opened") == 1; }));
     }
-    // Closes as the window does: serves the threads' calls until they have all ended.
+    // Closes as the window does: serves the threads' calls until the engine says they have all ended.
     void closeAndJoin(CameraGradingEngine& closing)
     {
-        closing.close();
-        EXPECT_TRUE(RunEventsUntil([&] { return closing.threadsEnded(); }));
+        bool ended = false;
+        closing.close([&] { ended = true; });
+        EXPECT_TRUE(RunEventsUntil([&] { return ended; }));
+        EXPECT_TRUE(closing.threadsEnded());
         closing.joinAll();
     }
 
@@ -336,6 +355,67 @@ TEST_F(CameraEngineTest, ClosingDuringGradingStopsAndJoinsEveryThread)
     EXPECT_FALSE(device.open);
     EXPECT_FALSE(engine.openCamera());
     EXPECT_FALSE(engine.startManualRun());
+}
+
+// A stop that comes while the capture loop rests between frames ends the rest at once, however long
+// it would have been.
+TEST_F(CameraEngineTest, AStopEndsTheRestBetweenFramesAtOnce)
+{
+    CameraTimings slowFrames = Timings();
+    slowFrames.framePauseMs = 60'000;
+    for (const bool closing : {false, true}) {
+        SCOPED_TRACE(closing ? "closing" : "closing the camera");
+        host.captureEnded_ = false;
+        CameraGradingEngine engine(host, device, send(), post(), slowFrames, finders.factory());
+        ASSERT_TRUE(engine.openCamera());
+        ASSERT_TRUE(RunEventsUntil([&] { return device.frames == 1 && host.previews == 1; }));
+        host.previews = 0;
+        device.frames = 0;
+        const auto stopped = Clock::now();
+        if (closing)
+            closeAndJoin(engine);
+        else
+            engine.closeCamera();
+        ASSERT_TRUE(RunEventsUntil([&] { return host.captureEnded_; }));
+        EXPECT_LT(Clock::now() - stopped, 2s);
+        EXPECT_EQ(device.frames, 0);
+        closeAndJoin(engine);
+    }
+}
+
+// The pacing thread of a manual run sleeps through its re-arm pause and through its wait for the
+// attempt's outcome: it wakes for a re-arm, the pause's end or the stop, never to look whether one came.
+TEST_F(CameraEngineTest, AManualRunSleepsUntilSomethingHappens)
+{
+    host.settings.mode = 1;
+    CameraTimings timings = Timings();
+    timings.manualRearmMs = 300;
+    std::atomic<pid_t> pacing = 0;
+    // No camera is open, so the request the pause ends in finds no frame, and the outcome never comes.
+    // The pacing thread is the only one that sends.
+    CameraGradingEngine engine(
+        host, device,
+        [&](const std::function<void()>& call) {
+            pacing = ::gettid();
+            port.send(call);
+        },
+        post(), timings, finders.factory());
+    ASSERT_TRUE(engine.startManualRun());
+    ASSERT_TRUE(RunEventsUntil([&] { return host.count("manual started") == 1; }));
+    const int before = VoluntarySwitches(pacing);
+    ASSERT_GE(before, 0);
+    RunEventsFor(1s);
+    EXPECT_TRUE(engine.grading());  // the pause ended in a request
+    const int woken = VoluntarySwitches(pacing) - before;
+    std::cout << "the pacing thread woke " << woken << " times in a second\n";
+    EXPECT_LT(woken, 10);
+
+    const auto stopped = Clock::now();
+    engine.endManualRun();
+    ASSERT_TRUE(RunEventsUntil([&] { return !engine.manualRunActive(); }));
+    EXPECT_LT(Clock::now() - stopped, 2s);
+    EXPECT_EQ(host.events, (std::vector<std::string>{"manual started", "manual ended"}));
+    closeAndJoin(engine);
 }
 
 } // namespace
