@@ -13,6 +13,7 @@
 #include "QMKApp.h"
 #include "RosterFile.h"
 #include "ScopedWorkDir.h"
+#include "ScriptedCaptureDevice.h"
 #include "SheetPicture.h"
 #include "SheetRenderer.h"
 #include "SheetScene.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QHeaderView>
 #include <QApplication>
 #include <QCheckBox>
@@ -39,6 +41,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -312,6 +315,42 @@ TEST_F(CameraWindowTest, ClosingDuringGradingJoinsEveryThread)
     EXPECT_TRUE(dlg.Engine().threadsEnded());
     EXPECT_FALSE(dlg.Engine().cameraRunning());
     EXPECT_EQ(countMessages(QString::fromUtf8(kSaveQuestion)), 1);
+}
+
+// A camera read that hangs, as a camera's read may wait out its select time-out, holds the capture
+// thread while the window goes, closed or destroyed unclosed: the window waits for the thread with its
+// event loop asleep but for what comes, rather than turning it to look whether the thread has ended.
+TEST_F(CameraWindowTest, GoingWaitsForAHangingReadWithoutSpinning)
+{
+    const struct {
+        const char* how;
+        std::function<void(std::unique_ptr<CCameraGradingDlg>&)> go;
+    } ways[] = {
+        {"closed", [](std::unique_ptr<CCameraGradingDlg>& dlg) { dlg->close(); }},
+        {"destroyed", [](std::unique_ptr<CCameraGradingDlg>& dlg) { dlg.reset(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        auto device = std::make_unique<ScriptedCaptureDevice>();
+        ScriptedCaptureDevice& camera = *device;
+        auto dlg = std::make_unique<CCameraGradingDlg>(nullptr, m_timings, std::move(device));
+        dlg->show();
+        OpenCamera(*dlg);
+        camera.readMs = 600;
+        const int begun = camera.frames;
+        ASSERT_TRUE(RunEventsUntil([&] { return camera.frames > begun; }));  // a read that hangs has begun
+        int turns = 0;
+        const QMetaObject::Connection counting = QObject::connect(
+            QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] { ++turns; });
+        way.go(dlg);
+        QObject::disconnect(counting);
+        std::cout << way.how << ": the event loop turned " << turns << " times while the read hung\n";
+        EXPECT_LT(turns, 30);
+        if (dlg) {
+            EXPECT_FALSE(dlg->isVisible());
+            EXPECT_TRUE(dlg->Engine().threadsEnded());
+        }
+    }
 }
 
 TEST_F(CameraWindowTest, WithoutAGradeTheWindowOpensLocked)
