@@ -152,6 +152,7 @@ void CameraGradingEngine::joinAll()
     if (m_workerThread.joinable())
         m_workerThread.join();
     m_captureActive = m_manualActive = m_workerActive = false;
+    m_onThreadsEnded = nullptr;  // whoever waited has stopped waiting
 }
 
 void CameraGradingEngine::pauseUnlessStopped(std::unique_lock<std::mutex>& lock, const std::stop_token& stop,

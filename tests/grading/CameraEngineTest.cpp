@@ -383,6 +383,22 @@ TEST_F(CameraEngineTest, AStopEndsTheRestBetweenFramesAtOnce)
     }
 }
 
+// An owner that stopped waiting before the threads' ends arrived (its event loop was told to quit)
+// joins them, and is not called once those ends arrive: what it waited with is gone.
+TEST_F(CameraEngineTest, AnOwnerThatJoinedIsNotCalledWhenTheEndsArrive)
+{
+    CameraTimings slowFrames = Timings();
+    slowFrames.framePauseMs = 60'000;
+    CameraGradingEngine engine(host, device, send(), post(), slowFrames, finders.factory());
+    ASSERT_TRUE(engine.openCamera());
+    ASSERT_TRUE(RunEventsUntil([&] { return host.previews == 1; }));  // resting, it sends nothing more
+    bool called = false;
+    engine.close([&] { called = true; });
+    engine.joinAll();
+    ASSERT_TRUE(RunEventsUntil([&] { return host.captureEnded_; }));
+    EXPECT_FALSE(called);
+}
+
 // The pacing thread of a manual run sleeps through its re-arm pause and through its wait for the
 // attempt's outcome: it wakes for a re-arm, the pause's end or the stop, never to look whether one came.
 TEST_F(CameraEngineTest, AManualRunSleepsUntilSomethingHappens)
