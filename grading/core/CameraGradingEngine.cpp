@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <exception>
+#include <utility>
 
 #include <opencv2/imgproc.hpp>
 
@@ -16,25 +17,7 @@ namespace {
 constexpr int kRequestedWidth = 640;
 constexpr int kRequestedHeight = 480;
 constexpr int kPreviewBlockSize = 31;
-constexpr int kManualPollMs = 5;  // how promptly the pacing thread notices a stop or a re-arm
 constexpr const char* kStreamLost = "视频设备好像已经被占用或打开，请关闭其他打开视频设备的软件再试。";
-
-void SleepMs(int milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-// Waits `milliseconds` unless `done` turns true first; true when it did.
-bool WaitUnless(int milliseconds, const std::atomic<bool>& done)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!done) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        SleepMs(kManualPollMs);
-    }
-    return true;
-}
 
 // The finders' reasons and pictures go to the window while the worker waits.
 class HostSink : public RecognitionSink {
@@ -80,14 +63,13 @@ bool CameraGradingEngine::openCamera()
     if (m_captureActive || m_closing)
         return false;
     m_captureActive = true;
-    m_captureStop = false;
-    m_captureThread = std::thread(&CameraGradingEngine::captureFrames, this);
+    m_captureThread = std::jthread([this](std::stop_token stop) { captureFrames(stop); });
     return true;
 }
 
 void CameraGradingEngine::closeCamera()
 {
-    m_captureStop = true;
+    m_captureThread.request_stop();
     m_cameraRunning = false;
     m_grading = false;
 }
@@ -113,9 +95,13 @@ bool CameraGradingEngine::startManualRun()
     if (m_manualActive || m_closing)
         return false;
     m_manualActive = true;
-    m_manualDone = false;
-    m_manualThread = std::thread(&CameraGradingEngine::triggerManualCaptures, this);
+    m_manualThread = std::jthread([this](std::stop_token stop) { triggerManualCaptures(stop); });
     return true;
+}
+
+void CameraGradingEngine::endManualRun()
+{
+    m_manualThread.request_stop();
 }
 
 void CameraGradingEngine::setViewCrop(const ViewCrop& crop)
@@ -136,7 +122,7 @@ cv::Size CameraGradingEngine::frameSize() const
     return m_frameSize;
 }
 
-void CameraGradingEngine::close()
+void CameraGradingEngine::close(std::function<void()> ended)
 {
     m_closing = true;
     {
@@ -145,17 +131,34 @@ void CameraGradingEngine::close()
         m_cameraRunning = false;
         m_captureRequest = false;
     }
-    m_captureStop = true;
-    m_manualDone = true;
+    m_captureThread.request_stop();
+    m_manualThread.request_stop();
+    m_onThreadsEnded = std::move(ended);
+    onThreadEnded();
+}
+
+void CameraGradingEngine::onThreadEnded()
+{
+    if (m_onThreadsEnded && threadsEnded())
+        std::exchange(m_onThreadsEnded, nullptr)();
 }
 
 void CameraGradingEngine::joinAll()
 {
-    for (std::thread* thread : {&m_captureThread, &m_manualThread, &m_workerThread}) {
-        if (thread->joinable())
-            thread->join();
-    }
+    if (m_captureThread.joinable())
+        m_captureThread.join();
+    if (m_manualThread.joinable())
+        m_manualThread.join();
+    if (m_workerThread.joinable())
+        m_workerThread.join();
     m_captureActive = m_manualActive = m_workerActive = false;
+    m_onThreadsEnded = nullptr;  // whoever waited has stopped waiting
+}
+
+void CameraGradingEngine::pauseUnlessStopped(std::unique_lock<std::mutex>& lock, const std::stop_token& stop,
+                                             int milliseconds)
+{
+    m_wake.wait_for(lock, stop, std::chrono::milliseconds(milliseconds), [] { return false; });
 }
 
 void CameraGradingEngine::sendUnlessClosing(const std::function<void()>& call)
@@ -214,15 +217,15 @@ void CameraGradingEngine::handOver(const cv::Mat& grey, const cv::Rect& searchab
     m_post([this] { onFrameCaptured(); });
 }
 
-void CameraGradingEngine::lostStream()
+void CameraGradingEngine::lostStream(const std::stop_token& stop)
 {
-    if (m_captureStop)
+    if (stop.stop_requested())
         return;
     sendUnlessClosing([&] { m_host.showMessage(kStreamLost); });
     sendUnlessClosing([&] { m_host.cameraFailed(); });
 }
 
-void CameraGradingEngine::captureFrames()
+void CameraGradingEngine::captureFrames(const std::stop_token& stop)
 {
     {
         std::lock_guard lock(m_mutex);
@@ -231,7 +234,7 @@ void CameraGradingEngine::captureFrames()
     const Opening opening = openDevice();
     if (opening == Opening::Failed) {
         sendUnlessClosing([&] { m_host.cameraFailed(); });
-    } else if (opening == Opening::Opened && !m_captureStop) {
+    } else if (opening == Opening::Opened && !stop.stop_requested()) {
         {
             std::lock_guard lock(m_mutex);
             m_cameraRunning = true;
@@ -241,11 +244,11 @@ void CameraGradingEngine::captureFrames()
         sendUnlessClosing([&] { m_host.cameraOpened(); });
 
         cv::Mat grey;
-        while (m_cameraRunning && !m_captureStop) {
+        while (m_cameraRunning && !stop.stop_requested()) {
             const cv::Mat& frame = m_device.QueryFrame();
             if (frame.empty()) {
                 m_cameraRunning = false;
-                lostStream();
+                lostStream(stop);
                 break;
             }
             cv::cvtColor(frame, grey, cv::COLOR_BGR2GRAY);
@@ -259,9 +262,10 @@ void CameraGradingEngine::captureFrames()
                 cv::adaptiveThreshold(inside, inside, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY,
                                       kPreviewBlockSize, m_sensitivity);
             }
-            if (m_cameraRunning && !m_captureStop)
+            if (m_cameraRunning && !stop.stop_requested())
                 m_send([&] { m_host.drawPreview(grey); });
-            SleepMs(m_timings.framePauseMs);
+            std::unique_lock lock(m_mutex);
+            pauseUnlessStopped(lock, stop, m_timings.framePauseMs);
         }
     }
     m_device.Close();
@@ -270,6 +274,7 @@ void CameraGradingEngine::captureFrames()
             m_captureThread.join();
         m_captureActive = false;
         m_host.captureEnded();
+        onThreadEnded();
     });
 }
 
@@ -283,7 +288,8 @@ void CameraGradingEngine::onFrameCaptured()
         m_workerThread.join();  // an ended worker whose end has not arrived yet
     m_workerIdle = false;
     m_workerActive = true;
-    m_workerThread = std::thread(&CameraGradingEngine::recognizeCapturedFrame, this, m_host.recognitionSettings());
+    m_workerThread = std::thread(&CameraGradingEngine::recognizeCapturedFrame, this, m_host.recognitionSettings(),
+                                 m_manualThread.get_stop_source());
 }
 
 EdgeFitParams CameraGradingEngine::edgeFitParams(const CameraRecognitionSettings& settings) const
@@ -291,7 +297,7 @@ EdgeFitParams CameraGradingEngine::edgeFitParams(const CameraRecognitionSettings
     return CameraEdgeFitSettings(settings, m_sensitivity, frameSize(), viewCrop());
 }
 
-void CameraGradingEngine::recognizeCapturedFrame(CameraRecognitionSettings settings)
+void CameraGradingEngine::recognizeCapturedFrame(CameraRecognitionSettings settings, std::stop_source manualRun)
 {
     cv::Mat frame;
     {
@@ -310,13 +316,15 @@ void CameraGradingEngine::recognizeCapturedFrame(CameraRecognitionSettings setti
         } catch (const std::exception&) {
             found.reset();  // a picture the library cannot handle is a miss, never the end of grading
         }
-        if (found) {
-            gradeFoundSheet(std::move(*found), settings, manual);
-        } else {
+        bool graded = false;
+        if (found)
+            graded = gradeFoundSheet(std::move(*found), settings);
+        else
             sendUnlessClosing([&] { m_host.sheetNotFound(); });
-            if (manual)
-                m_manualArmed = true;
-        }
+        if (graded)
+            manualRun.request_stop();  // one sheet ends a manual run
+        else if (manual)
+            armManualRun();  // the next attempt follows, after a miss as after a sheet not accepted
         if (manual)
             m_grading = false;
     }
@@ -328,10 +336,11 @@ void CameraGradingEngine::recognizeCapturedFrame(CameraRecognitionSettings setti
         if (m_workerThread.joinable())
             m_workerThread.join();
         m_workerActive = false;
+        onThreadEnded();
     });
 }
 
-void CameraGradingEngine::gradeFoundSheet(FoundSheet found, const CameraRecognitionSettings& settings, bool manual)
+bool CameraGradingEngine::gradeFoundSheet(FoundSheet found, const CameraRecognitionSettings& settings)
 {
     const ViewCrop crop = viewCrop();
     const int usableWidth = frameSize().width - (crop.enabled ? crop.left + crop.right : 0);
@@ -339,44 +348,48 @@ void CameraGradingEngine::gradeFoundSheet(FoundSheet found, const CameraRecognit
         JudgeCameraSheet(found.sheet.size(), found.finder, settings.referenceSheet, settings.scaleTolerance, usableWidth);
     if (verdict.status)
         m_send([&] { m_host.recognitionStatus(*verdict.status); });
-    if (!verdict.accepted) {
-        if (manual)
-            m_manualArmed = true;  // the next attempt follows as after a miss
-        return;
-    }
+    if (!verdict.accepted)
+        return false;
     if (settings.blackBorderCut && found.finder == SheetFinderKind::ClosedRegion)
         CutBlackBorder(found.sheet, settings.blackBorderCutValue, settings.cornerOnly, settings.cornerScale,
                        m_sensitivity);
     sendUnlessClosing([&] { m_host.gradeSheet(found.sheet); });
-    m_manualDone = true;
-    m_manualArmed = false;
+    return true;
 }
 
 // ---- manual pacing thread ----
 
-void CameraGradingEngine::triggerManualCaptures()
+void CameraGradingEngine::armManualRun()
 {
-    m_manualArmed = true;
-    m_send([&] { m_host.manualRunStarted(); });
-    while (!m_manualDone) {
-        if (!m_manualArmed) {
-            SleepMs(kManualPollMs);
-            continue;
-        }
-        const bool stopped = WaitUnless(m_timings.manualRearmMs, m_manualDone);
-        m_manualArmed = false;
-        if (stopped)
-            break;
+    {
         std::lock_guard lock(m_mutex);
-        if (m_manualDone || m_closing)
-            break;
-        m_grading = true;
-        m_captureRequest = true;
+        m_manualArmed = true;
+    }
+    m_wake.notify_all();
+}
+
+// Armed, the thread waits out the re-arm pause and requests a frame; it then sleeps until the attempt
+// re-arms it (a miss, a sheet not accepted) or the run ends (a graded sheet, the stop, closing).
+void CameraGradingEngine::triggerManualCaptures(const std::stop_token& stop)
+{
+    armManualRun();
+    m_send([&] { m_host.manualRunStarted(); });
+    {
+        std::unique_lock lock(m_mutex);
+        while (m_wake.wait(lock, stop, [&] { return m_manualArmed; })) {
+            pauseUnlessStopped(lock, stop, m_timings.manualRearmMs);
+            m_manualArmed = false;
+            if (stop.stop_requested() || m_closing)
+                break;
+            m_grading = true;
+            m_captureRequest = true;
+        }
     }
     m_send([&] { m_host.manualRunEnded(); });
     m_post([this] {
         if (m_manualThread.joinable())
             m_manualThread.join();
         m_manualActive = false;
+        onThreadEnded();
     });
 }

@@ -124,9 +124,9 @@ QSize PreviewSizeFor(int availableHeight)
 
 } // namespace
 
-CCameraGradingDlg::CCameraGradingDlg(QWidget* parent, CameraTimings timings)
+CCameraGradingDlg::CCameraGradingDlg(QWidget* parent, CameraTimings timings, std::unique_ptr<qmk::CaptureDevice> device)
     : CGradingDlgBase(parent),
-      m_device(std::make_unique<qmk::CaptureDevice>()),
+      m_device(std::move(device)),
       m_timings(timings),
       m_port(this),
       m_engine(
@@ -145,11 +145,7 @@ CCameraGradingDlg::CCameraGradingDlg(QWidget* parent, CameraTimings timings)
 
 CCameraGradingDlg::~CCameraGradingDlg()
 {
-    m_engine.close();
-    QEventLoop loop;
-    while (!m_engine.threadsEnded())
-        loop.processEvents(QEventLoop::AllEvents, 5);
-    m_engine.joinAll();
+    stopThreads();
 }
 
 void CCameraGradingDlg::buildControls()
@@ -859,25 +855,25 @@ void CCameraGradingDlg::accept()
     closeWindow(QDialog::Accepted);
 }
 
+// A thread may be waiting in a call to this thread: the event loop serves such calls, and sleeps
+// between them, until the engine says that the last thread has ended.
+void CCameraGradingDlg::stopThreads()
+{
+    QEventLoop loop;
+    m_engine.close([&loop] { loop.quit(); });
+    if (!m_engine.threadsEnded())
+        loop.exec();
+    m_engine.joinAll();
+}
+
 void CCameraGradingDlg::closeWindow(int result)
 {
     if (m_bClosing)
         return;
     m_bClosing = true;
-    m_engine.close();
     m_autoTimer.stop();
     m_timedTimer.stop();
-    // The threads may be waiting for this thread; their calls are served until each has ended.
-    QEventLoop loop;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (m_engine.threadsEnded())
-            loop.quit();
-    });
-    poll.start(5);
-    if (!m_engine.threadsEnded())
-        loop.exec();
-    m_engine.joinAll();
+    stopThreads();
 
     // A teacher who steps back from the save question stays with the camera closed and the run ended,
     // as after closing the camera, and every row kept.

@@ -32,7 +32,9 @@ class CCameraGradingDlg : public CGradingDlgBase, private CameraGradingHost {
 public:
     static inline const QString kRawWindow = QStringLiteral("摄像头原图");
 
-    explicit CCameraGradingDlg(QWidget* parent = nullptr, CameraTimings timings = {});
+    // `device` is the system's capture devices unless a test gives a scripted one.
+    explicit CCameraGradingDlg(QWidget* parent = nullptr, CameraTimings timings = {},
+                               std::unique_ptr<qmk::CaptureDevice> device = std::make_unique<qmk::CaptureDevice>());
     ~CCameraGradingDlg() override;
 
     // Handlers, named after the events they serve; public so that tests reach them like the controls.
@@ -118,6 +120,8 @@ private:
     // Stops every thread and serves their calls until they have ended, asks the save question, then
     // closes the window: every way of closing goes here.
     void closeWindow(int result);
+    // Stops every thread and serves their calls until they have ended.
+    void stopThreads();
 
     std::unique_ptr<qmk::CaptureDevice> m_device;
     CameraTimings m_timings;

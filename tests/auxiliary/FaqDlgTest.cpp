@@ -1,8 +1,10 @@
 // The help pages window: the page each opener and button shows, pictures drawn, links kept in the window.
+#include "EventLoopTurns.h"
 #include "FaqDlg.h"
 #include "HelpBrowser.h"
 #include "ScopedWorkDir.h"
 #include "ShellOpen.h"
+#include "WindowStates.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -75,7 +77,7 @@ TEST_F(FaqDlgTest, EmbeddedPictureIsDrawn)
 {
     CFaqDlg dialog;
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(RunEventsUntil([&] { return IsExposed(dialog); }));
     const QImage shot = dialog.browser()->viewport()->grab().toImage();
     int bannerPixels = 0; // the banner's blue, drawn nowhere else
     for (int y = 0; y < shot.height(); ++y) {
@@ -111,7 +113,7 @@ TEST_F(FaqDlgTest, MaximizingStretchesThePageAreaAndRestoringReturnsIt)
 {
     CFaqDlg dialog;
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(RunEventsUntil([&] { return IsExposed(dialog); }));
     QWidget* page = dialog.browser();
     QWidget* close = dialog.findChild<QPushButton*>("1");
     const QRect pageRect = page->geometry();

@@ -41,7 +41,7 @@ public:
         : m_thread([this, port, kind] {
               if (kind == FloodAddresses::RefusedBefore) {
                   for (int address = 0; address < kRefusedAddresses && !m_stop; ++address) {
-                      RawPeer peer(port, RawPeer::Pump{}, FloodAddress(kind, address).c_str());
+                      RawPeer peer(port, FloodAddress(kind, address).c_str());
                       peer.send("00010605nobodywrong");
                       peer.receive(5, 20s);
                   }
@@ -51,8 +51,7 @@ public:
               const Clock::time_point start = Clock::now();
               for (int connection = 0; !m_stop; ++connection) {
                   std::this_thread::sleep_until(start + connection * kFloodInterval);
-                  open.push_back(
-                      std::make_unique<RawPeer>(port, RawPeer::Pump{}, FloodAddress(kind, connection).c_str()));
+                  open.push_back(std::make_unique<RawPeer>(port, FloodAddress(kind, connection).c_str()));
                   open.back()->send("00010405davewrong");
                   if (open.size() > kFloodConnectionsKept)
                       open.pop_front();
@@ -96,7 +95,7 @@ TEST_F(FloodedServer, AcceptsFourInFiveHonestLoginsWhateverAddressesTheFloodCome
             const Clock::time_point start = Clock::now();
             for (int login = 0; login < kHonestLogins; ++login) {
                 std::this_thread::sleep_until(start + login * kHonestInterval);
-                RawPeer peer(port, RawPeer::Pump{}, "127.0.0.1");
+                RawPeer peer(port, "127.0.0.1");
                 peer.send("00010506alicesecret");
                 accepted += peer.receive(5, 30s) == "00010";
             }

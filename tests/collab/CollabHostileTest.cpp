@@ -33,7 +33,7 @@ class HonestLogin {
 public:
     HonestLogin(quint16 port, std::string login)
         : m_thread([this, port, login] {
-              RawPeer peer(port, RawPeer::Pump{});
+              RawPeer peer(port);
               const Clock::time_point start = Clock::now();
               peer.send(login);
               m_reply = peer.receive(5, 25s);
@@ -59,7 +59,7 @@ using HostileServer = LoopbackServer;
 
 TEST_F(HostileServer, AnswersAnHonestLoginPromptlyWhileAPeerPoursWrongOnes)
 {
-    RawPeer flooder(m_session.ServerPort(), RawPeer::Pump{});
+    RawPeer flooder(m_session.ServerPort());
     ASSERT_TRUE(RunEventsUntil([this] { return m_session.AcceptedConnections() == 1; }));
     LongestTurn() = {};
 
@@ -95,7 +95,7 @@ TEST_F(HostileServer, LetsAnHonestClientInPastFortySilentConnections)
 
     std::vector<std::unique_ptr<RawPeer>> silent;
     for (std::size_t count = 1; count <= 40; ++count) {
-        silent.push_back(std::make_unique<RawPeer>(m_session.ServerPort(), RawPeer::Pump{}));
+        silent.push_back(std::make_unique<RawPeer>(m_session.ServerPort()));
         const std::size_t places = std::min<std::size_t>(count + 1, qmk::CollabServerCore::kMaxConnections);
         ASSERT_TRUE(RunEventsUntil([&] { return m_session.AcceptedConnections() == places; }));
         RunEventsFor(5ms);

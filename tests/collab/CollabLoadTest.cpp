@@ -75,7 +75,7 @@ TEST_F(CollabServerLoad, ServesEveryClientExactlyWhileFloodedAndRefusesOneTooMan
     // handshake is retried only a second or more later.
     std::vector<std::unique_ptr<RawPeer>> peers;
     for (int connection = 0; connection <= kGoodClients; ++connection) {
-        peers.push_back(std::make_unique<RawPeer>(port, RawPeer::Pump{}));
+        peers.push_back(std::make_unique<RawPeer>(port));
         ASSERT_TRUE(RunEventsUntil([&] { return m_session.AcceptedConnections() == peers.size(); }));
     }
 

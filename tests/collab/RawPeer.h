@@ -11,26 +11,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <string>
 #include <string_view>
 
-// One turn of the event loop, as a peer that waits for bytes serves it.
-inline void ProcessEvents()
-{
-    LongestTurn().turn(5);
-}
-
-// Blocking POSIX sockets, so that it never runs on the event loop it talks to. While it waits for bytes
-// it calls `pump`: on the thread that runs the server that is the event loop; a peer on a thread of its
-// own needs none.
+// Blocking POSIX sockets, so that it never runs on the event loop it talks to. While it waits for bytes,
+// the event loop of the thread it waits on turns: the server's, where the server runs on that thread; a
+// peer on a thread of its own has none to turn.
 class RawPeer {
 public:
-    using Pump = std::function<void()>;
-
     // `source` is the loopback address it connects from (any of 127.0.0.0/8 reaches the server), or the
     // one the system picks.
-    explicit RawPeer(quint16 port, Pump pump = ProcessEvents, const char* source = nullptr) : m_pump(std::move(pump))
+    explicit RawPeer(quint16 port, const char* source = nullptr)
     {
         m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
         if (source) {
@@ -70,20 +61,10 @@ public:
     std::string receive(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5))
     {
         std::string bytes;
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (bytes.size() < count && !m_closed && std::chrono::steady_clock::now() < deadline) {
-            pollfd readable{m_socket, POLLIN, 0};
-            if (::poll(&readable, 1, m_pump ? 2 : 20) > 0) {
-                char buffer[65536];
-                const ssize_t got = ::recv(m_socket, buffer, std::min(sizeof buffer, count - bytes.size()), 0);
-                if (got <= 0)
-                    m_closed = true;
-                else
-                    bytes.append(buffer, static_cast<std::size_t>(got));
-            } else if (m_pump) {
-                m_pump();
-            }
-        }
+        RunEventsUntil([&] {
+            takeArrived(bytes, count);
+            return bytes.size() >= count || m_closed;
+        }, timeout);
         return bytes;
     }
 
@@ -91,7 +72,20 @@ public:
     bool silentFor(std::chrono::milliseconds time) { return receive(1, time).empty(); }
 
 private:
-    Pump m_pump;
+    // Appends what has arrived to `bytes`, up to `count` in all.
+    void takeArrived(std::string& bytes, std::size_t count)
+    {
+        pollfd readable{m_socket, POLLIN, 0};
+        while (bytes.size() < count && !m_closed && ::poll(&readable, 1, 0) > 0) {
+            char buffer[65536];
+            const ssize_t got = ::recv(m_socket, buffer, std::min(sizeof buffer, count - bytes.size()), 0);
+            if (got <= 0)
+                m_closed = true;
+            else
+                bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+
     int m_socket = -1;
     bool m_connected = false;
     bool m_closed = false;

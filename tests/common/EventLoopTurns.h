@@ -1,5 +1,5 @@
 // The longest turn of the event loop a test runs (how long a window or server stays deaf to its user), and
-// the one way the tests run the event loop until something has happened.
+// the one way the tests wait until something has happened.
 #pragma once
 
 #include "ThreadCpuTime.h"
@@ -19,8 +19,8 @@ struct EventLoopTurns {
     std::chrono::milliseconds wall{0};
     std::chrono::milliseconds work{0};
 
-    // One turn of the event loop: the events waiting now, or with `maxTimeMs` those that come within
-    // that time too.
+    // One turn of this thread's event loop: the events waiting now, or with `maxTimeMs` those that come
+    // within that time too, and the objects handed to deleteLater. Nothing on a thread without one.
     void turn(int maxTimeMs = -1)
     {
         using std::chrono::duration_cast, std::chrono::milliseconds;
@@ -30,6 +30,7 @@ struct EventLoopTurns {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         else
             QCoreApplication::processEvents(QEventLoop::AllEvents, maxTimeMs);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         wall = std::max(wall, duration_cast<milliseconds>(std::chrono::steady_clock::now() - started));
         work = std::max(work, duration_cast<milliseconds>(ThreadCpuTime() - startedWork));
     }
@@ -63,26 +64,28 @@ private:
     std::chrono::nanoseconds m_lastBeatWork{0};
 };
 
-// The longest turn RunEventsUntil has run; a test that bounds it resets it first.
+// The longest turn RunEventsUntil has run on this thread; a test that bounds it resets it first.
 inline EventLoopTurns& LongestTurn()
 {
-    static EventLoopTurns longest;
+    static thread_local EventLoopTurns longest;
     return longest;
 }
 
-// Runs the event loop, one measured turn at a time, until `done` holds or `limit` has passed; returns
-// done(). The thread gives way between turns, so that the work it waits for gets a processor.
+// Runs this thread's event loop, one measured turn at a time, until `done` holds or `limit` has passed;
+// returns done(). Every test waits for a condition this way, also on a thread without an event loop,
+// where it only checks. Between turns the thread rests a millisecond, so that the work it waits for
+// gets a processor.
 inline bool RunEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5))
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done() && std::chrono::steady_clock::now() < deadline) {
         LongestTurn().turn(5);
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return done();
 }
 
-// Runs the event loop for `time`.
+// Runs the event loop for `time`: for a test where time passing is the point, not a condition.
 inline void RunEventsFor(std::chrono::milliseconds time)
 {
     RunEventsUntil([] { return false; }, time);

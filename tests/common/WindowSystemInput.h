@@ -3,6 +3,8 @@
 // block, so they cannot show a window that a teacher's mouse never reaches.
 #pragma once
 
+#include "EventLoopTurns.h"
+
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -18,7 +20,7 @@ inline QWindow* ExposedWindowOf(QWidget& widget)
     if (!top->isVisible())
         top->show();
     QWindow* window = top->windowHandle();
-    EXPECT_TRUE(window && QTest::qWaitForWindowExposed(window)) << top->windowTitle().toStdString();
+    EXPECT_TRUE(window && RunEventsUntil([&] { return window->isExposed(); })) << top->windowTitle().toStdString();
     return window;
 }
 

@@ -1,8 +1,10 @@
 // Each shared control in an offscreen window, driven by real mouse, key and wheel events.
 #include "ControlResizer.h"
 #include "EditListCtrl.h"
+#include "EventLoopTurns.h"
 #include "ResultListCtrl.h"
 #include "ScrollBarImageStatic.h"
+#include "WindowStates.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -97,7 +99,7 @@ protected:
     {
         window->show();
         QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(RunEventsUntil([&] { return IsActive(*window); }));
     }
 
     std::unique_ptr<QWidget> window;

@@ -4,6 +4,7 @@
 #include "WindowChecks.h"
 
 #include "../essay/EssayWindowDriver.h"
+#include "EventLoopTurns.h"
 #include "Gbk.h"
 #include "MessageBox.h"
 #include "ProfileFile.h"
@@ -50,13 +51,13 @@ TEST_F(EssayCloseBox, AsksBeforeClosingAndStaysOnCancel)
 
     messages.answerNext(qmk::MsgResult::Cancel);
     Desktop().Click(closeBox);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.requests().size() == shown + 1; }, 10000));
+    ASSERT_TRUE(RunEventsUntil([&] { return messages.requests().size() == shown + 1; }, std::chrono::seconds(10)));
     EXPECT_EQ(messages.requests().back().buttons, qmk::MsgButtons::YesNoCancel);
     EXPECT_TRUE(dlg.isVisible()); // the close event was handled whole once the question was answered
 
     messages.answerNext(qmk::MsgResult::No);
     Desktop().Click(closeBox);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.isVisible(); }, 10000));
+    EXPECT_TRUE(RunEventsUntil([&] { return !dlg.isVisible(); }, std::chrono::seconds(10)));
     EXPECT_EQ(messages.requests().size(), shown + 2);
     EXPECT_FALSE(std::filesystem::exists("data/初一/result_zgt.csv"));
 }

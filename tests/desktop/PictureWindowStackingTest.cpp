@@ -7,6 +7,7 @@
 #include "CameraGradingDlg.h"
 #include "CardCatalog.h"
 #include "EnterKeyFilter.h"
+#include "EventLoopTurns.h"
 #include "Gbk.h"
 #include "GradingExam.h"
 #include "ImageFolderGradingDlg.h"
@@ -82,7 +83,7 @@ protected:
         folder.m_strFolder = "pics";
         folder.OnFindImages();
         folder.OnStartGrading();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !folder.IsGrading(); }, 60000));
+        ASSERT_TRUE(RunEventsUntil([&] { return !folder.IsGrading(); }, std::chrono::seconds(60)));
         ASSERT_EQ(folder.Results().rowCount(), 1);
     }
 
@@ -103,7 +104,7 @@ protected:
         camera.show();
         ExpectInsideTheWorkArea(Desktop(), camera); // settled where it stays before its pictures open
         camera.OnOpenCamera();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return camera.Engine().cameraRunning(); }, 10000));
+        ASSERT_TRUE(RunEventsUntil([&] { return camera.Engine().cameraRunning(); }, std::chrono::seconds(10)));
     }
 
     void TearDown() override { ::unsetenv("QMK_CAPTURE"); }
@@ -164,7 +165,8 @@ TEST_F(PictureWindowStacking, TheFolderWindowsPicturesStayAboveItBesideItsLists)
     ExpectOwnedAndAboveItsOwner(Desktop(), *analysis, folder, Keyboard::StaysWithTheOwner, results);
 
     folder.OnImageDblClk(0);
-    ASSERT_TRUE(QTest::qWaitFor([] { return ImageWindow::Exists(RegionSelectionWindow::kName); }, 30000));
+    ASSERT_TRUE(RunEventsUntil([] { return ImageWindow::Exists(RegionSelectionWindow::kName); },
+                               std::chrono::seconds(30)));
     ImageWindow* region = ImageWindow::Find(RegionSelectionWindow::kName);
     ExpectOwnedAndAboveItsOwner(Desktop(), *region, folder, Keyboard::StaysWithTheOwner, images);
 
@@ -188,7 +190,8 @@ TEST_F(PictureWindowStacking, TheFolderWindowsPicturesStayAboveItUnderItsSaveAsD
     GradeTheFolder(folder);
     folder.OnResultDblClk(0);
     folder.OnImageDblClk(0);
-    ASSERT_TRUE(QTest::qWaitFor([] { return ImageWindow::Exists(RegionSelectionWindow::kName); }, 30000));
+    ASSERT_TRUE(RunEventsUntil([] { return ImageWindow::Exists(RegionSelectionWindow::kName); },
+                               std::chrono::seconds(30)));
     std::vector<const QWidget*> pictures;
     const QString names[] = {CImageFolderGradingDlg::kSheetWindow, CImageFolderGradingDlg::kAnalysisWindow,
                              RegionSelectionWindow::kName};
@@ -213,7 +216,8 @@ TEST_F(PictureWindowStacking, TheFolderWindowsPicturesStayAboveItUnderItsSaveAsD
     });
     poll.start(10);
     Desktop().Click(at);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return checked && QApplication::activeModalWidget() == &folder; }, 30000))
+    EXPECT_TRUE(RunEventsUntil([&] { return checked && QApplication::activeModalWidget() == &folder; },
+                               std::chrono::seconds(30)))
         << "导出报表 asked nothing";
     poll.stop();
 
@@ -235,8 +239,8 @@ TEST_F(PictureWindowStacking, TheCameraWindowsGradedSheetStaysAboveItBesideItsLi
     camera.findChild<QRadioButton*>(QStringLiteral("1021"))->click();  // manual: one sheet per start
     camera.findChild<QCheckBox*>(QStringLiteral("1118"))->click();     // the graded sheet shown
     camera.OnStartStop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return camera.Results().rowCount() == 1; }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !camera.Engine().manualRunActive(); }, 5000));
+    ASSERT_TRUE(RunEventsUntil([&] { return camera.Results().rowCount() == 1; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(RunEventsUntil([&] { return !camera.Engine().manualRunActive(); }, std::chrono::seconds(5)));
 
     ImageWindow* graded = ImageWindow::Find(CCameraGradingDlg::kSheetWindow);
     ASSERT_TRUE(graded);
@@ -260,7 +264,7 @@ TEST_F(PictureWindowStacking, EnterStopsGradingInTheCameraWindowOnceItsGradedShe
     camera.findChild<QCheckBox*>(QStringLiteral("1118"))->click(); // the graded sheet shown
     startStop->click();                                            // automatic grading
     ASSERT_EQ(startStop->text(), QStringLiteral("停止阅卷"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return camera.Results().rowCount() == 1; }, 20000));
+    ASSERT_TRUE(RunEventsUntil([&] { return camera.Results().rowCount() == 1; }, std::chrono::seconds(20)));
     ImageWindow* graded = ImageWindow::Find(CCameraGradingDlg::kSheetWindow);
     ASSERT_TRUE(graded);
     ASSERT_TRUE(FrameOnceManaged(Desktop(), *graded)) << "the graded sheet was never framed";
@@ -269,8 +273,8 @@ TEST_F(PictureWindowStacking, EnterStopsGradingInTheCameraWindowOnceItsGradedShe
     ASSERT_TRUE(camera.Engine().cameraRunning() && startStop->text() == QStringLiteral("停止阅卷"))
         << "grading ended before Enter";
     Desktop().PressKey(0xff0d); // XK_Return
-    EXPECT_TRUE(QTest::qWaitFor([&] { return startStop->text() == QStringLiteral("开始阅卷"); },
-                                desktop_checks::kAnswerMs))
+    EXPECT_TRUE(RunEventsUntil([&] { return startStop->text() == QStringLiteral("开始阅卷"); },
+                               desktop_checks::kAnswer))
         << "Enter did not stop grading";
     camera.OnSaveResults();
     camera.close();

@@ -2,11 +2,12 @@
 #pragma once
 
 #include "DesktopTest.h"
+#include "EventLoopTurns.h"
 #include "SanitizerSlowdown.h"
+#include "WindowStates.h"
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QTest>
 
 #include <algorithm>
 #include <vector>
@@ -14,7 +15,7 @@
 namespace desktop_checks {
 
 // Long enough for a window manager's answer and the program's reply to it, sanitizers included.
-inline constexpr int kAnswerMs = 5000 * kSanitizerSlowdown;
+inline constexpr auto kAnswer = std::chrono::milliseconds(5000) * kSanitizerSlowdown;
 
 inline std::string Named(const QWidget& window)
 {
@@ -38,9 +39,9 @@ inline void ExpectTheKeyboardIn(X11Desktop& desktop, const QWidget& window)
 {
     SettleWithWindowManager(desktop);
     const X11Desktop::XWindow id = static_cast<X11Desktop::XWindow>(window.winId());
-    const bool keyboard = QTest::qWaitFor([&] {
+    const bool keyboard = RunEventsUntil([&] {
         return desktop.ActiveWindow() == id && QApplication::activeWindow() == &window;
-    }, kAnswerMs);
+    }, kAnswer);
     const QWidget* active = QApplication::activeWindow();
     EXPECT_TRUE(keyboard) << "the keyboard is not in " << Named(window) << " but in "
                           << (active ? Named(*active) : std::string("no window of the program"));
@@ -51,12 +52,12 @@ inline std::optional<QRect> FrameOnceManaged(X11Desktop& desktop, const QWidget&
 {
     const X11Desktop::XWindow id = static_cast<X11Desktop::XWindow>(window.winId());
     std::optional<QRect> frame;
-    const bool managed = QTest::qWaitFor([&] {
+    const bool managed = RunEventsUntil([&] {
         const std::vector<X11Desktop::XWindow> stacking = desktop.Stacking();
         frame = desktop.Frame(id);
         return frame && std::find(stacking.begin(), stacking.end(), id) != stacking.end() &&
-               window.windowHandle()->isExposed();
-    }, 10000);
+               IsExposed(window);
+    }, std::chrono::seconds(10));
     return managed ? frame : std::nullopt;
 }
 
@@ -67,10 +68,10 @@ inline void ExpectInsideTheWorkArea(X11Desktop& desktop, const QWidget& window)
     ASSERT_TRUE(frame) << Named(window) << " was never framed";
     const QRect area = desktop.WorkArea();
     const X11Desktop::XWindow id = static_cast<X11Desktop::XWindow>(window.winId());
-    const bool inside = QTest::qWaitFor([&] {
+    const bool inside = RunEventsUntil([&] {
         frame = desktop.Frame(id);
         return frame && area.contains(*frame);
-    }, 2000);
+    }, std::chrono::seconds(2));
     const QRect last = frame.value_or(QRect());
     EXPECT_TRUE(inside) << Named(window) << ": frame " << last.x() << "," << last.y() << " " << last.width() << "×"
                         << last.height() << " outside the work area " << area.width() << "×" << area.height();
@@ -161,10 +162,10 @@ inline void ExpectOwnedAndAboveItsOwner(X11Desktop& desktop, const QWidget& wind
     ASSERT_TRUE(at) << "the picture windows cover every corner of " << Named(owner);
     desktop.Click(*at);
     SettleWithWindowManager(desktop); // the window manager has raised the owner's family for the click
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &owner; }, kAnswerMs))
+    EXPECT_TRUE(RunEventsUntil([&] { return QApplication::activeWindow() == &owner; }, kAnswer))
         << "the click at " << at->x() << "," << at->y() << " did not reach " << Named(owner) << " beside "
         << Named(window);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Above(desktop, window, owner); }, kAnswerMs))
+    EXPECT_TRUE(RunEventsUntil([&] { return Above(desktop, window, owner); }, kAnswer))
         << Named(window) << " went under " << Named(owner) << " at a click on it";
     if (!frame.intersects(*desktop.Frame(static_cast<X11Desktop::XWindow>(owner.winId()))))
         return;
@@ -172,7 +173,7 @@ inline void ExpectOwnedAndAboveItsOwner(X11Desktop& desktop, const QWidget& wind
     ASSERT_TRUE(title) << Named(window) << " covers the title bar of " << Named(owner);
     desktop.Click(*title);
     SettleWithWindowManager(desktop); // the window manager has raised the owner's family for the click
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Above(desktop, window, owner); }, kAnswerMs))
+    EXPECT_TRUE(RunEventsUntil([&] { return Above(desktop, window, owner); }, kAnswer))
         << Named(window) << " went under " << Named(owner) << " at a click on its title bar";
 }
 
@@ -184,7 +185,7 @@ inline void ExpectAboveTheOwnerUnderItsQuestion(X11Desktop& desktop, const std::
     ASSERT_TRUE(FrameOnceManaged(desktop, question)) << Named(question) << " was never framed";
     ExpectTheKeyboardIn(desktop, question);
     for (const QWidget* picture : pictures) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Above(desktop, *picture, owner); }, kAnswerMs))
+        EXPECT_TRUE(RunEventsUntil([&] { return Above(desktop, *picture, owner); }, kAnswer))
             << Named(*picture) << " went under " << Named(owner) << " while " << Named(question) << " is up";
         EXPECT_TRUE(Above(desktop, question, *picture)) << Named(*picture) << " hides " << Named(question);
     }

@@ -1,6 +1,8 @@
 // A real X server with a real window manager, and what the window manager reports about the windows on it.
 #include "X11Desktop.h"
 
+#include "EventLoopTurns.h"
+
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -8,7 +10,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -60,18 +61,6 @@ void Stop(int& pid)
     ::kill(pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);
     pid = -1;
-}
-
-template <class Condition>
-bool WaitFor(Condition condition, Clock::duration limit = kStartLimit)
-{
-    const auto end = Clock::now() + limit;
-    while (!condition()) {
-        if (Clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
 }
 
 } // namespace
@@ -137,7 +126,8 @@ bool X11Desktop::startServer(QSize screen, Failure& failure)
 bool X11Desktop::startWindowManager(Failure& failure)
 {
     m_windowManagerPid = Spawn({"openbox", "--sm-disable"}, m_display);
-    if (!WaitFor([&] { return !cardinals(m_root, "_NET_SUPPORTING_WM_CHECK").empty() && !WorkArea().isEmpty(); })) {
+    if (!RunEventsUntil([&] { return !cardinals(m_root, "_NET_SUPPORTING_WM_CHECK").empty() && !WorkArea().isEmpty(); },
+                        kStartLimit)) {
         failure.reason = "openbox did not start (is the package openbox installed?)";
         return false;
     }
@@ -179,7 +169,7 @@ bool X11Desktop::reservePanel(QSize screen, int height, Failure& failure)
         xcb_unmap_window(m_connection, panel);
         xcb_map_window(m_connection, panel);
         xcb_flush(m_connection);
-        if (WaitFor(reserved, std::chrono::seconds(1)))
+        if (RunEventsUntil(reserved, std::chrono::seconds(1)))
             return true;
     }
     failure.reason = "openbox did not reserve the panel's strip along the bottom";

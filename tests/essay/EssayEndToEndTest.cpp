@@ -3,6 +3,7 @@
 #include "CardCatalog.h"
 #include "Commands.h"
 #include "EssayWindowDriver.h"
+#include "EventLoopTurns.h"
 #include "Gbk.h"
 #include "GradingExam.h"
 #include "ImageFolderGradingDlg.h"
@@ -47,7 +48,7 @@ void GradeFolderWithEssayAreas()
     grading.m_strFolder = "pics";
     grading.OnFindImages();
     grading.OnStartGrading();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !grading.IsGrading(); }, 60000));
+    ASSERT_TRUE(RunEventsUntil([&] { return !grading.IsGrading(); }, std::chrono::seconds(60)));
     grading.OnSaveResults();
 }
 

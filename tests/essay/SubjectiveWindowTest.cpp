@@ -3,6 +3,7 @@
 #include "CalendarDate.h"
 #include "CollabSession.h"
 #include "EssayWindowDriver.h"
+#include "EventLoopTurns.h"
 #include "FileDialogs.h"
 #include "FileFailure.h"
 #include "Gbk.h"
@@ -131,7 +132,7 @@ TEST_F(EssayWindow, FetchesAServersStudentsAfterItsOwnAndReplacesThemOnTheNextFe
         Child<QLineEdit>(*collab, 1347)->setText("pw");
         ClickButton(*collab, 1342);
         auto* log = Child<QPlainTextEdit>(*collab, 1350);
-        EXPECT_TRUE(QTest::qWaitFor([log] { return log->toPlainText().endsWith("验证成功"); }));
+        EXPECT_TRUE(RunEventsUntil([log] { return log->toPlainText().endsWith("验证成功"); }));
         ClickButton(*collab, 1296);
     });
     dlg.findChild<QAction*>(QStringLiteral("32815"))->trigger();
@@ -139,7 +140,7 @@ TEST_F(EssayWindow, FetchesAServersStudentsAfterItsOwnAndReplacesThemOnTheNextFe
 
     auto* students = Child<QTableWidget>(dlg, 1306);
     ClickButton(dlg, 1353);
-    ASSERT_TRUE(QTest::qWaitFor([students] { return students->rowCount() == 5; }));
+    ASSERT_TRUE(RunEventsUntil([students] { return students->rowCount() == 5; }));
     EXPECT_EQ(Cell(dlg, 1306, 3, 0), "4");
     EXPECT_EQ(Cell(dlg, 1306, 3, 1), "2001");
     EXPECT_EQ(Cell(dlg, 1306, 4, 2), "钱七");
@@ -148,7 +149,7 @@ TEST_F(EssayWindow, FetchesAServersStudentsAfterItsOwnAndReplacesThemOnTheNextFe
 
     dir.write("remote.csv", ToGbk("考号,姓名,班级,总分,\r\n2002,钱七,3,65.0,\r\n"));
     ClickButton(dlg, 1353);
-    ASSERT_TRUE(QTest::qWaitFor([students] { return students->rowCount() == 4; }));
+    ASSERT_TRUE(RunEventsUntil([students] { return students->rowCount() == 4; }));
     EXPECT_EQ(Cell(dlg, 1306, 3, 0), "4");
     EXPECT_EQ(Cell(dlg, 1306, 3, 4), "65.0");
     EXPECT_EQ(Cell(dlg, 1306, 0, 1), "1001");

@@ -1,111 +1,27 @@
 // The camera grading threads with a scripted device, stand-in finders and a window thread served by the test.
 #include "CameraGradingEngine.h"
 
+#include "EventLoopTurns.h"
 #include "RecognitionStatus.h"
+#include "ScriptedCaptureDevice.h"
+#include "UiPort.h"
 
 #include <gtest/gtest.h>
 
+#include <QObject>
+
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
+#include <fstream>
+#include <iostream>
 #include <mutex>
+
+#include <unistd.h>
 
 namespace {
 
+using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-// The window's thread: the test thread, which runs sent and posted calls while it serves.
-class WindowThread {
-public:
-    void post(std::function<void()> call)
-    {
-        std::lock_guard lock(m_mutex);
-        m_calls.push_back(std::move(call));
-        m_arrived.notify_all();
-    }
-    void send(const std::function<void()>& call)
-    {
-        if (std::this_thread::get_id() == m_id) {
-            call();
-            return;
-        }
-        std::mutex doneMutex;
-        std::condition_variable doneSignal;
-        bool done = false;
-        post([&] {
-            call();
-            std::lock_guard lock(doneMutex);
-            done = true;
-            doneSignal.notify_all();
-        });
-        std::unique_lock lock(doneMutex);
-        doneSignal.wait(lock, [&] { return done; });
-    }
-    // Runs calls until `done` holds; false when it still does not after five seconds.
-    template <class Done>
-    bool serveUntil(Done done)
-    {
-        const auto end = Clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            std::unique_lock lock(m_mutex);
-            if (!m_arrived.wait_until(lock, end, [&] { return !m_calls.empty(); }))
-                return done();
-            auto call = std::move(m_calls.front());
-            m_calls.pop_front();
-            lock.unlock();
-            call();
-        }
-        return true;
-    }
-    void serveFor(std::chrono::milliseconds span)
-    {
-        const auto end = Clock::now() + span;
-        serveUntil([&] { return Clock::now() >= end; });
-    }
-
-private:
-    std::thread::id m_id = std::this_thread::get_id();
-    std::mutex m_mutex;
-    std::condition_variable m_arrived;
-    std::deque<std::function<void()>> m_calls;
-};
-
-// Devices named in `names`; each frame comes from `frame` until it gives an empty one.
-class ScriptedDevice : public qmk::CaptureDevice {
-public:
-    ScriptedDevice() : qmk::CaptureDevice(qmk::CaptureEnvironment{}) {}
-
-    std::vector<std::string> names{"cam"};
-    bool opens = true;
-    std::atomic<int> frameLimit = 1 << 30;
-    std::atomic<int> frames = 0;
-    std::atomic<int> openedIndex = -1;
-    std::atomic<bool> open = false;
-
-    int GetDeviceCount() override { return static_cast<int>(names.size()); }
-    std::optional<std::string> GetDeviceName(int index) override { return names.at(index); }
-    bool Open(int index, int, int) override
-    {
-        openedIndex = index;
-        open = opens;
-        return opens;
-    }
-    int GetWidth() const override { return open ? 640 : 0; }
-    int GetHeight() const override { return open ? 480 : 0; }
-    const cv::Mat& QueryFrame() override
-    {
-        if (++frames > frameLimit)
-            m_frame.release();
-        else
-            m_frame = cv::Mat(480, 640, CV_8UC3, cv::Scalar::all(200));
-        return m_frame;
-    }
-    void Close() override { open = false; }
-
-private:
-    cv::Mat m_frame;
-};
 
 // Records the calls of the engine; every call runs on the window thread.
 class RecordingHost : public CameraGradingHost {
@@ -171,8 +87,7 @@ struct ScriptedFinders {
             finders.closedRegion = [this](const cv::Mat& frame, int, CornerList&, RecognitionSink&) {
                 EXPECT_EQ(frame.type(), CV_8UC1);
                 mostRunning = std::max(mostRunning.load(), ++running);
-                while (!gateOpen)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                EXPECT_TRUE(RunEventsUntil([this] { return gateOpen.load(); }, 1min)) << "the gate stayed shut";
                 std::lock_guard lock(mutex);
                 const cv::Size size = sheets[std::min(calls.size(), sheets.size() - 1)];
                 calls.push_back(Clock::now());
@@ -189,15 +104,27 @@ struct ScriptedFinders {
     }
 };
 
+// How often the thread has given up the processor to wait: once for every sleep it woke from. -1 when
+// there is no such thread.
+int VoluntarySwitches(pid_t thread)
+{
+    std::ifstream status("/proc/self/task/" + std::to_string(thread) + "/status");
+    const std::string field = "voluntary_ctxt_switches:";
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field))
+            return std::stoi(line.substr(field.size()));
+    }
+    return -1;
+}
+
+// The window's thread is the test's: its event loop runs what the engine's threads send and post.
 class CameraEngineTest : public ::testing::Test {
 protected:
-    CameraEngineTest()
-        : engine(host, device, [this](const std::function<void()>& call) { window.send(call); },
-                 [this](std::function<void()> call) { window.post(std::move(call)); }, Timings(), finders.factory())
+    CameraEngineTest() : engine(host, device, send(), post(), Timings(), finders.factory())
     {
         host.settings.algorithm = 2;
     }
-    ~CameraEngineTest() override { closeAndJoin(); }
+    ~CameraEngineTest() override { closeAndJoin(engine); }
 
     static CameraTimings Timings()
     {
@@ -207,20 +134,33 @@ protected:
         return timings;
     }
 
+    CameraGradingEngine::Send send()
+    {
+        return [this](const std::function<void()>& call) { port.send(call); };
+    }
+    CameraGradingEngine::Post post()
+    {
+        return [this](std::function<void()> call) { port.post(std::move(call)); };
+    }
+
     void openCamera()
     {
         ASSERT_TRUE(engine.openCamera());
-        ASSERT_TRUE(window.serveUntil([&] { return host.count("opened") == 1; }));
+        ASSERT_TRUE(RunEventsUntil([&] { return host.count("opened") == 1; }));
     }
-    void closeAndJoin()
+    // Closes as the window does: serves the threads' calls until the engine says they have all ended.
+    void closeAndJoin(CameraGradingEngine& closing)
     {
-        engine.close();
-        EXPECT_TRUE(window.serveUntil([&] { return engine.threadsEnded(); }));
-        engine.joinAll();
+        bool ended = false;
+        closing.close([&] { ended = true; });
+        EXPECT_TRUE(RunEventsUntil([&] { return ended; }));
+        EXPECT_TRUE(closing.threadsEnded());
+        closing.joinAll();
     }
 
-    WindowThread window;
-    ScriptedDevice device;
+    QObject window;
+    qmk::UiPort port{&window};
+    ScriptedCaptureDevice device;
     RecordingHost host;
     ScriptedFinders finders;
     CameraGradingEngine engine;
@@ -232,9 +172,9 @@ TEST_F(CameraEngineTest, OneDeviceOpensWithoutChooserAndClosesOnRequest)
     EXPECT_TRUE(engine.cameraRunning());
     EXPECT_TRUE(engine.binaryPreview());
     EXPECT_FALSE(engine.openCamera());  // no second capture thread while one runs
-    ASSERT_TRUE(window.serveUntil([&] { return host.previews >= 3; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return host.previews >= 3; }));
     engine.closeCamera();
-    ASSERT_TRUE(window.serveUntil([&] { return host.captureEnded_; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return host.captureEnded_; }));
     EXPECT_FALSE(device.open);
     EXPECT_TRUE(host.chooserOffers.empty());
     EXPECT_EQ(host.events, (std::vector<std::string>{"opened", "ended"}));
@@ -265,7 +205,7 @@ TEST_F(CameraEngineTest, OpeningFailuresEndTheThread)
         host.chooserOffers.clear();
         host.captureEnded_ = false;
         ASSERT_TRUE(engine.openCamera());
-        ASSERT_TRUE(window.serveUntil([&] { return host.captureEnded_; }));
+        ASSERT_TRUE(RunEventsUntil([&] { return host.captureEnded_; }));
         EXPECT_EQ(host.events, c.events);
         ASSERT_EQ(static_cast<int>(host.chooserOffers.size()), c.offers);
         if (c.offers) {
@@ -288,7 +228,7 @@ TEST_F(CameraEngineTest, ALostStreamIsReportedAndClosesTheDevice)
 {
     device.frameLimit = 5;
     ASSERT_TRUE(engine.openCamera());
-    ASSERT_TRUE(window.serveUntil([&] { return host.captureEnded_; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return host.captureEnded_; }));
     EXPECT_EQ(host.events, (std::vector<std::string>{
                                "opened", "message 视频设备好像已经被占用或打开，请关闭其他打开视频设备的软件再试。",
                                "failed", "ended"}));
@@ -299,11 +239,11 @@ TEST_F(CameraEngineTest, ALostStreamIsReportedAndClosesTheDevice)
 TEST_F(CameraEngineTest, OneRequestHandsOverOneFrame)
 {
     openCamera();
-    window.serveFor(std::chrono::milliseconds(50));
+    RunEventsFor(50ms);
     EXPECT_EQ(finders.callCount(), 0u);  // frames flow, but none is wanted
     engine.requestCapture();
-    ASSERT_TRUE(window.serveUntil([&] { return host.count("grade") == 1 && engine.workerIdle(); }));
-    window.serveFor(std::chrono::milliseconds(50));
+    ASSERT_TRUE(RunEventsUntil([&] { return host.count("grade") == 1 && engine.workerIdle(); }));
+    RunEventsFor(50ms);
     EXPECT_EQ(finders.callCount(), 1u);
     EXPECT_EQ(host.events, (std::vector<std::string>{"opened", "code 5", "grade"}));  // 400 of 640: lower it
     EXPECT_EQ(host.graded, (std::vector<cv::Size>{{400, 300}}));
@@ -316,19 +256,19 @@ TEST_F(CameraEngineTest, CapturesWhileAWorkerRunsStartNoSecondWorker)
     finders.gateOpen = false;
     engine.requestCapture();
     // However busy the machine, the further captures come while the first worker holds the gate.
-    ASSERT_TRUE(window.serveUntil([&] { return !engine.workerIdle(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !engine.workerIdle(); }));
     for (int i = 0; i < 4; ++i) {
         engine.requestCapture();
-        window.serveFor(std::chrono::milliseconds(20));
+        RunEventsFor(20ms);
     }
     EXPECT_FALSE(engine.workerIdle());
     finders.gateOpen = true;
-    ASSERT_TRUE(window.serveUntil([&] { return engine.workerIdle() && host.count("grade") == 1; }));
-    window.serveFor(std::chrono::milliseconds(50));
+    ASSERT_TRUE(RunEventsUntil([&] { return engine.workerIdle() && host.count("grade") == 1; }));
+    RunEventsFor(50ms);
     EXPECT_EQ(finders.callCount(), 1u);
     EXPECT_EQ(finders.mostRunning, 1);
     engine.requestCapture();
-    ASSERT_TRUE(window.serveUntil([&] { return host.count("grade") == 2 && engine.workerIdle(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return host.count("grade") == 2 && engine.workerIdle(); }));
     EXPECT_EQ(finders.callCount(), 2u);
 }
 
@@ -338,7 +278,7 @@ TEST_F(CameraEngineTest, ReferenceSizeMismatchIsReportedAndDropped)
     finders.sheets = {{420, 300}};
     openCamera();
     engine.requestCapture();
-    ASSERT_TRUE(window.serveUntil([&] { return host.count("code 18") == 1 && engine.workerIdle(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return host.count("code 18") == 1 && engine.workerIdle(); }));
     EXPECT_EQ(host.count("grade"), 0);
     EXPECT_EQ(host.count("miss"), 0);
 }
@@ -351,8 +291,8 @@ TEST_F(CameraEngineTest, ManualRunRetriesAfterMissesAndEndsWithOneSheet)
     const auto start = Clock::now();
     ASSERT_TRUE(engine.startManualRun());
     EXPECT_FALSE(engine.startManualRun());
-    ASSERT_TRUE(window.serveUntil([&] { return !engine.manualRunActive(); }));
-    window.serveFor(std::chrono::milliseconds(150));
+    ASSERT_TRUE(RunEventsUntil([&] { return !engine.manualRunActive(); }));
+    RunEventsFor(150ms);
     ASSERT_EQ(finders.callCount(), 3u);
     EXPECT_EQ(host.count("grade"), 1);
     EXPECT_EQ(host.count("miss"), 1);
@@ -369,21 +309,17 @@ TEST_F(CameraEngineTest, StopInManualModeEndsTheRunWithoutCapture)
     host.settings.mode = 1;
     CameraTimings slowRearm = Timings();
     slowRearm.manualRearmMs = 3000;  // the stop surely comes within the pause, however busy the machine
-    CameraGradingEngine engine(host, device, [this](const std::function<void()>& call) { window.send(call); },
-                               [this](std::function<void()> call) { window.post(std::move(call)); }, slowRearm,
-                               finders.factory());
+    CameraGradingEngine engine(host, device, send(), post(), slowRearm, finders.factory());
     ASSERT_TRUE(engine.openCamera());
-    ASSERT_TRUE(window.serveUntil([&] { return host.count("opened") == 1; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return host.count("opened") == 1; }));
     ASSERT_TRUE(engine.startManualRun());
-    window.serveFor(std::chrono::milliseconds(20));
+    RunEventsFor(20ms);
     engine.endManualRun();
     engine.stopGrading();
-    ASSERT_TRUE(window.serveUntil([&] { return !engine.manualRunActive(); }));
-    window.serveFor(std::chrono::milliseconds(50));
+    ASSERT_TRUE(RunEventsUntil([&] { return !engine.manualRunActive(); }));
+    RunEventsFor(50ms);
     EXPECT_EQ(finders.callCount(), 0u);
-    engine.close();
-    ASSERT_TRUE(window.serveUntil([&] { return engine.threadsEnded(); }));
-    engine.joinAll();
+    closeAndJoin(engine);
 }
 
 TEST_F(CameraEngineTest, StopDuringAMissedAttemptIsNotUndone)
@@ -393,12 +329,12 @@ TEST_F(CameraEngineTest, StopDuringAMissedAttemptIsNotUndone)
     finders.gateOpen = false;
     openCamera();
     ASSERT_TRUE(engine.startManualRun());
-    ASSERT_TRUE(window.serveUntil([&] { return finders.running == 1; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return finders.running == 1; }));
     engine.endManualRun();
     engine.stopGrading();
     finders.gateOpen = true;
-    ASSERT_TRUE(window.serveUntil([&] { return !engine.manualRunActive() && engine.workerIdle(); }));
-    window.serveFor(std::chrono::milliseconds(150));
+    ASSERT_TRUE(RunEventsUntil([&] { return !engine.manualRunActive() && engine.workerIdle(); }));
+    RunEventsFor(150ms);
     EXPECT_EQ(finders.callCount(), 1u);
     EXPECT_EQ(host.count("miss"), 1);
 }
@@ -410,15 +346,92 @@ TEST_F(CameraEngineTest, ClosingDuringGradingStopsAndJoinsEveryThread)
     openCamera();
     ASSERT_TRUE(engine.startManualRun());
     finders.gateOpen = false;
-    ASSERT_TRUE(window.serveUntil([&] { return finders.running == 1; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return finders.running == 1; }));
     host.onGrade = [] { ADD_FAILURE() << "graded while closing"; };
     engine.close();
     finders.gateOpen = true;
-    ASSERT_TRUE(window.serveUntil([&] { return engine.threadsEnded(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return engine.threadsEnded(); }));
     engine.joinAll();
     EXPECT_FALSE(device.open);
     EXPECT_FALSE(engine.openCamera());
     EXPECT_FALSE(engine.startManualRun());
+}
+
+// A stop that comes while the capture loop rests between frames ends the rest at once, however long
+// it would have been.
+TEST_F(CameraEngineTest, AStopEndsTheRestBetweenFramesAtOnce)
+{
+    CameraTimings slowFrames = Timings();
+    slowFrames.framePauseMs = 60'000;
+    for (const bool closing : {false, true}) {
+        SCOPED_TRACE(closing ? "closing" : "closing the camera");
+        host.captureEnded_ = false;
+        CameraGradingEngine engine(host, device, send(), post(), slowFrames, finders.factory());
+        ASSERT_TRUE(engine.openCamera());
+        ASSERT_TRUE(RunEventsUntil([&] { return device.frames == 1 && host.previews == 1; }));
+        host.previews = 0;
+        device.frames = 0;
+        const auto stopped = Clock::now();
+        if (closing)
+            closeAndJoin(engine);
+        else
+            engine.closeCamera();
+        ASSERT_TRUE(RunEventsUntil([&] { return host.captureEnded_; }));
+        EXPECT_LT(Clock::now() - stopped, 2s);
+        EXPECT_EQ(device.frames, 0);
+        closeAndJoin(engine);
+    }
+}
+
+// An owner that stopped waiting before the threads' ends arrived (its event loop was told to quit)
+// joins them, and is not called once those ends arrive: what it waited with is gone.
+TEST_F(CameraEngineTest, AnOwnerThatJoinedIsNotCalledWhenTheEndsArrive)
+{
+    CameraTimings slowFrames = Timings();
+    slowFrames.framePauseMs = 60'000;
+    CameraGradingEngine engine(host, device, send(), post(), slowFrames, finders.factory());
+    ASSERT_TRUE(engine.openCamera());
+    ASSERT_TRUE(RunEventsUntil([&] { return host.previews == 1; }));  // resting, it sends nothing more
+    bool called = false;
+    engine.close([&] { called = true; });
+    engine.joinAll();
+    ASSERT_TRUE(RunEventsUntil([&] { return host.captureEnded_; }));
+    EXPECT_FALSE(called);
+}
+
+// The pacing thread of a manual run sleeps through its re-arm pause and through its wait for the
+// attempt's outcome: it wakes for a re-arm, the pause's end or the stop, never to look whether one came.
+TEST_F(CameraEngineTest, AManualRunSleepsUntilSomethingHappens)
+{
+    host.settings.mode = 1;
+    CameraTimings timings = Timings();
+    timings.manualRearmMs = 300;
+    std::atomic<pid_t> pacing = 0;
+    // No camera is open, so the request the pause ends in finds no frame, and the outcome never comes.
+    // The pacing thread is the only one that sends.
+    CameraGradingEngine engine(
+        host, device,
+        [&](const std::function<void()>& call) {
+            pacing = ::gettid();
+            port.send(call);
+        },
+        post(), timings, finders.factory());
+    ASSERT_TRUE(engine.startManualRun());
+    ASSERT_TRUE(RunEventsUntil([&] { return host.count("manual started") == 1; }));
+    const int before = VoluntarySwitches(pacing);
+    ASSERT_GE(before, 0);
+    RunEventsFor(1s);
+    EXPECT_TRUE(engine.grading());  // the pause ended in a request
+    const int woken = VoluntarySwitches(pacing) - before;
+    std::cout << "the pacing thread woke " << woken << " times in a second\n";
+    EXPECT_LT(woken, 10);
+
+    const auto stopped = Clock::now();
+    engine.endManualRun();
+    ASSERT_TRUE(RunEventsUntil([&] { return !engine.manualRunActive(); }));
+    EXPECT_LT(Clock::now() - stopped, 2s);
+    EXPECT_EQ(host.events, (std::vector<std::string>{"manual started", "manual ended"}));
+    closeAndJoin(engine);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "CalendarDate.h"
 #include "CameraGradingDlg.h"
 #include "CardCatalog.h"
+#include "EventLoopTurns.h"
 #include "GradingExam.h"
 #include "ChooseCameraDlg.h"
 #include "FileDialogs.h"
@@ -12,6 +13,7 @@
 #include "QMKApp.h"
 #include "RosterFile.h"
 #include "ScopedWorkDir.h"
+#include "ScriptedCaptureDevice.h"
 #include "SheetPicture.h"
 #include "SheetRenderer.h"
 #include "SheetScene.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QHeaderView>
 #include <QApplication>
 #include <QCheckBox>
@@ -38,6 +41,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -87,7 +91,7 @@ protected:
     void OpenCamera(CCameraGradingDlg& dlg)
     {
         dlg.OnOpenCamera();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Engine().cameraRunning(); }, 10000));
+        ASSERT_TRUE(RunEventsUntil([&] { return dlg.Engine().cameraRunning(); }, std::chrono::seconds(10)));
     }
 
     static void SetMode(CCameraGradingDlg& dlg, int id)
@@ -149,7 +153,7 @@ TEST_F(CameraWindowTest, AutomaticModeGradesEachHeldSheetOnceNewestFirst)
     OpenCamera(dlg);
     dlg.OnStartStop();
     EXPECT_EQ(StartCaption(dlg), QStringLiteral("停止阅卷"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Results().rowCount() == 3; }, 60000));
+    ASSERT_TRUE(RunEventsUntil([&] { return dlg.Results().rowCount() == 3; }, std::chrono::seconds(60)));
     dlg.OnStartStop();
     EXPECT_EQ(StartCaption(dlg), QStringLiteral("开始阅卷"));
 
@@ -176,7 +180,7 @@ TEST_F(CameraWindowTest, AutomaticModeGradesEachHeldSheetOnceNewestFirst)
     EXPECT_EQ(Column(dlg.Results(), 1), (std::vector<std::string>{"1001", "1002", "1003"}));
 
     // The stream ends after its last frame: the device is reported lost and may be opened again.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Engine().captureThreadActive(); }, 60000));
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.Engine().captureThreadActive(); }, std::chrono::seconds(60)));
     EXPECT_EQ(countMessages(QStringLiteral("视频设备好像已经被占用或打开，请关闭其他打开视频设备的软件再试。")), 1);
     EXPECT_EQ(messages.texts().back(), QStringLiteral("摄像头打开失败!"));
     EXPECT_TRUE(dlg.findChild<QPushButton*>(QStringLiteral("1046"))->isEnabled());
@@ -211,8 +215,8 @@ TEST_F(CameraWindowTest, ACameraLostDuringGradingEndsTheRun)
 
     // The stream ends under the running grading: the run stops with it, so the teacher can sort and save
     // without opening the camera again, and the preview no longer shows the last frame.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Engine().captureThreadActive(); }, 60000));
-    QTest::qWait(50);
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.Engine().captureThreadActive(); }, std::chrono::seconds(60)));
+    RunEventsFor(std::chrono::milliseconds(50));
     EXPECT_EQ(StartCaption(dlg), QStringLiteral("开始阅卷"));
     EXPECT_TRUE(dlg.findChild<QPushButton*>(QStringLiteral("1092"))->isEnabled());
     EXPECT_NE(dlg.LogText().find("◆停止阅卷\r\n"), std::string::npos);
@@ -236,9 +240,9 @@ TEST_F(CameraWindowTest, ManualModeGradesExactlyOneSheetPerStart)
     ASSERT_TRUE(dlg.findChild<QCheckBox*>(QStringLiteral("1118"))->isChecked());
     ASSERT_TRUE(dlg.findChild<QCheckBox*>(QStringLiteral("1121"))->isChecked());
     dlg.OnStartStop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Results().rowCount() == 1; }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Engine().manualRunActive(); }, 5000));
-    QTest::qWait(400);
+    ASSERT_TRUE(RunEventsUntil([&] { return dlg.Results().rowCount() == 1; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.Engine().manualRunActive(); }, std::chrono::seconds(5)));
+    RunEventsFor(std::chrono::milliseconds(400));
     EXPECT_EQ(dlg.Results().rowCount(), 1);
     EXPECT_EQ(dlg.Results().cell(0, ResultTable::kExamNumber), "1002");
     EXPECT_EQ(StartCaption(dlg), QStringLiteral("开始阅卷"));
@@ -285,8 +289,8 @@ TEST_F(CameraWindowTest, AListAtAGradesStudentsTakesNoFurtherSheetAndSaysSo)
     window_input::Tick(*dlg.findChild<QCheckBox*>(QStringLiteral("1140")));
     dlg.OnStartStop();
     const QString full = QStringLiteral("阅卷记录已达1999条，不能再增加，本张答题卡未记录");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return countMessages(full) == 1; }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Engine().manualRunActive(); }, 5000));
+    ASSERT_TRUE(RunEventsUntil([&] { return countMessages(full) == 1; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.Engine().manualRunActive(); }, std::chrono::seconds(5)));
     EXPECT_EQ(dlg.Results().rowCount(), 1999);
     EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("1057"))->text(), QStringLiteral("1999"));
     EXPECT_EQ(StartCaption(dlg), QStringLiteral("开始阅卷"));
@@ -302,7 +306,7 @@ TEST_F(CameraWindowTest, ClosingDuringGradingJoinsEveryThread)
     dlg.show();
     OpenCamera(dlg);
     dlg.OnStartStop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Results().rowCount() == 1; }, 20000));
+    ASSERT_TRUE(RunEventsUntil([&] { return dlg.Results().rowCount() == 1; }, std::chrono::seconds(20)));
     QTest::keyClick(&dlg, Qt::Key_Escape);  // Escape never closes the window
     EXPECT_TRUE(dlg.isVisible());
     dlg.close();  // the close box asks like the other ways of closing
@@ -311,6 +315,42 @@ TEST_F(CameraWindowTest, ClosingDuringGradingJoinsEveryThread)
     EXPECT_TRUE(dlg.Engine().threadsEnded());
     EXPECT_FALSE(dlg.Engine().cameraRunning());
     EXPECT_EQ(countMessages(QString::fromUtf8(kSaveQuestion)), 1);
+}
+
+// A camera read that hangs, as a camera's read may wait out its select time-out, holds the capture
+// thread while the window goes, closed or destroyed unclosed: the window waits for the thread with its
+// event loop asleep but for what comes, rather than turning it to look whether the thread has ended.
+TEST_F(CameraWindowTest, GoingWaitsForAHangingReadWithoutSpinning)
+{
+    const struct {
+        const char* how;
+        std::function<void(std::unique_ptr<CCameraGradingDlg>&)> go;
+    } ways[] = {
+        {"closed", [](std::unique_ptr<CCameraGradingDlg>& dlg) { dlg->close(); }},
+        {"destroyed", [](std::unique_ptr<CCameraGradingDlg>& dlg) { dlg.reset(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        auto device = std::make_unique<ScriptedCaptureDevice>();
+        ScriptedCaptureDevice& camera = *device;
+        auto dlg = std::make_unique<CCameraGradingDlg>(nullptr, m_timings, std::move(device));
+        dlg->show();
+        OpenCamera(*dlg);
+        camera.readMs = 600;
+        const int begun = camera.frames;
+        ASSERT_TRUE(RunEventsUntil([&] { return camera.frames > begun; }));  // a read that hangs has begun
+        int turns = 0;
+        const QMetaObject::Connection counting = QObject::connect(
+            QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] { ++turns; });
+        way.go(dlg);
+        QObject::disconnect(counting);
+        std::cout << way.how << ": the event loop turned " << turns << " times while the read hung\n";
+        EXPECT_LT(turns, 30);
+        if (dlg) {
+            EXPECT_FALSE(dlg->isVisible());
+            EXPECT_TRUE(dlg->Engine().threadsEnded());
+        }
+    }
 }
 
 TEST_F(CameraWindowTest, WithoutAGradeTheWindowOpensLocked)
@@ -389,7 +429,7 @@ TEST_F(CameraWindowTest, CancellingTheChooserOpensNoDevice)
     });
     escape.start(10);
     dlg.OnOpenCamera();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Engine().captureThreadActive(); }, 10000));
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.Engine().captureThreadActive(); }, std::chrono::seconds(10)));
     EXPECT_EQ(offered, std::vector<int>{2});
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("摄像头打开失败!")});
     EXPECT_FALSE(dlg.Engine().cameraRunning());
@@ -408,7 +448,8 @@ TEST_F(CameraWindowTest, TheScoreReportIsRefusedWhileGradingAndWrittenAfter)
     dlg.show();
     OpenCamera(dlg);
     dlg.OnStartStop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Results().rowCount() == 1 && dlg.IsGrading(); }, 60000));
+    ASSERT_TRUE(RunEventsUntil([&] { return dlg.Results().rowCount() == 1 && dlg.IsGrading(); },
+                               std::chrono::seconds(60)));
 
     std::vector<qmk::SpreadsheetProgram> probed;
     qmk::ScopedSpreadsheetProbe noProgram([&](qmk::SpreadsheetProgram program) {

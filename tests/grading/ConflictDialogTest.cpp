@@ -1,7 +1,9 @@
 // The exam-number conflict dialogs answered with the keyboard and the mouse.
 #include "DuplicateCodeDlg.h"
+#include "EventLoopTurns.h"
 #include "MessageBox.h"
 #include "UnknownCodeDlg.h"
+#include "WindowStates.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,7 @@ void Open(QDialog& dialog)
 {
     dialog.show();
     QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(RunEventsUntil([&] { return IsActive(dialog); }));
     QApplication::processEvents();
 }
 

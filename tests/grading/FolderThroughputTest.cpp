@@ -1,6 +1,7 @@
 // Throughput and memory of a long image-folder run over 300-dpi A4 scans (disabled by default: run with
 // --gtest_also_run_disabled_tests; QMK_FOLDER_PICTURES sets the number of pictures, 200 by default).
 #include "CardCatalog.h"
+#include "EventLoopTurns.h"
 #include "ImageFolderGradingDlg.h"
 #include "MessageBox.h"
 #include "PeakMemory.h"
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QTest>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -84,14 +84,14 @@ TEST(FolderThroughput, DISABLED_A4ScansThroughTheWindow)
     std::vector<std::pair<int, long>> rssByRows;
     const auto start = std::chrono::steady_clock::now();
     dlg.OnStartGrading();
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(RunEventsUntil(
         [&] {
             const int rows = dlg.Results().rowCount();
             if (rows > 0 && rows % 100 == 0 && (rssByRows.empty() || rssByRows.back().first != rows))
                 rssByRows.emplace_back(rows, StatusKb("VmRSS"));
             return !dlg.IsGrading();
         },
-        24 * 3600 * 1000));
+        std::chrono::hours(24)));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(dlg.Results().rowCount(), count) << dlg.LogText();
     std::printf("%d pictures of %dx%d in %.1f s: %.2f sheets/s\n", count, kA4At300Dpi.width, kA4At300Dpi.height,

@@ -30,6 +30,7 @@
 #include "WindowPlacement.h"
 #include "XlsxContents.h"
 #include "PicturePoint.h"
+#include "WindowStates.h"
 #include "WindowSystemInput.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,6 @@
 
 #include <functional>
 #include <iostream>
-#include <thread>
 
 namespace {
 
@@ -146,7 +146,7 @@ protected:
         dlg.OnFindImages();
         dlg.OnStartGrading();
         EXPECT_TRUE(dlg.IsGrading());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.IsGrading(); }, 60000));
+        EXPECT_TRUE(RunEventsUntil([&] { return !dlg.IsGrading(); }, std::chrono::seconds(60)));
         return answerer.seen;
     }
 
@@ -160,7 +160,7 @@ protected:
     // Previews and the region window's picture are decoded off the window's thread.
     static void WaitForPreviews(const CImageFolderGradingDlg& dlg)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsPreviewing(); }, 30000));
+        ASSERT_TRUE(RunEventsUntil([&] { return !dlg.IsPreviewing(); }, std::chrono::seconds(30)));
     }
 
     int countMessages(const QString& text) const { return static_cast<int>(messages.texts().count(text)); }
@@ -372,7 +372,7 @@ TEST_F(FolderFixture, AnUnreadableStoredPictureShowsNoOtherSheet)
     ASSERT_FALSE(shown.empty());
     dir.write(qmk::SheetPicturePath(kGrade, "1002")->string(), "BM not a bitmap");
     window->close();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !qmk::ImageWindow::Exists(CImageFolderGradingDlg::kAnalysisWindow); }));
+    ASSERT_TRUE(RunEventsUntil([] { return !qmk::ImageWindow::Exists(CImageFolderGradingDlg::kAnalysisWindow); }));
     EXPECT_EQ(open(unreadable), nullptr);
 
     window = open(readable);
@@ -421,7 +421,7 @@ TEST_F(FolderFixture, OneWorkerAtATimeAndEveryCloseWaitsForIt)
     // The menu's single sheet grades only its row.
     dlg.m_nImageRow = 2;
     dlg.OnGradeOneSheet();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsGrading(); }, 30000));
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.IsGrading(); }, std::chrono::seconds(30)));
     EXPECT_EQ(Statuses(dlg), (std::vector<std::string>{"", "", "成功", ""}));
 
     // A second press stops the run; until it has ended the button cannot start another worker.
@@ -433,7 +433,7 @@ TEST_F(FolderFixture, OneWorkerAtATimeAndEveryCloseWaitsForIt)
     EXPECT_FALSE(start->isEnabled());
     dlg.OnStartGrading();
     EXPECT_TRUE(dlg.IsGrading());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsGrading(); }, 30000));
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.IsGrading(); }, std::chrono::seconds(30)));
     EXPECT_TRUE(start->isEnabled());
     EXPECT_EQ(Statuses(dlg)[3], ""); // no further sheet reached the grading step
 
@@ -545,7 +545,8 @@ TEST_F(FolderFixture, AStopOrACloseDuringANumberQuestionEndsEveryWorkerPromptly)
         });
         poll.start(10);
         dlg.OnStartGrading();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsGrading() && endedInTheQuestion.has_value(); }, 60000));
+        ASSERT_TRUE(RunEventsUntil([&] { return !dlg.IsGrading() && endedInTheQuestion.has_value(); },
+                                   std::chrono::seconds(60)));
         EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5) * kSanitizerSlowdown) << how;
         EXPECT_EQ(*endedInTheQuestion, closing) << how;
         std::vector<std::string> expected(40, "");
@@ -663,12 +664,12 @@ TEST_F(FolderFixture, EveryCloseAsksToSaveRowsGradedSinceTheLastSave)
     dlg.m_strFolder = "pics";
     dlg.OnFindImages();
     dlg.OnGradeOneSheet();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsGrading(); }, 30000));
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.IsGrading(); }, std::chrono::seconds(30)));
     dlg.OnSaveResults();
     const int asked = countMessages(question);
     dlg.m_nImageRow = 1;
     dlg.OnGradeOneSheet();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsGrading(); }, 30000));
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.IsGrading(); }, std::chrono::seconds(30)));
     ASSERT_EQ(dlg.Results().rowCount(), 2);
     // Closing during a run ends the run first; the question then covers every graded row.
     dlg.OnStartGrading();
@@ -755,11 +756,11 @@ TEST_F(FolderFixture, TheSubjectiveAreaIsCutAtTheSheetsEdgeInThePicture)
     dlg.findChild<QComboBox*>(QStringLiteral("1339"))->setCurrentIndex(3);
     dlg.m_nImageRow = 0;
     dlg.OnGradeOneSheet();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsGrading(); }, 30000));
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.IsGrading(); }, std::chrono::seconds(30)));
     dlg.findChild<QComboBox*>(QStringLiteral("1339"))->setCurrentIndex(1);
     dlg.m_nImageRow = 1;
     dlg.OnGradeOneSheet();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsGrading(); }, 30000));
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.IsGrading(); }, std::chrono::seconds(30)));
 
     const cv::Mat area = cv::imread(std::string("data/") + kGrade + "/bmps/1001_zgt.bmp", cv::IMREAD_UNCHANGED);
     ASSERT_FALSE(area.empty());
@@ -819,7 +820,7 @@ bool TurnEventLoop(int turns)
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] { ++turned; });
     tick.start(0);
-    return QTest::qWaitFor([&] { return turned >= turns; }, 60000);
+    return RunEventsUntil([&] { return turned >= turns; }, std::chrono::seconds(60));
 }
 
 constexpr int kTurns = 20;
@@ -859,7 +860,7 @@ TEST_F(FolderFixture, TheWindowKeepsAnsweringWhileAPictureIsDecodedForIt)
     const qmk::ScopedAvailableScreenArea screen({0, 0, 800, 800}); // the picture larger than the room
     CImageFolderGradingDlg dlg;
     dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(RunEventsUntil([&] { return IsExposed(dlg); }));
     dlg.m_strFolder = "pics";
     dlg.OnFindImages();
     const struct {
@@ -874,7 +875,7 @@ TEST_F(FolderFixture, TheWindowKeepsAnsweringWhileAPictureIsDecodedForIt)
     for (const auto& c : cases) {
         qmk::ScopedDetachedGate gate;
         c.ask();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return gate.held() == 1; }, 60000)) << c.what;
+        ASSERT_TRUE(RunEventsUntil([&] { return gate.held() == 1; }, std::chrono::seconds(60))) << c.what;
         EXPECT_TRUE(TurnEventLoop(kTurns)) << c.what;
         EXPECT_EQ(gate.held(), 1) << c.what;
         EXPECT_TRUE(dlg.IsPreviewing()) << c.what;
@@ -919,25 +920,24 @@ TEST_F(FolderFixture, PictureWindowsOpenAtOnceWhileARunHoldsTheDecodeMemory)
         QTimer::singleShot(0, [&] {
             window_input::DoubleClick(*c.list->viewport(), c.list->visualItemRect(c.list->item(0, 1)).center());
         });
-        EventLoopTurns turns;
+        LongestTurn() = {};
         bool turnedWhileWaiting = false;
         bool saidReading = false;
         int turnsWaited = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!Shows(c.window, c.picture, dlg) && std::chrono::steady_clock::now() < deadline) {
-            turns.turn();
+        // Checked between turns: once the window has turned kTurns times while its decode waited, the
+        // memory is given back.
+        EXPECT_TRUE(RunEventsUntil([&] {
             if (held.held() && qmk::ProcessDecodeBudget().waiting() > 0 && ++turnsWaited == kTurns) {
                 turnedWhileWaiting = true;
                 saidReading = SaysReading(c.window, c.picture, dlg);
                 held.release();
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        std::cout << c.what << ": " << turns.text() << "\n";
+            return Shows(c.window, c.picture, dlg);
+        }, std::chrono::seconds(60)));
+        std::cout << c.what << ": " << LongestTurn().text() << "\n";
         EXPECT_TRUE(turnedWhileWaiting);
         EXPECT_TRUE(saidReading);
-        EXPECT_TRUE(Shows(c.window, c.picture, dlg));
-        EXPECT_LT(turns.work, kLongestTurnWork);
+        EXPECT_LT(LongestTurn().work, kLongestTurnWork);
     }
     dlg.OnSaveResults();
     dlg.close();
@@ -966,11 +966,11 @@ TEST_F(FolderFixture, APictureWindowClosedWhileItsPictureWaitsGivesTheDecodeUp)
         SCOPED_TRACE(c.what);
         HeldDecodeBudget held(kHeldAtMost);
         c.open();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return budget.waiting() == 1; }, 60000));
+        ASSERT_TRUE(RunEventsUntil([&] { return budget.waiting() == 1; }, std::chrono::seconds(60)));
         qmk::ImageWindow* window = qmk::ImageWindow::Find(c.window);
         ASSERT_TRUE(window);
         window->close();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return budget.waiting() == 0; }, 60000));
+        EXPECT_TRUE(RunEventsUntil([&] { return budget.waiting() == 0; }, std::chrono::seconds(60)));
         held.release();
         EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
         QCoreApplication::processEvents();  // what the decode would have posted
@@ -995,7 +995,8 @@ TEST_F(FolderFixture, AStopAndACloseDuringADecodeReturnAtOnce)
         dlg.m_strFolder = "pics";
         dlg.OnFindImages();
         dlg.OnStartGrading();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return gate.held() == 1; }, 60000)); // the worker waits for its decode
+        // The worker waits for its decode.
+        ASSERT_TRUE(RunEventsUntil([&] { return gate.held() == 1; }, std::chrono::seconds(60)));
         dlg.OnStartGrading();
         dlg.findChild<QPushButton*>(QStringLiteral("1296"))->click();
         EXPECT_EQ(gate.held(), 1);
@@ -1012,7 +1013,7 @@ TEST_F(FolderFixture, AStopAndACloseDuringADecodeReturnAtOnce)
         dlg->OnImageClick(0);
         dlg->close();
         dlg.reset();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return gate.held() == 2; }, 60000));
+        EXPECT_TRUE(RunEventsUntil([&] { return gate.held() == 2; }, std::chrono::seconds(60)));
     }
     gate.open();
     EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));

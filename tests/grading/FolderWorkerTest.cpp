@@ -4,6 +4,7 @@
 #include "CardCatalog.h"
 #include "DecodeMemoryBudget.h"
 #include "DetachedWork.h"
+#include "EventLoopTurns.h"
 #include "HostilePictures.h"
 #include "ListedPicture.h"
 #include "PeakMemory.h"
@@ -15,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTest>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -358,7 +358,7 @@ TEST_F(WorkerFixture, StoppedRunsLeaveNoMoreDecodesThanTheCeiling)
         std::iota(rows.begin(), rows.end(), first);
         const std::size_t before = asked();
         ASSERT_TRUE(worker.start(rows));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return asked() == before + kWorkers; }, 60000));
+        ASSERT_TRUE(RunEventsUntil([&] { return asked() == before + kWorkers; }, std::chrono::seconds(60)));
         worker.stop();
         serveUntilEnded();
     };
@@ -405,7 +405,7 @@ protected:
         std::stop_source run;
         std::optional<ListedPicture> stopped = ListedPicture{};
         std::thread reading([&] { stopped = LoadListedPictureWhile("large.png", "", run.get_token()); });
-        EXPECT_TRUE(QTest::qWaitFor(waits, 60000));
+        EXPECT_TRUE(RunEventsUntil(waits, std::chrono::seconds(60)));
         run.request_stop();
         reading.join();
         EXPECT_FALSE(stopped);
@@ -444,11 +444,11 @@ TEST_F(ListedPictureWhile, ARunStartedAgainTakesUpTheDecodeThatGaveItsTurnUp)
             again = LoadListedPictureWhile("large.png", "", second.get_token());
             returned = true;
         });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ListedPictureWaiters() == 1; }, 60000));
+        EXPECT_TRUE(RunEventsUntil([&] { return ListedPictureWaiters() == 1; }, std::chrono::seconds(60)));
         EXPECT_EQ(qmk::CountDetached().threads, 1);
     }
     // Given up at once, taken up again: the decode waits its turn for the second run.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return budget.waiting() == 1 || returned; }, 60000));
+    EXPECT_TRUE(RunEventsUntil([&] { return budget.waiting() == 1 || returned; }, std::chrono::seconds(60)));
     EXPECT_FALSE(returned);
     whole.reset();
     secondRun.join();

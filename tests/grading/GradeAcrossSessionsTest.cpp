@@ -22,6 +22,7 @@
 #include "WindowSystemInput.h"
 
 #include "../results/CorrectionViewerDriver.h"
+#include "EventLoopTurns.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTest>
 #include <QTimer>
 
 #include <opencv2/imgcodecs.hpp>
@@ -85,7 +85,7 @@ void GradeFolder(CImageFolderGradingDlg& dlg, const std::string& folder)
     dlg.m_strFolder = folder;
     dlg.OnFindImages();
     dlg.OnStartGrading();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsGrading(); }, 60000));
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.IsGrading(); }, std::chrono::seconds(60)));
 }
 
 // Answers the duplicate-number question, "本答题卡正确，覆盖之前", through the window system.
@@ -242,10 +242,11 @@ TEST_F(GradeAcrossSessions, ACameraSittingKeepsTheRowsOfTheSittingBefore)
         CCameraGradingDlg dlg(nullptr, timings);
         dlg.show();
         dlg.OnOpenCamera();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Engine().cameraRunning(); }, 10000));
+        ASSERT_TRUE(RunEventsUntil([&] { return dlg.Engine().cameraRunning(); }, std::chrono::seconds(10)));
         dlg.OnStartStop();
         // Each sheet graded logs its score.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Occurrences(dlg.LogText(), "得分：") == sheets.size(); }, 60000));
+        ASSERT_TRUE(RunEventsUntil([&] { return Occurrences(dlg.LogText(), "得分：") == sheets.size(); },
+                                   std::chrono::seconds(60)));
         dlg.OnStartStop();
         messages.answerNext(qmk::MsgResult::Ok);
         dlg.findChild<QPushButton*>(QStringLiteral("1295"))->click();
@@ -304,7 +305,7 @@ TEST_F(GradeAcrossSessions, ACorrectionSurvivesTheNextBatch)
     // Its picture window shows the sheet as corrected, and a click there goes on from it.
     auto* results = grading.findChild<QTableWidget*>(QStringLiteral("1262"));
     window_input::DoubleClick(*results->viewport(), results->visualItemRect(results->item(1, 2)).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !grading.IsPreviewing(); }, 30000));
+    ASSERT_TRUE(RunEventsUntil([&] { return !grading.IsPreviewing(); }, std::chrono::seconds(30)));
     qmk::ImageWindow* analysis = qmk::ImageWindow::Find(CImageFolderGradingDlg::kAnalysisWindow);
     ASSERT_TRUE(analysis);
     EXPECT_EQ(analysis->Picture().at<cv::Vec3b>(emptyB.y1, (emptyB.x1 + emptyB.x2) / 2), cv::Vec3b(0, 0, 255));

@@ -3,6 +3,7 @@
 #include "CheckedPicture.h"
 #include "DecodeMemoryBudget.h"
 
+#include "EventLoopTurns.h"
 #include "GifPictures.h"
 #include "HostilePictures.h"
 #include "PeakMemory.h"
@@ -25,18 +26,6 @@
 #include <opencv2/imgproc.hpp>
 
 namespace {
-
-// Once a decode waits for its share of the budget, its check has passed.
-bool DecodeWaitsForItsTurn()
-{
-    const auto backstop = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (qmk::ProcessDecodeBudget().waiting() == 0) {
-        if (std::chrono::steady_clock::now() > backstop)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 // What `read` gives, on a thread of its own; none when it still waits after a while. A read waiting
 // in its open of the named pipe `pipe` is then let go by a writer, so that the test ends.
@@ -149,7 +138,9 @@ TEST(CheckedPicture, APictureChangedWhileItsDecodeWaitsIsNeverDecodedUnchecked)
             qmk::ProcessDecodeBudget().reserve(qmk::ProcessDecodeBudget().capacity());
         ASSERT_TRUE(everything);
         decode = std::async(std::launch::async, [] { return qmk::LoadCheckedPicture("sheet.png", cv::IMREAD_GRAYSCALE); });
-        ASSERT_TRUE(DecodeWaitsForItsTurn()) << c.what;
+        // Once the decode waits for its share of the budget, its check has passed.
+        ASSERT_TRUE(RunEventsUntil([] { return qmk::ProcessDecodeBudget().waiting() > 0; }, std::chrono::minutes(1)))
+            << c.what;
         c.change();
         const PeakMemoryGrowth memory;
         everything.reset();

@@ -3,6 +3,7 @@
 #include "CheckedPicture.h"
 #include "DecodeMemoryBudget.h"
 
+#include "EventLoopTurns.h"
 #include "HostilePictures.h"
 #include "PeakMemory.h"
 #include "ScopedWorkDir.h"
@@ -12,7 +13,6 @@
 #include <chrono>
 #include <future>
 #include <stop_token>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -21,19 +21,6 @@ using qmk::DecodeMemoryBudget;
 
 // A backstop only: every wait below ends on a condition long before.
 constexpr auto kBackstop = std::chrono::seconds(60);
-
-// Waits until `condition` holds, at most kBackstop.
-template <typename Condition>
-bool Eventually(Condition condition)
-{
-    const auto until = std::chrono::steady_clock::now() + kBackstop;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
 
 } // namespace
 
@@ -49,10 +36,10 @@ TEST(DecodeMemoryBudget, DecodesTakeTheirTurnsInOrder)
         return std::async(std::launch::async, [&budget, bytes] { return budget.reserve(bytes).has_value(); });
     };
     std::future<bool> large = reserve(50);
-    ASSERT_TRUE(Eventually([&] { return budget.waiting() == 1; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return budget.waiting() == 1; }, kBackstop));
     // It would fit beside the first, yet waits behind the large one.
     std::future<bool> medium = reserve(10);
-    ASSERT_TRUE(Eventually([&] { return budget.waiting() == 2; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return budget.waiting() == 2; }, kBackstop));
     EXPECT_EQ(budget.held(), 60);
     std::optional<DecodeMemoryBudget::Reservation> small = budget.reserve(6);
     EXPECT_TRUE(small);
@@ -75,9 +62,9 @@ TEST(DecodeMemoryBudget, WaitsEndWhenTheDecodeIsNoLongerWantedOrCouldNeverFit)
     std::future<bool> dropped = std::async(std::launch::async, [&] {
         return budget.reserve(90, wanted.get_token()).has_value();
     });
-    ASSERT_TRUE(Eventually([&] { return budget.waiting() == 1; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return budget.waiting() == 1; }, kBackstop));
     std::future<bool> next = std::async(std::launch::async, [&] { return budget.reserve(10).has_value(); });
-    ASSERT_TRUE(Eventually([&] { return budget.waiting() == 2; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return budget.waiting() == 2; }, kBackstop));
     wanted.request_stop();
     EXPECT_FALSE(dropped.get());
     EXPECT_EQ(budget.held(), 100);

@@ -2,6 +2,8 @@
 // and a program that ends while some still runs.
 #include "DetachedWork.h"
 
+#include "EventLoopTurns.h"
+
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
@@ -11,7 +13,6 @@
 #include <future>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -37,16 +38,8 @@ private:
     std::vector<int> m_ran;
 };
 
-// Waits until `holds`, with a generous limit only as a backstop.
-bool EventuallyHolds(const std::function<bool()>& holds)
-{
-    for (int i = 0; i < 60'000; ++i) {
-        if (holds())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return holds();
-}
+// A backstop only: every wait below ends on a condition long before.
+constexpr auto kBackstop = std::chrono::minutes(1);
 
 } // namespace
 
@@ -77,7 +70,7 @@ TEST(DetachedWork, RunsAtMostTheCeilingAtOnceAndQueuesTheRestInOrder)
     EXPECT_EQ(qmk::CountDetached().queued, 4);
 
     holds[0].set_value();
-    ASSERT_TRUE(EventuallyHolds([&] { return ran.numbers().size() == 5; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return ran.numbers().size() == 5; }, kBackstop));
     const int k = qmk::kMaxDetachedThreads;
     EXPECT_EQ(ran.numbers(), (std::vector<int>{0, k, k + 1, k + 3, k + 4}));
     EXPECT_EQ(qmk::CountDetached().queued, 0);
@@ -107,7 +100,7 @@ TEST(DetachedWork, WorkAloneRunsBesideAFullCeilingAndIsWaitedForAtTheEnd)
     EXPECT_EQ(qmk::CountDetached().alone, 1);
 
     gate->open();
-    ASSERT_TRUE(EventuallyHolds([] { return qmk::CountDetached().threads == 0; }));
+    ASSERT_TRUE(RunEventsUntil([] { return qmk::CountDetached().threads == 0; }, kBackstop));
     EXPECT_FALSE(qmk::WaitForDetached(std::chrono::milliseconds(50)));  // the work alone still runs
     release.set_value();
     EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
@@ -139,7 +132,7 @@ TEST(DetachedWork, WorkAloneRunsAtMostItsCeilingAtOnceAndQueuesTheRestInOrder)
     std::vector<int> inOrder{0};
     for (int i = qmk::kMaxDetachedAlone; i < kImports; ++i)
         inOrder.push_back(i);
-    ASSERT_TRUE(EventuallyHolds([&] { return ran.numbers().size() == inOrder.size(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return ran.numbers().size() == inOrder.size(); }, kBackstop));
     EXPECT_EQ(ran.numbers(), inOrder);
     EXPECT_EQ(qmk::CountDetached().alone, 1);
     for (int i = 1; i < qmk::kMaxDetachedAlone; ++i)

@@ -1,12 +1,13 @@
 // Windows open whole inside the screen's free area: the frame placement, the fitting of a picture, and
 // a picture window opening over its owner.
+#include "EventLoopTurns.h"
 #include "ImageWindow.h"
 #include "WindowPlacement.h"
 #include "WindowsInsideFreeArea.h"
+#include "WindowStates.h"
 
 #include <gtest/gtest.h>
 
-#include <QTest>
 #include <QWindow>
 
 #include <cstdlib>
@@ -84,7 +85,7 @@ TEST(WindowPlacement, AWindowTallerThanTheFreeAreaIsMadeSmallerAndMovedInsideAsI
     QWidget tall;
     tall.setGeometry(900, 300, 600, 900);
     tall.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tall));
+    ASSERT_TRUE(RunEventsUntil([&] { return IsExposed(tall); }));
     EXPECT_TRUE(kFreeArea.contains(tall.frameGeometry())) << tall.frameGeometry().x() << "," << tall.frameGeometry().y()
                                                          << " " << tall.frameGeometry().width() << "×"
                                                          << tall.frameGeometry().height();
@@ -93,7 +94,7 @@ TEST(WindowPlacement, AWindowTallerThanTheFreeAreaIsMadeSmallerAndMovedInsideAsI
     QWidget maximized; // the window manager's to place
     maximized.setGeometry(900, 300, 600, 900);
     maximized.showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&maximized));
+    ASSERT_TRUE(RunEventsUntil([&] { return IsExposed(maximized); }));
     EXPECT_FALSE(kFreeArea.contains(maximized.frameGeometry()));
 }
 
@@ -103,11 +104,11 @@ TEST(WindowPlacement, APictureWindowOpensInFrontOfItsOwnerAndInsideTheFreeArea)
     QWidget owner;
     owner.setGeometry(700, 300, 500, 400);
     owner.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    ASSERT_TRUE(RunEventsUntil([&] { return IsExposed(owner); }));
     for (const auto sizing : {qmk::ImageWindow::Sizing::FitPicture, qmk::ImageWindow::Sizing::Resizable}) {
         qmk::ImageWindow* window = qmk::ImageWindow::Create(QStringLiteral("sheet"), sizing, &owner);
         window->Show(cv::Mat(1600, 1200, CV_8UC3, cv::Scalar::all(255)));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(RunEventsUntil([&] { return IsExposed(*window); }));
         EXPECT_EQ(window->windowHandle()->transientParent(), owner.windowHandle());
         EXPECT_TRUE(kFreeArea.contains(window->frameGeometry())) << window->frameGeometry().x() << ","
                                                                   << window->frameGeometry().y();

@@ -6,6 +6,7 @@
 #include "../grading/GradingExam.h"
 
 #include "CardCatalog.h"
+#include "EventLoopTurns.h"
 #include "ImageFolderGradingDlg.h"
 #include "MarkFile.h"
 #include "MessageBox.h"
@@ -23,7 +24,6 @@
 
 #include <QCheckBox>
 #include <QTableWidget>
-#include <QTest>
 
 #include <functional>
 
@@ -58,7 +58,7 @@ protected:
         grading.m_strFolder = "pics";
         grading.OnFindImages();
         grading.OnStartGrading();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !grading.IsGrading(); }, 60000));
+        ASSERT_TRUE(RunEventsUntil([&] { return !grading.IsGrading(); }, std::chrono::seconds(60)));
         grading.OnSaveResults();
     }
 

@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QTest>
 #include <QTimer>
 
 #include <opencv2/imgcodecs.hpp>
@@ -305,7 +304,7 @@ TEST_F(CorrectionWindowTest, TheSheetWindowOpensAtOnceWhileARunHoldsTheDecodeMem
         EXPECT_FALSE(shownWhileHeld);
         EXPECT_EQ(shown, !closedWhileReading);
         if (closedWhileReading) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return budget.waiting() == 0; }, 10000));
+            EXPECT_TRUE(RunEventsUntil([&] { return budget.waiting() == 0; }, std::chrono::seconds(10)));
             EXPECT_TRUE(held.held());
             held.release();
             EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));

@@ -1,6 +1,7 @@
 // The main window: menu and commands, closing, background and the Enter hook.
 #include "AppInstance.h"
 #include "Commands.h"
+#include "EventLoopTurns.h"
 #include "FileDialogs.h"
 #include "MainFrame.h"
 #include "MenuTable.h"
@@ -9,6 +10,7 @@
 #include "QMKView.h"
 #include "ScopedWorkDir.h"
 #include "ShellOpen.h"
+#include "WindowStates.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,7 +75,7 @@ TEST_F(MainFrameTest, EveryKeyTheMenuShowsRunsItsCommand)
     CMainFrame frame(std::move(commands));
     frame.show();
     QApplication::setActiveWindow(&frame);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ASSERT_TRUE(RunEventsUntil([&] { return IsActive(frame); }));
 
     for (const auto& [key, id] : keys) {
         ran.clear();
@@ -182,7 +184,7 @@ TEST_F(MainFrameTest, EnterGivesTheCameraWindowFocusAndStillReachesItsReceiver)
     QApplication::setActiveWindow(&other);
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(returns, 2);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&camera, 1000));
+    EXPECT_TRUE(RunEventsUntil([&] { return IsActive(camera); }, std::chrono::seconds(1)));
     ScopedMessageRecorder recorder({MsgResult::Ok});
     frame->close();
 }

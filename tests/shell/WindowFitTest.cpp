@@ -4,6 +4,7 @@
 #include "CameraGradingDlg.h"
 #include "Commands.h"
 #include "DuplicateCodeDlg.h"
+#include "EventLoopTurns.h"
 #include "Gbk.h"
 #include "ImageFolderGradingDlg.h"
 #include "ImageWindow.h"
@@ -18,6 +19,7 @@
 #include "SubjectiveGradingDlg.h"
 #include "UnknownCodeDlg.h"
 #include "WindowPlacement.h"
+#include "WindowStates.h"
 #include "WindowSystemInput.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +76,7 @@ void PlaceNearTheBottomRight(QWidget& window)
 {
     window.move(760, 340);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(RunEventsUntil([&] { return IsExposed(window); }));
 }
 
 } // namespace
@@ -135,7 +137,7 @@ TEST(WindowFit, TheMainWindowFillsTheFreeAreaWithItsTitleBar)
     const qmk::ScopedAvailableScreenArea screen(kFreeArea);
     CMainFrame frame(qmk::ProgramCommands());
     frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    ASSERT_TRUE(RunEventsUntil([&] { return IsExposed(frame); }));
     EXPECT_EQ(frame.frameGeometry(), kFreeArea);
 }
 
@@ -161,7 +163,7 @@ TEST(WindowFit, PictureWindowsOpenInFrontOfTheirWindowAndInsideTheFreeArea)
         folder.m_strFolder = "pics";
         folder.OnFindImages();
         folder.OnImageDblClk(0);
-        ASSERT_TRUE(QTest::qWaitFor([] { return qmk::ImageWindow::Exists(RegionSelectionWindow::kName); }));
+        ASSERT_TRUE(RunEventsUntil([] { return qmk::ImageWindow::Exists(RegionSelectionWindow::kName); }));
         const qmk::ImageWindow* region = qmk::ImageWindow::Find(RegionSelectionWindow::kName);
         ExpectInFrontOfItsOwnerAndInside(*region, folder);
     }
