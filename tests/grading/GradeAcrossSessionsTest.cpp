@@ -158,6 +158,18 @@ protected:
     qmk::ScopedSoundRecorder sounds;
 };
 
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+
 // What a batch's program saw, for the test that ran it.
 const char* const kBatchOutput = "batch-output.txt";
 
@@ -204,6 +216,8 @@ TEST(GradeInBatches, OneBatchInAProgramOfItsOwn)
 
 TEST_F(GradeAcrossSessions, TwoBatchesOnTwoRunsOfTheProgramKeepEveryStudent)
 {
+    if (kThreadSanitizer)
+        GTEST_SKIP() << "ThreadSanitizer stops in its own check when a process whose threads run starts another";
     WriteFolder("a", {k1001, k1002});
     WriteFolder("b", {k1003, k1002Again});  // 1002 is graded again on the second day
     RunBatchProgram(dir.path(), "a");
