@@ -91,7 +91,7 @@ std::string SavedExamResults::replaceQuestion() const
 std::string SavedExamResults::openingNote() const
 {
     if (kind == Kind::Unreadable)
-        return "◆此前保存的阅卷结果无法读取：" + about + "保存时将询问是否替换\r\n";
+        return "◆此前保存的阅卷结果无法读取：" + about + "；保存时将询问是否替换\r\n";
     return "◆本年级保存的是另一次考试（" + about + "）的阅卷记录，保存时将询问是否替换\r\n";
 }
 

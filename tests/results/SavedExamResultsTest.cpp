@@ -89,6 +89,8 @@ TEST_F(SavedExamTest, AnotherSubjectKeyOrAFileThatCannotBeReadIsAskedAboutBefore
     EXPECT_EQ(unreadable.kind, SavedExamResults::Kind::Unreadable);
     EXPECT_TRUE(unreadable.asksBeforeReplacing());
     EXPECT_TRUE(unreadable.about.starts_with("data/初一/result.csv：")) << unreadable.about;
+    EXPECT_EQ(unreadable.openingNote(), "◆此前保存的阅卷结果无法读取：" + unreadable.about + "；保存时将询问是否替换\r\n");
+    EXPECT_EQ(unreadable.replaceQuestion(), unreadable.about + "\n保存本次阅卷结果将替换该文件。是否替换？");
 }
 
 // A student graded again is listed under the same number and replaces the saved row; numbers the list
