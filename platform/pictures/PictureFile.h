@@ -1,6 +1,8 @@
 // A picture file opened for reading: a regular file only, and opened without waiting for anything.
 #pragma once
 
+#include "RegularFile.h"
+
 #include <filesystem>
 #include <memory>
 #include <streambuf>
@@ -9,10 +11,10 @@ namespace qmk {
 
 class PictureFile {
 public:
-    enum class Opening { Opened, Failed, NotARegularFile };
+    using Opening = RegularFile::Opening;
 
-    // Opens `path` without blocking: a named pipe would wait for a writer and a device for its data,
-    // on whichever thread asked for the picture. Anything but a regular file is closed again unread.
+    // The picture is asked for on a window's thread or a worker's, neither of which may wait on a pipe
+    // or a device put in its place (RegularFile).
     explicit PictureFile(const std::filesystem::path& path);
 
     Opening opening() const { return m_opening; }

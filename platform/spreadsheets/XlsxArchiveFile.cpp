@@ -1,21 +1,24 @@
 // The file of an .xlsx workbook, opened once and read within the size it had then.
 #include "XlsxArchiveFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "RegularFile.h"
+
 #include <unistd.h>
 
 namespace qmk {
 
 XlsxArchiveFile::XlsxArchiveFile(const std::filesystem::path& path)
 {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    struct stat status {};
-    if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
-        m_file = ::fdopen(descriptor, "rb");
-    if (!m_file && descriptor >= 0)
+    RegularFile file(path);
+    if (file.opening() != RegularFile::Opening::Opened)
+        return;
+    const int descriptor = file.release();
+    m_file = ::fdopen(descriptor, "rb");
+    if (!m_file) {
         ::close(descriptor);
-    m_size = m_file ? static_cast<std::uint64_t>(status.st_size) : 0;
+        return;
+    }
+    m_size = file.size();
 }
 
 XlsxArchiveFile::~XlsxArchiveFile()

@@ -13,7 +13,7 @@ namespace qmk {
 
 // The workbook's checks read the open file, and libzip reads the same open file, no further than the
 // size the checks saw: a file put in its place or grown meanwhile is never read. Only a regular file
-// opens: a pipe or a device would keep the reader waiting.
+// opens (RegularFile): a pipe or a device would keep the reader waiting.
 class XlsxArchiveFile {
 public:
     explicit XlsxArchiveFile(const std::filesystem::path& path);
