@@ -135,10 +135,7 @@ void CGradingDlgBase::listSavedResults()
         log(saved.openingNote());
     if (saved.kind != qmk::SavedExamResults::Kind::ThisExam)
         return;
-    m_results.appendRows(saved.rows);
-    m_results.renumber();
-    redrawResults();
-    showCount(m_results.rowCount());
+    listBelow(saved.rows);
     m_bSaved = true;
     log("◆已列出此前保存的本次考试阅卷记录" + std::to_string(saved.rows.size()) + "条\r\n");
 }
@@ -156,11 +153,16 @@ bool CGradingDlgBase::keepSavedRows(const qmk::SavedExamResults& saved)
                                 + std::to_string(qmk::kMaxResultRows) + "条，未保存"));
         return false;
     }
+    listBelow(std::move(rows));
+    return true;
+}
+
+void CGradingDlgBase::listBelow(std::vector<std::vector<std::string>> rows)
+{
     m_results.appendRows(std::move(rows));
     m_results.renumber();
     redrawResults();
     showCount(m_results.rowCount());
-    return true;
 }
 
 void CGradingDlgBase::deleteRow(int row)

@@ -106,6 +106,8 @@ protected:
     // Rows of the saved results that the list does not hold go below it; false, told, when a list that
     // long could not be read back.
     bool keepSavedRows(const qmk::SavedExamResults& saved);
+    // Saved rows below those listed, everything numbered and counted again.
+    void listBelow(std::vector<std::vector<std::string>> rows);
 
     ResultTable m_results;
     std::vector<std::string> m_deletedNumbers;  // of rows deleted since the last save
