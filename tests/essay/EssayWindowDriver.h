@@ -4,6 +4,7 @@
 
 #include "ScoringKeys.h"
 #include "WindowDriver.h"
+#include "WindowSystemInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,15 +22,29 @@
 #include <string>
 #include <utility>
 
+// The keypad button of a key: a digit, "h" for ".5" or "+".
+inline int KeypadButtonId(char key)
+{
+    const std::string text = key == 'h' ? ".5" : std::string(1, key);
+    for (const qmk::KeypadButton& button : qmk::KeypadButtons())
+        if (button.text == text)
+            return button.id;
+    ADD_FAILURE() << "no keypad button " << key;
+    return 0;
+}
+
 // Keypad buttons by their text: digits, "h" for ".5" and "+".
 inline void ClickKeypad(const QWidget& window, std::string_view keys)
 {
-    for (const char key : keys) {
-        const std::string text = key == 'h' ? ".5" : std::string(1, key);
-        for (const qmk::KeypadButton& button : qmk::KeypadButtons())
-            if (button.text == text)
-                ClickButton(window, button.id);
-    }
+    for (const char key : keys)
+        ClickButton(window, KeypadButtonId(key));
+}
+
+// The same clicks through the window system, as a teacher's reach a window shown modal.
+inline void PressKeypad(QWidget& window, std::string_view keys)
+{
+    for (const char key : keys)
+        window_input::Click(*Child<QPushButton>(window, KeypadButtonId(key)));
 }
 
 // A key press and release through the window's native window, as the keyboard sends it.
@@ -44,6 +59,13 @@ inline void ClickRow(const QWidget& window, int listId, int row)
     auto* list = Child<QTableWidget>(window, listId);
     const QRect cell = list->visualRect(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+// The same click through the window system.
+inline void PressRow(QWidget& window, int listId, int row)
+{
+    auto* list = Child<QTableWidget>(window, listId);
+    window_input::Click(*list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
 }
 
 // Answers modal dialogs in order: each step runs on the dialog of its name once it is the active modal one.

@@ -598,36 +598,43 @@ TEST_F(EssayWindow, TemplatesSavedAndImportedGiveTheSameQuestions)
 TEST_F(EssayWindow, ScoresOfEarlierSessionsShowAgainAndEverySaveKeepsThem)
 {
     dir.write("data/t.tpl", ToGbk("1,,10\r\n2,作文,5\r\n"));
-    auto importTemplate = [](const QWidget& window) {
+    auto press = [](QWidget& window, int id) { window_input::Click(*Child<QPushButton>(window, id)); };
+    auto importTemplate = [&](QWidget& window) {
         ModalAnswerer answerer;
-        answerer.expect("IDD215", [](QWidget* dialog) {
-            Child<QLineEdit>(*dialog, 1321)->setText(QStringLiteral("data/t.tpl"));
-            ClickButton(*dialog, 1);
+        answerer.expect("IDD215", [&](QWidget* dialog) {
+            auto* path = Child<QLineEdit>(*dialog, 1321);
+            window_input::Click(*path);
+            window_input::Type(*path, QStringLiteral("data/t.tpl"));
+            press(*dialog, 1);
         });
-        ClickButton(window, 1318);
+        press(window, 1318);
         EXPECT_TRUE(answerer.done());
+    };
+    auto showModal = [](QWidget& window) {
+        window.setWindowModality(Qt::ApplicationModal);
+        window.show();
     };
     {  // Day one: 1001, closed with 是.
         CSubjectiveGradingDlg dlg;
-        dlg.show();
+        showModal(dlg);
         importTemplate(dlg);
-        ClickRow(dlg, 1306, 0);
-        ClickKeypad(dlg, "7+4+");
+        PressRow(dlg, 1306, 0);
+        PressKeypad(dlg, "7+4+");
         messages.answerNext(MsgResult::Yes);
-        window_input::Click(*Child<QPushButton>(dlg, 1296));
+        press(dlg, 1296);
         ASSERT_FALSE(dlg.isVisible());
     }
     {  // Day two: the same template brings 1001's scores back; 1002 is scored and the file saved.
         CSubjectiveGradingDlg dlg;
-        dlg.show();
+        showModal(dlg);
         EXPECT_EQ(Label(dlg, 1331), "0");
         importTemplate(dlg);
         EXPECT_EQ(Cell(dlg, 1306, 0, 5), "11.0");
         EXPECT_EQ(Cell(dlg, 1306, 0, 7), "4");
         EXPECT_EQ(Label(dlg, 1331), "1");
-        ClickRow(dlg, 1306, 1);
-        ClickKeypad(dlg, "6+2h+");
-        ClickButton(dlg, 1276);
+        PressRow(dlg, 1306, 1);
+        PressKeypad(dlg, "6+2h+");
+        press(dlg, 1276);
         EXPECT_EQ(messages.texts().back(), "此次结果已原封保存至：data/初一/result_zgt.csv");
         window_input::Key(dlg, Qt::Key_Escape);
     }
@@ -638,12 +645,12 @@ TEST_F(EssayWindow, ScoresOfEarlierSessionsShowAgainAndEverySaveKeepsThem)
     EXPECT_EQ(ReadFileBytes(kEssayResultFile), twoDays);
 
     CSubjectiveGradingDlg dlg;  // Day three, with other questions.
-    dlg.show();
+    showModal(dlg);
     SetUpQuestions(dlg, "1", {{"", "20"}});
     EXPECT_EQ(Label(dlg, 1331), "0");
-    ClickRow(dlg, 1306, 0);
-    ClickKeypad(dlg, "15+");
-    ClickButton(dlg, 1276);
+    PressRow(dlg, 1306, 0);
+    PressKeypad(dlg, "15+");
+    press(dlg, 1276);
     const std::string kept = "data/初一/result_zgt_" + CalendarDate::Today().Text() + ".csv";
     EXPECT_EQ(messages.texts().mid(messages.texts().size() - 2),
               (QStringList{Q("此前保存的主观题成绩是另一套题目设置的，已另存为：" + kept),

@@ -80,6 +80,19 @@ void WriteFolder(const std::string& folder, const std::vector<Sheet>& sheets)
         cv::imwrite(folder + "/" + std::to_string(i + 1) + ".png", Photo(sheets[i], cv::Size(1200, 1600), 7 + i));
 }
 
+// The window shown modal, as the main window runs it.
+void ShowModal(QWidget& window)
+{
+    window.setWindowModality(Qt::ApplicationModal);
+    window.show();
+}
+
+// A teacher's click on one of the window's buttons, through the window system.
+void Press(QWidget& window, const char* id)
+{
+    window_input::Click(*window.findChild<QPushButton*>(QString::fromLatin1(id)));
+}
+
 void GradeFolder(CImageFolderGradingDlg& dlg, const std::string& folder)
 {
     dlg.m_strFolder = folder;
@@ -145,10 +158,10 @@ protected:
     {
         WriteFolder("a", {k1001, k1002});
         CImageFolderGradingDlg grading;
-        grading.show();
+        ShowModal(grading);
         GradeFolder(grading, "a");
-        grading.OnSaveResults();
-        grading.close();
+        Press(grading, "1276");
+        Press(grading, "1296");
     }
 
     ScopedWorkDir dir;
@@ -206,12 +219,12 @@ TEST(GradeInBatches, OneBatchInAProgramOfItsOwn)
     SetUpGradingExam(app, "card20h");
     OverwriteAnswerer overwrite;
     CImageFolderGradingDlg dlg;
-    dlg.show();
+    ShowModal(dlg);
     GradeFolder(dlg, batch);
-    dlg.OnSaveResults();
+    Press(dlg, "1276");
     std::ofstream output(kBatchOutput, std::ios::binary);
     output << messages.texts().join(QLatin1Char('\n')).toStdString() << "\n" << dlg.LogText();
-    dlg.close();
+    Press(dlg, "1296");
 }
 
 TEST_F(GradeAcrossSessions, TwoBatchesOnTwoRunsOfTheProgramKeepEveryStudent)
@@ -254,16 +267,16 @@ TEST_F(GradeAcrossSessions, ACameraSittingKeepsTheRowsOfTheSittingBefore)
         hold(desk, 100);
         ::setenv("QMK_CAPTURE", ("images:" + (dir.path() / frames / "%04d.png").string()).c_str(), 1);
         CCameraGradingDlg dlg(nullptr, timings);
-        dlg.show();
-        dlg.OnOpenCamera();
+        ShowModal(dlg);
+        Press(dlg, "1046");
         ASSERT_TRUE(RunEventsUntil([&] { return dlg.Engine().cameraRunning(); }, std::chrono::seconds(10)));
-        dlg.OnStartStop();
+        Press(dlg, "1081");
         // Each sheet graded logs its score.
         ASSERT_TRUE(RunEventsUntil([&] { return Occurrences(dlg.LogText(), "得分：") == sheets.size(); },
                                    std::chrono::seconds(60)));
-        dlg.OnStartStop();
+        Press(dlg, "1081");
         messages.answerNext(qmk::MsgResult::Ok);
-        dlg.findChild<QPushButton*>(QStringLiteral("1295"))->click();
+        Press(dlg, "1295");
         EXPECT_FALSE(dlg.isVisible());
         ::unsetenv("QMK_CAPTURE");
     };
@@ -275,13 +288,13 @@ TEST_F(GradeAcrossSessions, ACameraSittingKeepsTheRowsOfTheSittingBefore)
                                   "1001,张三,1,10.0,A,B,C,D,AB,"}));
 
     CCameraGradingDlg dlg(nullptr, timings);
-    dlg.show();
+    ShowModal(dlg);
     auto* list = dlg.findChild<QTableWidget*>(QStringLiteral("1013"));
     ASSERT_EQ(list->item(2, 1)->text(), QStringLiteral("1001"));
     window_input::Click(*list->viewport(), list->visualItemRect(list->item(2, 1)).center());
-    dlg.findChild<QPushButton*>(QStringLiteral("1049"))->click();
+    Press(dlg, "1049");
     messages.answerNext(qmk::MsgResult::Ok);
-    dlg.findChild<QPushButton*>(QStringLiteral("1295"))->click();
+    Press(dlg, "1295");
     EXPECT_EQ(SavedRows(), (Lines{"1002,李四,2,6.0,A,B,C,【漏选】,【漏选】,", "1003,王五,1,4.0,【B】,B,C,【漏选】,【漏选】,"}));
 }
 
@@ -306,14 +319,13 @@ TEST_F(GradeAcrossSessions, ACorrectionSurvivesTheNextBatch)
             ClickCell(window, emptyB);
             window_input::Key(window, Qt::Key_Escape);
         });
-        window_input::Click(*correction.findChild<QPushButton*>(QStringLiteral("1124")));
-        correction.close();
+        Press(correction, "1124");
+        Press(correction, "1");
     }
     ASSERT_EQ(SavedRows().back(), "1001,张三,1,8.0,【B】,B,C,D,AB,");
 
     CImageFolderGradingDlg grading;
-    grading.setWindowModality(Qt::ApplicationModal);
-    grading.show();
+    ShowModal(grading);
     ASSERT_EQ(grading.Results().rowCount(), 2);
     EXPECT_EQ(grading.Results().cell(1, ResultTable::kFirstQuestion), "【B】");
     // Its picture window shows the sheet as corrected, and a click there goes on from it.
@@ -330,10 +342,10 @@ TEST_F(GradeAcrossSessions, ACorrectionSurvivesTheNextBatch)
     EXPECT_EQ(grading.Results().cell(1, ResultTable::kFirstQuestion), "【B】");
 
     GradeFolder(grading, "b");
-    grading.OnSaveResults();
+    Press(grading, "1276");
     EXPECT_EQ(SavedRows(), (Lines{"1003,王五,1,4.0,【B】,B,C,【漏选】,【漏选】,", "1002,李四,2,5.0,A,【C】,【漏选】,D,(A),",
                                   "1001,张三,1,8.0,【B】,B,C,D,AB,"}));
-    grading.close();
+    Press(grading, "1296");
 }
 
 // 清空 empties the list, not the grade's results: the save keeps the saved rows the list no longer holds,
@@ -343,10 +355,10 @@ TEST_F(GradeAcrossSessions, ASaveAfterTheListWasClearedKeepsTheSavedRows)
     WriteFolder("b", {k1003, k1002Again});
     GradeFirstBatch();
     CImageFolderGradingDlg grading;
-    grading.show();
-    grading.OnClearResults();
+    ShowModal(grading);
+    Press(grading, "1275");
     GradeFolder(grading, "b");
-    grading.OnSaveResults();
+    Press(grading, "1276");
     EXPECT_EQ(SavedRows(), (Lines{"1002,李四,2,6.0,A,B,C,【漏选】,【漏选】,", "1003,王五,1,4.0,【B】,B,C,【漏选】,【漏选】,",
                                   "1001,张三,1,10.0,A,B,C,D,AB,"}));
     EXPECT_EQ(messages.texts().back().toStdString(), "成绩已保存至：data/初一/" + CalendarDate::Today().Text()
@@ -357,7 +369,7 @@ TEST_F(GradeAcrossSessions, ASaveAfterTheListWasClearedKeepsTheSavedRows)
     for (int row = 0; row < list->rowCount(); ++row)
         shown.push_back(list->item(row, 0)->text().toStdString() + " " + list->item(row, 1)->text().toStdString());
     EXPECT_EQ(shown, (Lines{"3 1002", "2 1003", "1 1001"}));
-    grading.close();
+    Press(grading, "1296");
 }
 
 // Another subject (or key) graded into the same grade: the window says so on opening, and its save asks
@@ -369,7 +381,7 @@ TEST_F(GradeAcrossSessions, AnotherExamsResultsAreReplacedOnlyWhenTheTeacherSays
     const Lines firstExam = SavedRows();
     app.m_strSubject = "语文";
     CImageFolderGradingDlg grading;
-    grading.show();
+    ShowModal(grading);
     EXPECT_EQ(grading.Results().rowCount(), 0);
     EXPECT_NE(grading.LogText().find("◆本年级保存的是另一次考试（" + CalendarDate::Today().Text() + " 数学）的阅卷记录，"
                                      "保存时将询问是否替换"),
@@ -377,19 +389,19 @@ TEST_F(GradeAcrossSessions, AnotherExamsResultsAreReplacedOnlyWhenTheTeacherSays
         << grading.LogText();
     GradeFolder(grading, "b");
     const int shown = static_cast<int>(messages.texts().size());
-    grading.OnSaveResults();  // Cancel, the default
+    Press(grading, "1276");  // Cancel, the default
     ASSERT_EQ(messages.texts().size(), shown + 1);
     EXPECT_TRUE(messages.texts().back().startsWith(QStringLiteral("本年级保存的是另一次考试"))) << messages.texts().back().toStdString();
     EXPECT_EQ(SavedRows(), firstExam);
 
     messages.answerNext(qmk::MsgResult::Ok);
-    grading.OnSaveResults();
+    Press(grading, "1276");
     EXPECT_EQ(SavedRows(), Lines{"1003,王五,1,4.0,【B】,B,C,【漏选】,【漏选】,"});
     EXPECT_TRUE(std::filesystem::exists("data/初一/" + CalendarDate::Today().Text() + "_初一_数学.csv"));
     // The file now holds this exam: the next save asks nothing.
     const int asked = static_cast<int>(messages.texts().size());
-    grading.OnSaveResults();
+    Press(grading, "1276");
     EXPECT_EQ(messages.texts().size(), asked + 1);
     EXPECT_TRUE(messages.texts().back().startsWith(QStringLiteral("成绩已保存至：")));
-    grading.close();
+    Press(grading, "1296");
 }

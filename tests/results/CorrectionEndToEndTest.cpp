@@ -159,7 +159,8 @@ TEST_F(CorrectionEndToEnd, ASecondSessionStartsFromWhatTheFirstSaved)
         EXPECT_EQ(shown, (std::vector<std::string>{"1002", "1001"}));
         window_input::Click(*dlg.findChild<QPushButton*>(QStringLiteral("1124")));
         EXPECT_EQ(messages.texts().back(), QStringLiteral("修改结果保存成功"));
-        dlg.close();
+        window_input::Click(*dlg.findChild<QPushButton*>(QStringLiteral("1")));  // 关闭
+        EXPECT_FALSE(dlg.isVisible());
     };
     session([&](const std::string& examNumber, qmk::ImageWindow& window) {
         if (examNumber == "1002") {  // question 2 from C to B
