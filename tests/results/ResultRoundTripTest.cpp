@@ -1,6 +1,7 @@
 // The largest list each writer of result.csv and interrupt.bak can produce, written by the writer itself
-// and read back by every reader of the file: the correction, report and essay windows, the
-// collaboration server and the resume.
+// and read back by every reader of the file: the grading windows that list the saved rows, the
+// correction, report and essay windows, the collaboration server and the resume; and the largest
+// result_zgt.csv, read back by the essay window.
 #include "BackupFile.h"
 #include "BackupRestore.h"
 #include "CNumbers.h"
@@ -17,9 +18,12 @@
 #include "ResultListing.h"
 #include "ResultTable.h"
 #include "RosterFile.h"
+#include "SavedExamResults.h"
 #include "ScopedWorkDir.h"
 #include "ServerSteps.h"
 #include "Settings.h"
+#include "SubjectiveQuestionRules.h"
+#include "SubjectiveResultFile.h"
 #include "TextFile.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +123,17 @@ ReadBack ReportWindow()
     return {static_cast<int>(input.listing.rows.size()), questions, last.examNumber, last.answerCell(questions), {}};
 }
 
+// The grading windows list the saved rows of the exam they open on.
+ReadBack GradingWindow(const CQMKApp& exam)
+{
+    const qmk::SavedExamResults saved = qmk::ReadSavedExamResults(exam);
+    if (saved.kind != qmk::SavedExamResults::Kind::ThisExam)
+        return {.failure = saved.about};
+    const std::vector<std::string>& last = saved.rows.back();
+    return {static_cast<int>(saved.rows.size()), static_cast<int>(last.size()) - ResultTable::kFirstQuestion,
+            last[ResultTable::kExamNumber], last.back(), {}};
+}
+
 ReadBack EssayWindow()
 {
     const qmk::EssayStudentLoad load = qmk::ReadEssayStudents(kGrade);
@@ -143,9 +158,10 @@ ReadBack CollaborationServer(const std::filesystem::path& file)
 
 // Every window reads the whole list back; the collaboration server takes the file as far as one message
 // can carry it and says so past that.
-void ExpectEveryReaderTakesTheLargestList(const std::string& lastExamNumber)
+void ExpectEveryReaderTakesTheLargestList(const CQMKApp& exam, const std::string& lastExamNumber)
 {
     const ReadBack whole{kRows, kQuestions, lastExamNumber, kLongestCell, {}};
+    EXPECT_EQ(GradingWindow(exam), whole);
     EXPECT_EQ(CorrectionWindow(), whole);
     EXPECT_EQ(ReportWindow(), whole);
     EXPECT_EQ(EssayWindow(), (ReadBack{kRows, 0, lastExamNumber, {}, {}}));
@@ -180,7 +196,7 @@ TEST_F(ResultRoundTrip, TheGradingWindowsSaveOfTheLargestListIsReadBackByEveryRe
 {
     const SaveOutcome save = SaveGradingResults(LargestList(app), app, CalendarDate{2024, 3, 8});
     ASSERT_TRUE(save.saved);
-    ExpectEveryReaderTakesTheLargestList(ExamNumber(1));  // the oldest row is the bottom one
+    ExpectEveryReaderTakesTheLargestList(app, ExamNumber(1));  // the oldest row is the bottom one
 }
 
 // The resume gives the list back as it was, and its own save is read back too.
@@ -202,7 +218,7 @@ TEST_F(ResultRoundTrip, TheLargestBackupIsResumedWhole)
             EXPECT_EQ(table.cell(row, column), written.cell(kRows - 1 - row, column));
 
     ASSERT_TRUE(SaveGradingResults(table, resumed, CalendarDate{2024, 3, 8}).saved);
-    ExpectEveryReaderTakesTheLargestList(ExamNumber(kRows));  // the resume turned the rows over
+    ExpectEveryReaderTakesTheLargestList(resumed, ExamNumber(kRows));  // the resume turned the rows over
 }
 
 // The correction window writes back what it read, the columns a teacher added included, with every
@@ -224,5 +240,56 @@ TEST_F(ResultRoundTrip, TheCorrectionWindowsSaveOfTheLargestListIsReadBackByEver
     ASSERT_FALSE(qmk::SaveCorrectionList(load.list, kGrade));
     EXPECT_EQ(qmk::ReadGbkLines(kResultFile).value(), lines);
 
-    ExpectEveryReaderTakesTheLargestList(ExamNumber(1));
+    ExpectEveryReaderTakesTheLargestList(app, ExamNumber(1));
+}
+
+// The essay window's largest file: every student of the largest list and as many fetched from a server,
+// the questions of the largest setup with the longest aliases, each scored with the longest full mark.
+// The window set up the same way again takes every score back, and a save without the fetched
+// students keeps theirs.
+TEST_F(ResultRoundTrip, TheLargestEssayResultFileIsTakenBackWhole)
+{
+    std::vector<qmk::EssayStudent> own;
+    std::vector<qmk::EssayStudent> fetched;
+    for (int row = 1; row <= kRows; ++row) {
+        own.push_back({ExamNumber(row), kLongestName, kLongestClass, kLongestTotal, {}, {}});
+        fetched.push_back({ExamNumber(kRows + row), kLongestName, kLongestClass, kLongestTotal, {}, {}});
+    }
+    std::string alias;
+    while (alias.size() < 3 * qmk::kAliasMaxGbkBytes / 2)
+        alias += "题";  // two GBK bytes each
+    auto setUp = [&](qmk::SubjectiveScoringModel& model, bool withFetched) {
+        model.AppendStudents(own);
+        if (withFetched)
+            model.ReplaceFetchedStudents(fetched);
+        for (int q = 1; q <= qmk::kMaxSubjectiveQuestions; ++q)
+            model.AddQuestion({std::to_string(q), alias, "99.5", {}});
+    };
+    qmk::SubjectiveScoringModel scored;
+    setUp(scored, true);
+    for (int row = 0; row < 2 * kRows; ++row) {
+        ASSERT_TRUE(scored.ChooseStudent(row));
+        for (int q = 1; q <= qmk::kMaxSubjectiveQuestions; ++q) {
+            scored.PressDigit(9);
+            scored.PressDigit(9);
+            scored.PressHalfPoint();
+            scored.Confirm();
+        }
+    }
+    ASSERT_EQ(scored.Counts().scored, 2 * kRows);
+    ASSERT_EQ(qmk::WriteSubjectiveResultFile(kGrade, scored, CalendarDate{2024, 3, 8}).failure, "");
+    const std::string written = qmk::ReadFileBytes("data/初一/result_zgt.csv").value();
+
+    qmk::SubjectiveScoringModel again;
+    setUp(again, true);
+    EXPECT_EQ(qmk::TakeSavedEssayScores(kGrade, again), 2 * kRows);
+    EXPECT_EQ(again.Students(), scored.Students());
+
+    qmk::SubjectiveScoringModel ownOnly;
+    setUp(ownOnly, false);
+    ASSERT_EQ(qmk::TakeSavedEssayScores(kGrade, ownOnly), kRows);
+    const qmk::ResultSave save = qmk::WriteSubjectiveResultFile(kGrade, ownOnly, CalendarDate{2024, 3, 8});
+    EXPECT_EQ(save.failure, "");
+    EXPECT_FALSE(save.earlierKeptAs);
+    EXPECT_EQ(qmk::ReadFileBytes("data/初一/result_zgt.csv"), written);
 }
