@@ -354,9 +354,7 @@ void CCameraGradingDlg::openExam()
     const ExamOpening opening = openExamState();
     if (opening == ExamOpening::WithoutSubject)
         m_lblExam->setText(QStringLiteral("您尚未录入阅卷信息!"));
-    setResultColumns(opening == ExamOpening::Ready);
-    if (opening == ExamOpening::Ready)
-        listSavedResults();
+    openResultList(opening);
     if (opening != ExamOpening::Locked)
         armGrading(settings);
 }

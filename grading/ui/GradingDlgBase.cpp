@@ -122,10 +122,13 @@ CGradingDlgBase::ExamOpening CGradingDlgBase::openExamState()
     return ExamOpening::WithoutSubject;
 }
 
-void CGradingDlgBase::setResultColumns(bool examEntered)
+void CGradingDlgBase::openResultList(ExamOpening opening)
 {
-    m_results.setTitles(examEntered ? ResultTable::TitlesForKey(theApp()) : ResultTable::FixedTitles());
+    const bool ready = opening == ExamOpening::Ready;
+    m_results.setTitles(ready ? ResultTable::TitlesForKey(theApp()) : ResultTable::FixedTitles());
     showResultColumns();
+    if (ready)
+        listSavedResults();
 }
 
 void CGradingDlgBase::listSavedResults()

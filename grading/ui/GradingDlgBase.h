@@ -75,11 +75,10 @@ protected:
     ExamOpening openExamState();
     // An unreadable roster is reported and grading goes on with no students: every number then asks.
     void loadRoster();
-    // The fixed columns, and one per key question when the exam has a subject.
-    void setResultColumns(bool examEntered);
-    // The grade's saved rows of this exam, listed under the columns as earlier batches left them, so
-    // that the save keeps them and a student graded again is asked about; of another exam, a log line.
-    void listSavedResults();
+    // The fixed columns, and one per key question when the exam has a subject. With the exam ready, the
+    // grade's saved rows of this exam are listed under them as earlier batches left them, so that the
+    // save keeps them and a student graded again is asked about; of another exam, a log line says so.
+    void openResultList(ExamOpening opening);
     // A row the teacher corrected in a picture window: shown again and counted as not saved.
     void rowCorrected(int row);
     // The teacher deletes the row: its student's saved row goes with it at the next save.
@@ -103,6 +102,7 @@ protected:
     // every row.
     bool offerToSaveOnClose();
 
+    void listSavedResults();
     // Rows of the saved results that the list does not hold go below it; false, told, when a list that
     // long could not be read back.
     bool keepSavedRows(const qmk::SavedExamResults& saved);

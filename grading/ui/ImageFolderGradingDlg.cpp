@@ -231,9 +231,7 @@ void CImageFolderGradingDlg::openExam()
         return;
     if (opening == ExamOpening::WithoutSubject)
         m_btnStart->setText(QStringLiteral("您尚未录入阅卷信息!"));
-    setResultColumns(opening == ExamOpening::Ready);
-    if (opening == ExamOpening::Ready)
-        listSavedResults();
+    openResultList(opening);
 }
 
 void CImageFolderGradingDlg::OnBrowseFolder()
