@@ -3,6 +3,7 @@
 
 #include "CalendarDate.h"
 #include "FileFailure.h"
+#include "FreeFileName.h"
 #include "GradeFolder.h"
 #include "SavedEssayResults.h"
 #include "TextFile.h"
@@ -41,16 +42,6 @@ std::vector<std::string> EarlierLinesNotListed(const SavedEssayResults& earlier,
     return lines;
 }
 
-// The first of result_zgt_<date>.csv, result_zgt_<date>_2.csv, ... that does not exist.
-std::filesystem::path DatedName(const std::filesystem::path& file, const CalendarDate& date)
-{
-    const std::string stem = std::string(kFileStem) + "_" + date.Text();
-    std::filesystem::path dated = file.parent_path() / (stem + ".csv");
-    for (int n = 2; std::filesystem::exists(dated); ++n)
-        dated = file.parent_path() / (stem + "_" + std::to_string(n) + ".csv");
-    return dated;
-}
-
 } // namespace
 
 std::optional<std::filesystem::path> SubjectiveResultFilePath(std::string_view grade)
@@ -86,7 +77,8 @@ ResultSave WriteSubjectiveResultFile(std::string_view grade, SubjectiveScoringMo
     const bool otherQuestions = earlier.content && earlier.content->holdsScores()
         && earlier.content->questionTitles != model.QuestionTitles();
     if (earlier.unreadable || otherQuestions) {
-        const std::filesystem::path dated = DatedName(*path, date);
+        const std::filesystem::path dated =
+            FirstFreeFileName(path->parent_path(), std::string(kFileStem) + "_" + date.Text(), ".csv");
         std::error_code failed;
         if (!std::filesystem::copy_file(*path, dated, failed))
             return {*path, FileFailure{dated}.Text(), std::nullopt};
