@@ -720,10 +720,8 @@ void CCameraGradingDlg::OnClearResults()
 {
     if (refuseWhileGrading())
         return;
-    m_refSize = {};
-    m_results.clearRows();
-    refreshResults();
-    m_lblCount->setNum(0);
+    if (clearResults())
+        m_refSize = {};
 }
 
 void CCameraGradingDlg::OnSortByCode()

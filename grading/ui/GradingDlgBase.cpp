@@ -133,36 +133,21 @@ void CGradingDlgBase::openResultList(ExamOpening opening)
 
 void CGradingDlgBase::listSavedResults()
 {
-    const qmk::SavedExamResults saved = qmk::ReadSavedExamResults(theApp());
+    qmk::SavedExamResults saved = qmk::ReadSavedExamResults(theApp());
     if (saved.asksBeforeReplacing())
         log(saved.openingNote());
     if (saved.kind != qmk::SavedExamResults::Kind::ThisExam)
         return;
-    listBelow(saved.rows);
+    const std::size_t listed = saved.rows.size();
+    m_results.setAddedTitles(std::move(saved.addedTitles));
+    listBelow(std::move(saved.rows));
     m_bSaved = true;
-    log("◆已列出此前保存的本次考试阅卷记录" + std::to_string(saved.rows.size()) + "条\r\n");
+    log("◆已列出此前保存的本次考试阅卷记录" + std::to_string(listed) + "条\r\n");
 }
 
-bool CGradingDlgBase::keepSavedRows(const qmk::SavedExamResults& saved)
+void CGradingDlgBase::listBelow(std::vector<SavedResultRow> rows)
 {
-    std::vector<std::string> standIns = m_results.examNumbers();
-    standIns.insert(standIns.end(), m_deletedNumbers.begin(), m_deletedNumbers.end());
-    std::vector<std::vector<std::string>> rows = qmk::SavedRowsNotListed(saved, standIns);
-    if (rows.empty())
-        return true;
-    const std::size_t total = rows.size() + static_cast<std::size_t>(m_results.rowCount());
-    if (total > static_cast<std::size_t>(qmk::kMaxResultRows)) {
-        qmk::MessageBox(this, Q("本次阅卷结果与此前保存的结果共" + std::to_string(total) + "条，超过"
-                                + std::to_string(qmk::kMaxResultRows) + "条，未保存"));
-        return false;
-    }
-    listBelow(std::move(rows));
-    return true;
-}
-
-void CGradingDlgBase::listBelow(std::vector<std::vector<std::string>> rows)
-{
-    m_results.appendRows(std::move(rows));
+    m_results.appendSavedRows(std::move(rows));
     m_results.renumber();
     redrawResults();
     showCount(m_results.rowCount());
@@ -170,10 +155,24 @@ void CGradingDlgBase::listBelow(std::vector<std::vector<std::string>> rows)
 
 void CGradingDlgBase::deleteRow(int row)
 {
-    m_deletedNumbers.push_back(m_results.cell(row, ResultTable::kExamNumber));
     m_results.removeRow(row);
     m_bSaved = false;
     redrawResults();
+}
+
+bool CGradingDlgBase::clearResults()
+{
+    const int saved = m_results.savedRowCount();
+    if (saved > 0
+        && !qmk::ConfirmOkCancel(this, Q("列表中有" + std::to_string(saved)
+                                         + "条记录已保存在result.csv中。清空后再保存，这些记录将从result.csv中删除，"
+                                           "删除前的result.csv另存一份。\n是否清空？")))
+        return false;
+    m_results.removeAllRows();
+    m_bSaved = m_bSaved && saved == 0;
+    redrawResults();
+    showCount(0);
+    return true;
 }
 
 void CGradingDlgBase::rowCorrected(int row)
@@ -217,15 +216,26 @@ void CGradingDlgBase::redrawResults()
 
 bool CGradingDlgBase::saveResults(bool announce)
 {
-    const qmk::SavedExamResults saved = qmk::ReadSavedExamResults(theApp());
-    if (saved.asksBeforeReplacing() && !qmk::ConfirmOkCancel(this, Q(saved.replaceQuestion())))
+    const CalendarDate today = CalendarDate::Today();
+    GradingSavePlan plan = PlanGradingSave(m_results, theApp(), today);
+    if (const std::optional<std::string> question = plan.question(); question && !qmk::ConfirmOkCancel(this, Q(*question)))
         return false;
-    if (!keepSavedRows(saved))
+    const std::size_t total = plan.rows.kept.size() + static_cast<std::size_t>(m_results.rowCount());
+    if (total > static_cast<std::size_t>(qmk::kMaxResultRows)) {
+        qmk::MessageBox(this, Q("本次阅卷结果与此前保存的结果共" + std::to_string(total) + "条，超过"
+                                + std::to_string(qmk::kMaxResultRows) + "条，未保存"));
         return false;
-    const SaveOutcome outcome = SaveGradingResults(m_results, theApp(), CalendarDate::Today());
-    m_bSaved = m_bSaved || outcome.saved;
-    if (outcome.saved)
-        m_deletedNumbers.clear();
+    }
+    m_results.setAddedTitles(std::move(plan.saved.addedTitles));
+    for (auto& [row, cells] : plan.rows.addedCells)
+        m_results.setAddedCells(row, std::move(cells));
+    if (!plan.rows.kept.empty())
+        listBelow(std::move(plan.rows.kept));
+    const SaveOutcome outcome = SaveGradingResults(m_results, theApp(), today, plan.targets);
+    if (outcome.saved) {
+        m_results.markSaved();
+        m_bSaved = true;
+    }
     if (outcome.saved && announce)
         qmk::MessageBox(this, Q(outcome.announcement(m_step.RowsGradedHere())));
     else if (outcome.failure)

@@ -11,10 +11,6 @@
 
 #include <QDialog>
 
-namespace qmk {
-struct SavedExamResults;
-}
-
 #include <string>
 
 class QLabel;
@@ -83,6 +79,10 @@ protected:
     void rowCorrected(int row);
     // The teacher deletes the row: its student's saved row goes with it at the next save.
     void deleteRow(int row);
+    // The teacher empties the list (清空记录). Rows it lists from result.csv go from the file at the next
+    // save, which keeps the file as it was under a dated name; the teacher is asked first, and false
+    // when the answer is Cancel, which clears nothing.
+    bool clearResults();
     // The list's headers from the result table's current titles.
     void showResultColumns();
     // The list after a sheet was graded: a new row at the top is inserted alone.
@@ -91,10 +91,11 @@ protected:
     void redrawResults();
     void refreshResultRow(int row);
     void clearLog();
-    // Writes the result files from the rows as listed, and the grade's saved rows of this exam that the
-    // list does not hold below them. Saved rows of another exam are replaced only when the teacher says
-    // so. `announce` tells where the dated score file went and what result.csv holds (the save button);
-    // otherwise only a file that could not be written is told. True once the files are written.
+    // Writes the result files from the rows as listed, and the grade's saved rows of this exam that
+    // nothing listed stands for below them (SavedRowMatch). Saved rows of another exam are replaced only
+    // when the teacher says so, and kept under a dated name first. `announce` tells where the dated score
+    // file went, what result.csv holds and where the earlier one was kept (the save button); otherwise
+    // only a file that could not be written is told. True once the files are written.
     bool saveResults(bool announce);
     // Part of every close, once the window's threads have ended: rows graded since the last save are
     // saved when the teacher answers OK and left when Cancel; false when the teacher steps back from
@@ -103,14 +104,10 @@ protected:
     bool offerToSaveOnClose();
 
     void listSavedResults();
-    // Rows of the saved results that the list does not hold go below it; false, told, when a list that
-    // long could not be read back.
-    bool keepSavedRows(const qmk::SavedExamResults& saved);
     // Saved rows below those listed, everything numbered and counted again.
-    void listBelow(std::vector<std::vector<std::string>> rows);
+    void listBelow(std::vector<SavedResultRow> rows);
 
     ResultTable m_results;
-    std::vector<std::string> m_deletedNumbers;  // of rows deleted since the last save
     SheetGradingStep m_step;
     qmk::Speech m_voice;
     std::string m_logText;

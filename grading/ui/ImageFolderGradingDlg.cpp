@@ -600,9 +600,7 @@ void CImageFolderGradingDlg::OnClearAllRegions()
 
 void CImageFolderGradingDlg::OnClearResults()
 {
-    m_results.clearRows();
-    refreshResults();
-    m_lblCount->setNum(0);
+    clearResults();
 }
 
 void CImageFolderGradingDlg::OnClearLog()

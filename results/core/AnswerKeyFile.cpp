@@ -35,9 +35,12 @@ std::string AnswerKeyFileContent::subject() const
     return header.size() >= 3 ? header[2] : std::string();
 }
 
-AnswerKeyFileContent ParseAnswerKeyFile(const std::vector<std::string>& lines)
+AnswerKeyFileContent ParseAnswerKeyFile(std::vector<std::string> lines)
 {
     AnswerKeyFileContent content;
+    // A spreadsheet or an editor that saved the file again may leave empty lines at its end: no slots.
+    while (!lines.empty() && lines.back().find_first_not_of(" \t,") == std::string::npos)
+        lines.pop_back();
     if (lines.empty())
         return content;
     content.header = SplitFields(lines[0], ',');
@@ -52,7 +55,7 @@ std::optional<AnswerKeyFileContent> ReadAnswerKeyFile(const std::filesystem::pat
     const std::optional<std::string> bytes = ReadFileHead(path, kAnswerKeyFileBytesRead);
     if (!bytes)
         return std::nullopt;
-    return ParseAnswerKeyFile(SplitLines(FromGbk(*bytes)));
+    return ParseAnswerKeyFile(SplitLines(OutsideTextToUtf8(*bytes)));
 }
 
 void LoadWholeKey(const AnswerKeyFileContent& content, CQMKApp& key)

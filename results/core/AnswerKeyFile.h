@@ -29,11 +29,13 @@ struct AnswerKeyFileContent {
     std::string subject() const;
 };
 
-AnswerKeyFileContent ParseAnswerKeyFile(const std::vector<std::string>& lines);
+// Empty lines at the end of the file are none of its slots.
+AnswerKeyFileContent ParseAnswerKeyFile(std::vector<std::string> lines);
 // A reader takes no more of LastExamKeys.csv than this: its lines take under 50 bytes, so these hold a
 // whole key many times over, and a file of any size costs no more.
 inline constexpr std::size_t kAnswerKeyFileBytesRead = 64 << 10;
 // The grade's LastExamKeys.csv, its first kAnswerKeyFileBytesRead bytes, or nothing when it cannot be opened.
+// The program writes it in GBK; one saved again in UTF-8 or UTF-16 by another program reads the same.
 std::optional<AnswerKeyFileContent> ReadAnswerKeyFile(const std::filesystem::path& path);
 
 // Puts the whole key into the exam state: every slot with four or six fields takes them all (a slot with

@@ -3,12 +3,15 @@
 
 #include "AnswerKeyFile.h"
 #include "DatedScoreFile.h"
+#include "FreeFileName.h"
 #include "GradeFolder.h"
 #include "QMKApp.h"
 #include "ResultFile.h"
 #include "ResultTable.h"
 #include "StagedFiles.h"
 #include "TextFile.h"
+
+#include <system_error>
 
 namespace {
 
@@ -18,16 +21,73 @@ std::filesystem::path NamedGradeFolder(const CQMKApp& key)
     return std::filesystem::path("data") / key.m_strGrade;
 }
 
+// The file the exam's scores of the day go to: its own of earlier saves that day, or a name no other
+// exam's file has.
+std::filesystem::path DatedScoreTarget(const std::filesystem::path& folder, const CQMKApp& key,
+                                       const CalendarDate& date, bool keyIsThisExams)
+{
+    const std::string base = DatedScoreBaseName(key, date);
+    if (!IsPlainFileName(base))
+        return DatedScoreFilePath(folder, key, date);
+    if (keyIsThisExams)
+        return qmk::LastTakenFileName(folder, base, ".csv").value_or(DatedScoreFilePath(folder, key, date));
+    return qmk::FirstFreeFileName(folder, base, ".csv");
+}
+
+// A second name for the file as it stands: a link where the file system has them (the replaced file's
+// bytes stay under it, whatever their size), a copy elsewhere. Neither writes over an existing file.
+bool KeepUnderName(const std::filesystem::path& file, const std::filesystem::path& keptAs)
+{
+    std::error_code failed;
+    std::filesystem::create_hard_link(file, keptAs, failed);
+    if (!failed)
+        return true;
+    failed.clear();
+    return std::filesystem::copy_file(file, keptAs, std::filesystem::copy_options::none, failed) && !failed;
+}
+
 } // namespace
 
-SaveOutcome SaveGradingResults(const ResultTable& table, const CQMKApp& key, const CalendarDate& date)
+GradingSavePlan PlanGradingSave(const ResultTable& table, const CQMKApp& exam, const CalendarDate& date)
+{
+    GradingSavePlan plan;
+    plan.saved = qmk::ReadSavedExamResults(exam);
+    if (plan.saved.kind == qmk::SavedExamResults::Kind::ThisExam)
+        plan.rows = qmk::MatchSavedRows(plan.saved.rows, table);
+    const std::optional<std::filesystem::path> folder = GradeDataFolder(exam.m_strGrade);
+    if (!folder) {
+        plan.targets.datedScoreFile = DatedScoreFilePath(NamedGradeFolder(exam), exam, date);
+        return plan;
+    }
+    plan.targets.datedScoreFile = DatedScoreTarget(*folder, exam, date, plan.saved.keyIsThisExams);
+    if (plan.saved.asksBeforeReplacing() || plan.rows.removed > 0)
+        plan.targets.earlierResultsKeptAs = qmk::FirstFreeFileName(*folder, "result_" + date.Text(), ".csv");
+    return plan;
+}
+
+std::optional<std::string> GradingSavePlan::question() const
+{
+    if (!saved.asksBeforeReplacing())
+        return std::nullopt;
+    return saved.replaceQuestion(targets.earlierResultsKeptAs.value_or(std::filesystem::path()).generic_string());
+}
+
+SaveOutcome SaveGradingResults(const ResultTable& table, const CQMKApp& key, const CalendarDate& date,
+                               const SaveTargets& targets)
 {
     SaveOutcome outcome;
+    outcome.datedScoreFile = targets.datedScoreFile;
     const auto folder = GradeDataFolder(key.m_strGrade);
-    outcome.datedScoreFile = DatedScoreFilePath(folder.value_or(NamedGradeFolder(key)), key, date);
     if (!folder || !IsPlainFileName(DatedScoreBaseName(key, date))) {
         outcome.failure = FileFailure{outcome.datedScoreFile};
         return outcome;
+    }
+    if (targets.earlierResultsKeptAs) {
+        if (!KeepUnderName(ResultFilePath(*folder), *targets.earlierResultsKeptAs)) {
+            outcome.failure = FileFailure{*targets.earlierResultsKeptAs};
+            return outcome;
+        }
+        outcome.earlierResultsKeptAs = targets.earlierResultsKeptAs;
     }
     StagedFiles files;
     const bool staged =
@@ -40,9 +100,19 @@ SaveOutcome SaveGradingResults(const ResultTable& table, const CQMKApp& key, con
     return outcome;
 }
 
+SaveOutcome SaveGradingResults(const ResultTable& table, const CQMKApp& key, const CalendarDate& date)
+{
+    const auto folder = GradeDataFolder(key.m_strGrade);
+    return SaveGradingResults(table, key, date,
+                              {DatedScoreFilePath(folder.value_or(NamedGradeFolder(key)), key, date), std::nullopt});
+}
+
 std::string SaveOutcome::announcement(int rowsGradedHere) const
 {
-    return "成绩已保存至：" + datedScoreFile.generic_string() + "\n共保存" + std::to_string(rowsWritten)
+    std::string text = "成绩已保存至：" + datedScoreFile.generic_string() + "\n共保存" + std::to_string(rowsWritten)
         + "条阅卷记录：本次阅卷" + std::to_string(rowsGradedHere) + "条，保留此前的"
         + std::to_string(rowsWritten - rowsGradedHere) + "条。";
+    if (earlierResultsKeptAs)
+        text += "\n保存前的result.csv已另存为：" + earlierResultsKeptAs->generic_string();
+    return text;
 }

@@ -20,14 +20,20 @@ std::filesystem::path ResultFilePath(const std::filesystem::path& gradeFolder)
 std::vector<std::string> ResultFileLines(const ResultTable& table, const CQMKApp& key)
 {
     const int slots = KeySlotCount(key);
+    const std::vector<std::string>& addedTitles = table.addedTitles();
     std::string title = "考号,姓名,班级,总分,";
     for (int slot = 1; slot <= slots; ++slot)
         title += table.slotTitle(slot, key.m_nItemNo[slot]) + ",";
+    for (const std::string& added : addedTitles)
+        title += added + ",";
     std::vector<std::string> lines{title};
     for (int row = 0; row < table.rowCount(); ++row) {
         std::string line;
         for (int column = ResultTable::kExamNumber; column < ResultTable::kFirstQuestion + slots; ++column)
             line += table.cell(row, column) + ",";
+        const std::vector<std::string>& added = table.addedCells(row);
+        for (std::size_t column = 0; column < addedTitles.size(); ++column)
+            line += (column < added.size() ? added[column] : std::string()) + ",";
         lines.push_back(line);
     }
     return lines;

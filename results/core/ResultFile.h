@@ -14,7 +14,8 @@ class ResultTable;
 std::filesystem::path ResultFilePath(const std::filesystem::path& gradeFolder);
 
 // Title "考号,姓名,班级,总分," and one title per key slot, then one line per row from the top: columns
-// 1 to 4 and the slots' answer cells. Every field, the last included, is followed by a comma.
+// 1 to 4 and the slots' answer cells; after them the columns a teacher added. Every field, the last
+// included, is followed by a comma.
 std::vector<std::string> ResultFileLines(const ResultTable& table, const CQMKApp& key);
 
 namespace qmk {

@@ -117,18 +117,29 @@ void ResultTable::insertTopRows(std::vector<std::vector<std::string>> rows)
     m_rows = std::move(placed);
 }
 
-void ResultTable::appendRows(std::vector<std::vector<std::string>> rows)
+void ResultTable::appendSavedRows(std::vector<SavedResultRow> rows)
 {
-    for (std::vector<std::string>& cells : rows) {
-        cells.resize(m_titles.size());
-        m_rows.push_back(Row{m_nextRowId++, std::move(cells)});
+    for (SavedResultRow& saved : rows) {
+        saved.cells.resize(m_titles.size());
+        std::vector<std::string> cells = saved.cells;
+        m_rows.push_back(Row{m_nextRowId++, std::move(cells), std::move(saved.added), std::move(saved.cells)});
     }
 }
 
 void ResultTable::removeRow(int row)
 {
-    if (row >= 0 && row < rowCount())
-        m_rows.erase(m_rows.begin() + row);
+    if (row < 0 || row >= rowCount())
+        return;
+    Row& removed = m_rows[row];
+    if (removed.savedCells)
+        m_removedSaved.push_back({std::move(*removed.savedCells), std::move(removed.added)});
+    m_rows.erase(m_rows.begin() + row);
+}
+
+void ResultTable::removeAllRows()
+{
+    while (!m_rows.empty())
+        removeRow(rowCount() - 1);
 }
 
 void ResultTable::renumber()
@@ -140,6 +151,37 @@ void ResultTable::renumber()
 void ResultTable::clearRows()
 {
     m_rows.clear();
+}
+
+const std::vector<std::string>* ResultTable::savedCells(int row) const
+{
+    if (row < 0 || row >= rowCount() || !m_rows[row].savedCells)
+        return nullptr;
+    return &*m_rows[row].savedCells;
+}
+
+int ResultTable::savedRowCount() const
+{
+    return static_cast<int>(std::ranges::count_if(m_rows, [](const Row& row) { return row.savedCells.has_value(); }));
+}
+
+void ResultTable::markSaved()
+{
+    for (Row& row : m_rows)
+        row.savedCells = row.cells;
+    m_removedSaved.clear();
+}
+
+const std::vector<std::string>& ResultTable::addedCells(int row) const
+{
+    static const std::vector<std::string> none;
+    return row >= 0 && row < rowCount() ? m_rows[row].added : none;
+}
+
+void ResultTable::setAddedCells(int row, std::vector<std::string> cells)
+{
+    if (row >= 0 && row < rowCount())
+        m_rows[row].added = std::move(cells);
 }
 
 void ResultTable::reorderRows(const std::vector<int>& order)

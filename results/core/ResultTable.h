@@ -10,6 +10,15 @@ namespace qmk {
 struct RowScore;
 }
 
+// A row of the grade's result.csv as a grading window lists it: 序号 empty, then the saved cells under the
+// window's columns, and the cells of the columns a teacher added after the questions.
+struct SavedResultRow {
+    std::vector<std::string> cells;
+    std::vector<std::string> added;
+
+    bool operator==(const SavedResultRow&) const = default;
+};
+
 // The grading windows show this table, the grading step fills it, and saving, the backup and the
 // score reports read it. Cells outside the table read as empty and writes to them are ignored, so a
 // reader never depends on the table having every column of the answer key.
@@ -54,24 +63,50 @@ public:
     // The rows on top, cut or padded to the columns, the last of them topmost: the same as inserting
     // each at the top in turn, in one pass.
     void insertTopRows(std::vector<std::vector<std::string>> rows);
-    // The rows below those listed, cut or padded to the columns, in the order given.
-    void appendRows(std::vector<std::vector<std::string>> rows);
+    // Rows of the grade's saved results below those listed, cut or padded to the columns, in the order
+    // given; each remembers what it was saved as.
+    void appendSavedRows(std::vector<SavedResultRow> rows);
+    // The teacher removes the row; a row of the saved results goes from them at the next save.
     void removeRow(int row);
+    // The teacher empties the list: removeRow for every row.
+    void removeAllRows();
+    // The list starts afresh, as a resume from a backup does: rows of the saved results are not removed
+    // from them, and come back at the next save unless a row stands for them.
+    void clearRows();
     // Column 0 of row i becomes rowCount - i, so the rows read n, n-1, ..., 1 from the top.
     void renumber();
-    void clearRows();
     // Row `order[k]` becomes row k; `order` is a permutation of the row indexes.
     void reorderRows(const std::vector<int>& order);
+
+    // The cells the row was saved with, or nothing for a row that is in no saved result.csv yet.
+    const std::vector<std::string>* savedCells(int row) const;
+    // The rows listed that the saved results hold, as they were saved.
+    int savedRowCount() const;
+    // The rows of the saved results the teacher removed since the last save, as they were saved.
+    const std::vector<SavedResultRow>& removedSavedRows() const { return m_removedSaved; }
+    // Every row listed is saved as it stands now, and nothing is removed: after a save.
+    void markSaved();
+
+    // The columns a teacher added to result.csv after the questions: not shown, kept by every save.
+    const std::vector<std::string>& addedTitles() const { return m_addedTitles; }
+    void setAddedTitles(std::vector<std::string> titles) { m_addedTitles = std::move(titles); }
+    // The row's cells in those columns; empty for a row graded here until a save gives it its student's.
+    const std::vector<std::string>& addedCells(int row) const;
+    void setAddedCells(int row, std::vector<std::string> cells);
 
 private:
     struct Row {
         int id = 0;
         std::vector<std::string> cells;
+        std::vector<std::string> added;
+        std::optional<std::vector<std::string>> savedCells;
     };
 
     bool contains(int row, int column) const;
 
     std::vector<std::string> m_titles;
+    std::vector<std::string> m_addedTitles;
     std::vector<Row> m_rows;
+    std::vector<SavedResultRow> m_removedSaved;
     int m_nextRowId = 1;
 };

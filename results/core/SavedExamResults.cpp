@@ -4,13 +4,12 @@
 #include "AnswerKeyFile.h"
 #include "AnswerKeySlots.h"
 #include "CalendarDate.h"
+#include "CNumbers.h"
 #include "GradeFolder.h"
 #include "QMKApp.h"
 #include "ResultFile.h"
 #include "ResultTable.h"
 #include "TextFile.h"
-
-#include <map>
 
 namespace qmk {
 
@@ -26,19 +25,74 @@ std::vector<std::vector<std::string>> KeyLineFields(const CQMKApp& exam)
     return fields;
 }
 
-bool IsThisExam(const AnswerKeyFileContent& savedKey, const ResultFileContent& results, const CQMKApp& exam)
+std::string Trimmed(std::string_view text)
 {
-    return savedKey.subject() == exam.m_strSubject && savedKey.slots == KeyLineFields(exam)
-        && results.questionColumnCount() == KeySlotCount(exam);
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
-// A saved line as the window lists it: 序号 empty, then exam number, name, class, total and answers.
-std::vector<std::string> ListedCells(const ResultFileLine& line, int questions)
+// A key line as the program writes it, whatever another program made of its numbers when it saved the
+// file again ("2" for "2.0", " 3" for "3"): item, answer, kind and score, and judge mode and partial score.
+std::vector<std::string> WrittenKeyLine(const std::vector<std::string>& fields)
 {
-    std::vector<std::string> cells{std::string()};
+    std::vector<std::string> line;
+    for (std::size_t field = 0; field < fields.size(); ++field) {
+        const std::string text = Trimmed(fields[field]);
+        const bool number = field == 0 || field == 3 || field == 5;
+        if (number && !text.empty() && text.find_first_not_of("0123456789.-+") == std::string::npos)
+            line.push_back(field == 0 ? std::to_string(LeadingInteger(text)) : FormatFixed(LeadingReal(text), 1));
+        else
+            line.push_back(text);
+    }
+    return line;
+}
+
+bool IsThisExamsKey(const AnswerKeyFileContent& savedKey, const CQMKApp& exam)
+{
+    const std::vector<std::vector<std::string>> expected = KeyLineFields(exam);
+    if (Trimmed(savedKey.subject()) != exam.m_strSubject || savedKey.slots.size() != expected.size())
+        return false;
+    for (std::size_t slot = 0; slot < expected.size(); ++slot) {
+        if (WrittenKeyLine(savedKey.slots[slot]) != expected[slot])
+            return false;
+    }
+    return true;
+}
+
+// The exam number as the sheet of the student reads it: a spreadsheet drops the leading zeros of a
+// number it saves again, so digits fewer than the exam's are the number zero-filled.
+std::string SheetExamNumber(const std::string& number, int digits)
+{
+    if (number.empty() || !AllDigits(number) || static_cast<int>(number.size()) >= digits)
+        return number;
+    return std::string(static_cast<std::size_t>(digits) - number.size(), '0') + number;
+}
+
+// A saved line as the window lists it: 序号 empty, then exam number, name, class, total and answers, and
+// the cells of a teacher's columns after them.
+SavedResultRow ListedRow(const ResultFileLine& line, int questions, int addedColumns, int digits)
+{
+    SavedResultRow row{{std::string()}, {}};
     for (int field = ResultFileLine::kExamNumber; field < ResultFileLine::kFirstQuestion + questions; ++field)
-        cells.push_back(line.field(field));
-    return cells;
+        row.cells.push_back(line.field(field));
+    row.cells[ResultTable::kExamNumber] = SheetExamNumber(row.cells[ResultTable::kExamNumber], digits);
+    for (int added = 0; added < addedColumns; ++added)
+        row.added.push_back(line.field(ResultFileLine::kFirstQuestion + questions + added));
+    return row;
+}
+
+// The titles after the questions, but the empty one after the last comma.
+std::vector<std::string> AddedTitles(const ResultFileContent& results)
+{
+    const std::vector<std::string>& titles = results.title.fields;
+    const auto first = static_cast<std::size_t>(ResultFileLine::kFirstQuestion + results.questionColumnCount());
+    std::vector<std::string> added(titles.begin() + static_cast<std::ptrdiff_t>(std::min(first, titles.size())),
+                                   titles.end());
+    if (!added.empty() && added.back().empty())
+        added.pop_back();
+    return added;
 }
 
 std::string AboutExam(const AnswerKeyFileContent& savedKey)
@@ -55,6 +109,8 @@ SavedExamResults ReadSavedExamResults(const CQMKApp& exam)
     const std::optional<std::filesystem::path> folder = GradeDataFolder(exam.m_strGrade);
     if (!folder)
         return saved;
+    const std::optional<AnswerKeyFileContent> savedKey = ReadAnswerKeyFile(AnswerKeyFilePath(*folder));
+    saved.keyIsThisExams = savedKey && IsThisExamsKey(*savedKey, exam);
     const std::filesystem::path resultFile = ResultFilePath(*folder);
     const ResultFileRead results = ReadResultFile(resultFile);
     if (!results.content) {
@@ -67,25 +123,27 @@ SavedExamResults ReadSavedExamResults(const CQMKApp& exam)
     saved.rowCount = static_cast<int>(results.content->rows.size());
     if (saved.rowCount == 0)
         return saved;
-    const std::optional<AnswerKeyFileContent> savedKey = ReadAnswerKeyFile(AnswerKeyFilePath(*folder));
-    if (!savedKey || !IsThisExam(*savedKey, *results.content, exam)) {
+    if (!saved.keyIsThisExams || results.content->questionColumnCount() != KeySlotCount(exam)) {
         saved.kind = SavedExamResults::Kind::OtherExam;
         saved.about = savedKey ? AboutExam(*savedKey) : "标准答案文件LastExamKeys.csv已不存在";
         return saved;
     }
     saved.kind = SavedExamResults::Kind::ThisExam;
-    for (const ResultFileLine& line : results.content->rows)
-        saved.rows.push_back(ListedCells(line, KeySlotCount(exam)));
+    saved.addedTitles = AddedTitles(*results.content);
+    for (const ResultFileLine& line : results.content->rows) {
+        saved.rows.push_back(ListedRow(line, KeySlotCount(exam), static_cast<int>(saved.addedTitles.size()),
+                                       exam.m_nCodeNum));
+    }
     return saved;
 }
 
-std::string SavedExamResults::replaceQuestion() const
+std::string SavedExamResults::replaceQuestion(const std::string& keptAs) const
 {
+    const std::string keeping = "替换前，result.csv将另存为：" + keptAs + "，已按日期保存的成绩文件也都保留。\n是否替换？";
     if (kind == Kind::Unreadable)
-        return about + "\n保存本次阅卷结果将替换该文件。是否替换？";
+        return about + "\n保存本次阅卷结果将替换该文件。" + keeping;
     return "本年级保存的是另一次考试（" + about + "）的" + std::to_string(rowCount)
-        + "条阅卷记录，与本次考试的科目或标准答案不同。\n保存本次阅卷结果将替换result.csv中的这些记录，"
-          "那次考试按日期保存的成绩文件仍然保留。是否替换？";
+        + "条阅卷记录，与本次考试的科目或标准答案不同。\n保存本次阅卷结果将替换result.csv中的这些记录。" + keeping;
 }
 
 std::string SavedExamResults::openingNote() const
@@ -93,23 +151,6 @@ std::string SavedExamResults::openingNote() const
     if (kind == Kind::Unreadable)
         return "◆此前保存的阅卷结果无法读取：" + about + "；保存时将询问是否替换\r\n";
     return "◆本年级保存的是另一次考试（" + about + "）的阅卷记录，保存时将询问是否替换\r\n";
-}
-
-std::vector<std::vector<std::string>> SavedRowsNotListed(const SavedExamResults& saved,
-                                                         const std::vector<std::string>& standIns)
-{
-    std::map<std::string, int> standInsOf;
-    for (const std::string& number : standIns)
-        ++standInsOf[number];
-    std::vector<std::vector<std::string>> notListed;
-    for (const std::vector<std::string>& row : saved.rows) {
-        int& left = standInsOf[row[ResultTable::kExamNumber]];
-        if (left > 0)
-            --left;
-        else
-            notListed.push_back(row);
-    }
-    return notListed;
 }
 
 } // namespace qmk

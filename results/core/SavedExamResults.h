@@ -1,6 +1,8 @@
 // What the grade's result.csv holds when a grading window opens or saves: rows of this exam, of another, or none.
 #pragma once
 
+#include "ResultTable.h"
+
 #include <string>
 #include <vector>
 
@@ -21,26 +23,27 @@ struct SavedExamResults {
 
     Kind kind = Kind::None;
     // ThisExam: every row as a grading window lists it, 序号 empty, in file order (the top row first).
-    std::vector<std::vector<std::string>> rows;
+    // An exam number of digits shorter than the exam's is the number zero-filled, as a spreadsheet that
+    // saved the file again dropped its leading zeros.
+    std::vector<SavedResultRow> rows;
+    // ThisExam: the titles of the columns a teacher added after the questions.
+    std::vector<std::string> addedTitles;
     int rowCount = 0;       // the rows the file holds
     std::string about;      // OtherExam: "<date> <subject>" of its key file; Unreadable: the file and why
+    // LastExamKeys.csv holds this exam's key, so the day's dated score file of its grade and subject is
+    // this exam's to write over.
+    bool keyIsThisExams = false;
 
     // A save would replace rows that are not this exam's: the teacher is asked first.
     bool asksBeforeReplacing() const { return kind == Kind::OtherExam || kind == Kind::Unreadable; }
-    // The question asked, or the line the window logs on opening, for OtherExam and Unreadable.
-    std::string replaceQuestion() const;
+    // The question asked before they are replaced, naming where result.csv is kept first; the line the
+    // window logs on opening. Both for OtherExam and Unreadable.
+    std::string replaceQuestion(const std::string& keptAs) const;
     std::string openingNote() const;
 };
 
-// Reads data/<grade>/result.csv and LastExamKeys.csv for the exam in `exam` (grade, subject and key).
+// Reads data/<grade>/result.csv and LastExamKeys.csv for the exam in `exam` (grade, subject, key and the
+// exam number's digits).
 SavedExamResults ReadSavedExamResults(const CQMKApp& exam);
-
-// The saved rows nothing stands for: per exam number, as many of the file's rows as `standIns` (the
-// numbers of the rows listed, and of the rows the teacher deleted) holds fewer of it, in file order. A
-// student graded again is listed, so the newer grading replaces the saved one; a saved row the list
-// never had, or lost without the teacher deleting it, is kept. Rows without a number to tell them apart
-// ("XXXX" of 忽略考号) count like the others, so none is lost and none doubled.
-std::vector<std::vector<std::string>> SavedRowsNotListed(const SavedExamResults& saved,
-                                                         const std::vector<std::string>& standIns);
 
 } // namespace qmk

@@ -2,174 +2,25 @@
 // correction is in result.csv after the next save, also across runs of the program; the results of
 // another exam are replaced only when the teacher says so.
 #include "CalendarDate.h"
-#include "CameraGradingDlg.h"
-#include "CardCatalog.h"
-#include "Gbk.h"
-#include "GradingExam.h"
-#include "ImageFolderGradingDlg.h"
+#include "GradingSessions.h"
 #include "ImageWindow.h"
 #include "MarkFile.h"
-#include "MessageBox.h"
 #include "PicturePoint.h"
 #include "ProfileFile.h"
 #include "ResultCorrectDlg.h"
-#include "ScopedWorkDir.h"
-#include "SheetRenderer.h"
-#include "SheetScene.h"
-#include "Sound.h"
-#include "Speech.h"
-#include "TextFile.h"
-#include "WindowSystemInput.h"
 
 #include "../results/CorrectionViewerDriver.h"
-#include "EventLoopTurns.h"
 
-#include <gtest/gtest.h>
-
-#include <QApplication>
 #include <QCoreApplication>
 #include <QProcess>
-#include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
-
-#include <opencv2/imgcodecs.hpp>
 
 #include <cstdlib>
-#include <functional>
 #include <fstream>
 
+using namespace sessions;
+
 namespace {
-
-using Lines = std::vector<std::string>;
-
-const char* const kResultFile = "data/初一/result.csv";
-
-struct Sheet {
-    std::string code;
-    std::map<int, std::string> answers;
-};
-
-const Sheet k1001{"1001", {{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}, {5, "AB"}}};  // 10.0
-const Sheet k1002{"1002", {{1, "A"}, {2, "C"}, {4, "D"}, {5, "A"}}};             // 5.0
-const Sheet k1002Again{"1002", {{1, "A"}, {2, "B"}, {3, "C"}}};                   // 6.0
-const Sheet k1003{"1003", {{1, "B"}, {2, "B"}, {3, "C"}}};                        // 4.0
-
-// The sheet as photographed on the desk, `size` the picture's.
-cv::Mat Photo(const Sheet& sheet, cv::Size size, unsigned seed)
-{
-    const auto card = CreateCard("card20h");
-    SheetMarks marks;
-    marks.examNumber = std::string(card->getcodenum() - sheet.code.size(), 'X') + sheet.code;
-    marks.answers = sheet.answers;
-    SceneOptions scene;
-    scene.pictureSize = size;
-    scene.sheetShare = 0.85;
-    scene.paperMargin = 0.05;  // the paper around the print, as on any real sheet
-    scene.rotationDegrees = 1.0;
-    scene.perspective = 0.03;
-    scene.seed = seed;
-    return PlaceInScene(RenderSheet(*card, marks, RenderOptions{}).image, scene).picture;
-}
-
-// A folder of scanned sheets, listed in the order given.
-void WriteFolder(const std::string& folder, const std::vector<Sheet>& sheets)
-{
-    std::filesystem::create_directories(folder);
-    for (std::size_t i = 0; i < sheets.size(); ++i)
-        cv::imwrite(folder + "/" + std::to_string(i + 1) + ".png", Photo(sheets[i], cv::Size(1200, 1600), 7 + i));
-}
-
-// The window shown modal, as the main window runs it.
-void ShowModal(QWidget& window)
-{
-    window.setWindowModality(Qt::ApplicationModal);
-    window.show();
-}
-
-// A teacher's click on one of the window's buttons, through the window system.
-void Press(QWidget& window, const char* id)
-{
-    window_input::Click(*window.findChild<QPushButton*>(QString::fromLatin1(id)));
-}
-
-void GradeFolder(CImageFolderGradingDlg& dlg, const std::string& folder)
-{
-    dlg.m_strFolder = folder;
-    dlg.OnFindImages();
-    dlg.OnStartGrading();
-    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.IsGrading(); }, std::chrono::seconds(60)));
-}
-
-// Answers the duplicate-number question, "本答题卡正确，覆盖之前", through the window system.
-class OverwriteAnswerer {
-public:
-    OverwriteAnswerer()
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            if (dialog && dialog->objectName() == QStringLiteral("IDD149") && dialog->windowHandle()->isExposed()) {
-                ++asked;
-                window_input::Click(*dialog->findChild<QPushButton*>(QStringLiteral("1")));
-            }
-        });
-        m_poll.start(10);
-    }
-    int asked = 0;
-
-private:
-    QTimer m_poll;
-};
-
-// result.csv's lines after its title, as text.
-Lines SavedRows()
-{
-    Lines rows = qmk::SplitLines(qmk::FromGbk(qmk::ReadFileBytes(kResultFile).value_or("")));
-    if (!rows.empty())
-        rows.erase(rows.begin());
-    return rows;
-}
-
-// The score lines of the day's dated score file: the lines between its title line and the stars.
-Lines DatedScoreRows()
-{
-    const std::string name = "data/初一/" + CalendarDate::Today().Text() + "_初一_数学.csv";
-    const Lines lines = qmk::SplitLines(qmk::FromGbk(qmk::ReadFileBytes(name).value_or("")));
-    Lines rows;
-    for (std::size_t line = 3; line < lines.size() && !lines[line].starts_with("★"); ++line)
-        rows.push_back(lines[line]);
-    return rows;
-}
-
-std::size_t Occurrences(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
-
-class GradeAcrossSessions : public ::testing::Test {
-protected:
-    void SetUp() override { SetUpGradingExam(app, "card20h"); }
-
-    // 1001 and 1002 graded from folder a and saved, in a window of their own.
-    static void GradeFirstBatch()
-    {
-        WriteFolder("a", {k1001, k1002});
-        CImageFolderGradingDlg grading;
-        ShowModal(grading);
-        GradeFolder(grading, "a");
-        Press(grading, "1276");
-        Press(grading, "1296");
-    }
-
-    ScopedWorkDir dir;
-    CQMKApp app;
-    qmk::ScopedMessageRecorder messages;
-    qmk::ScopedSpeechRecorder speech;
-    qmk::ScopedSoundRecorder sounds;
-};
 
 #if defined(__SANITIZE_THREAD__)
 constexpr bool kThreadSanitizer = true;
@@ -252,29 +103,10 @@ TEST_F(GradeAcrossSessions, ACameraSittingKeepsTheRowsOfTheSittingBefore)
     timings.autoCaptureMs = 100;
     OverwriteAnswerer overwrite;
     auto sitting = [&](const std::string& frames, const std::vector<Sheet>& sheets) {
-        std::filesystem::create_directories(frames);
-        int frame = 0;
-        const cv::Mat desk(480, 640, CV_8UC1, cv::Scalar(40));
-        auto hold = [&](const cv::Mat& picture, int count) {
-            for (int i = 0; i < count; ++i)
-                cv::imwrite(cv::format("%s/%04d.png", frames.c_str(), frame++), picture);
-        };
-        hold(desk, 10);
-        for (std::size_t i = 0; i < sheets.size(); ++i) {
-            hold(Photo(sheets[i], cv::Size(640, 480), 1 + i), 50);
-            hold(desk, 15);
-        }
-        hold(desk, 100);
-        ::setenv("QMK_CAPTURE", ("images:" + (dir.path() / frames / "%04d.png").string()).c_str(), 1);
+        HoldSheets(dir.path(), frames, sheets);
         CCameraGradingDlg dlg(nullptr, timings);
         ShowModal(dlg);
-        Press(dlg, "1046");
-        ASSERT_TRUE(RunEventsUntil([&] { return dlg.Engine().cameraRunning(); }, std::chrono::seconds(10)));
-        Press(dlg, "1081");
-        // Each sheet graded logs its score.
-        ASSERT_TRUE(RunEventsUntil([&] { return Occurrences(dlg.LogText(), "得分：") == sheets.size(); },
-                                   std::chrono::seconds(60)));
-        Press(dlg, "1081");
+        GradeHeldSheets(dlg, sheets.size());
         messages.answerNext(qmk::MsgResult::Ok);
         Press(dlg, "1295");
         EXPECT_FALSE(dlg.isVisible());
@@ -282,9 +114,11 @@ TEST_F(GradeAcrossSessions, ACameraSittingKeepsTheRowsOfTheSittingBefore)
     };
     sitting("first", {k1001, k1002});
     EXPECT_EQ(SavedRows(), (Lines{"1002,李四,2,5.0,A,【C】,【漏选】,D,(A),", "1001,张三,1,10.0,A,B,C,D,AB,"}));
-    sitting("second", {k1003, k1002Again});
+    // The second sitting begins with the student of the top saved row: a sheet to grade again, not one
+    // just seen.
+    sitting("second", {k1002Again, k1003});
     EXPECT_EQ(overwrite.asked, 1);
-    EXPECT_EQ(SavedRows(), (Lines{"1002,李四,2,6.0,A,B,C,【漏选】,【漏选】,", "1003,王五,1,4.0,【B】,B,C,【漏选】,【漏选】,",
+    EXPECT_EQ(SavedRows(), (Lines{"1003,王五,1,4.0,【B】,B,C,【漏选】,【漏选】,", "1002,李四,2,6.0,A,B,C,【漏选】,【漏选】,",
                                   "1001,张三,1,10.0,A,B,C,D,AB,"}));
 
     CCameraGradingDlg dlg(nullptr, timings);
@@ -295,7 +129,7 @@ TEST_F(GradeAcrossSessions, ACameraSittingKeepsTheRowsOfTheSittingBefore)
     Press(dlg, "1049");
     messages.answerNext(qmk::MsgResult::Ok);
     Press(dlg, "1295");
-    EXPECT_EQ(SavedRows(), (Lines{"1002,李四,2,6.0,A,B,C,【漏选】,【漏选】,", "1003,王五,1,4.0,【B】,B,C,【漏选】,【漏选】,"}));
+    EXPECT_EQ(SavedRows(), (Lines{"1003,王五,1,4.0,【B】,B,C,【漏选】,【漏选】,", "1002,李四,2,6.0,A,B,C,【漏选】,【漏选】,"}));
 }
 
 // A correction saved in the correction window is what the next grading window lists, shows in its picture
@@ -348,27 +182,33 @@ TEST_F(GradeAcrossSessions, ACorrectionSurvivesTheNextBatch)
     Press(grading, "1296");
 }
 
-// 清空 empties the list, not the grade's results: the save keeps the saved rows the list no longer holds,
-// below the rows graded since, and the list shows them.
-TEST_F(GradeAcrossSessions, ASaveAfterTheListWasClearedKeepsTheSavedRows)
+// 清空结果 empties the list and, at the next save, result.csv with it: what the list shows is what is saved.
+// The teacher is asked first when the list holds saved rows (Cancel clears nothing), and the save keeps
+// result.csv as it was under a dated name.
+TEST_F(GradeAcrossSessions, ClearingTheListRemovesItsSavedRowsAtTheNextSaveAndKeepsACopy)
 {
     WriteFolder("b", {k1003, k1002Again});
     GradeFirstBatch();
+    const Lines firstBatch = SavedRows();
     CImageFolderGradingDlg grading;
     ShowModal(grading);
+    Press(grading, "1275");  // Cancel, the default
+    EXPECT_EQ(messages.texts().back().toStdString(),
+              "列表中有2条记录已保存在result.csv中。清空后再保存，这些记录将从result.csv中删除，删除前的result.csv另存一份。\n是否清空？");
+    ASSERT_EQ(grading.Results().rowCount(), 2);
+    messages.answerNext(qmk::MsgResult::Ok);
     Press(grading, "1275");
-    GradeFolder(grading, "b");
+    EXPECT_EQ(grading.Results().rowCount(), 0);
+    GradeFolder(grading, "b");  // 1002 is no longer listed: no question
     Press(grading, "1276");
-    EXPECT_EQ(SavedRows(), (Lines{"1002,李四,2,6.0,A,B,C,【漏选】,【漏选】,", "1003,王五,1,4.0,【B】,B,C,【漏选】,【漏选】,",
-                                  "1001,张三,1,10.0,A,B,C,D,AB,"}));
-    EXPECT_EQ(messages.texts().back().toStdString(), "成绩已保存至：data/初一/" + CalendarDate::Today().Text()
-                                                         + "_初一_数学.csv\n共保存3条阅卷记录：本次阅卷2条，保留此前的1条。");
-    auto* list = grading.findChild<QTableWidget*>(QStringLiteral("1262"));
-    ASSERT_EQ(list->rowCount(), 3);
-    Lines shown;
-    for (int row = 0; row < list->rowCount(); ++row)
-        shown.push_back(list->item(row, 0)->text().toStdString() + " " + list->item(row, 1)->text().toStdString());
-    EXPECT_EQ(shown, (Lines{"3 1002", "2 1003", "1 1001"}));
+    EXPECT_EQ(SavedRows(), (Lines{"1002,李四,2,6.0,A,B,C,【漏选】,【漏选】,", "1003,王五,1,4.0,【B】,B,C,【漏选】,【漏选】,"}));
+    const std::string kept = "data/初一/result_" + CalendarDate::Today().Text() + ".csv";
+    EXPECT_EQ(SavedRows(kept), firstBatch);
+    EXPECT_EQ(messages.texts().back().toStdString(), "成绩已保存至：" + DatedScoreFile()
+                                                         + "\n共保存2条阅卷记录：本次阅卷2条，保留此前的0条。"
+                                                           "\n保存前的result.csv已另存为："
+                                                         + kept);
+    EXPECT_EQ(grading.Results().rowCount(), 2);
     Press(grading, "1296");
 }
 

@@ -129,7 +129,7 @@ ReadBack GradingWindow(const CQMKApp& exam)
     const qmk::SavedExamResults saved = qmk::ReadSavedExamResults(exam);
     if (saved.kind != qmk::SavedExamResults::Kind::ThisExam)
         return {.failure = saved.about};
-    const std::vector<std::string>& last = saved.rows.back();
+    const std::vector<std::string>& last = saved.rows.back().cells;
     return {static_cast<int>(saved.rows.size()), static_cast<int>(last.size()) - ResultTable::kFirstQuestion,
             last[ResultTable::kExamNumber], last.back(), {}};
 }

@@ -3,6 +3,7 @@
 #include "GoldenExam.h"
 #include "GradingResultsSave.h"
 #include "SavedExamResults.h"
+#include "SavedRowMatch.h"
 #include "ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,14 @@ using qmk::SavedExamResults;
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
+
+Rows CellsOf(const std::vector<SavedResultRow>& rows)
+{
+    Rows cells;
+    for (const SavedResultRow& row : rows)
+        cells.push_back(row.cells);
+    return cells;
+}
 
 class SavedExamTest : public ::testing::Test {
 protected:
@@ -42,9 +51,29 @@ TEST_F(SavedExamTest, TheSameSubjectAndKeyListTheSavedRowsInFileOrder)
     const SavedExamResults saved = qmk::ReadSavedExamResults(app);
     ASSERT_EQ(saved.kind, SavedExamResults::Kind::ThisExam);
     EXPECT_FALSE(saved.asksBeforeReplacing());
-    EXPECT_EQ(saved.rows, (Rows{{"", "1003", "王五", "2", "2.0", "A", "【BC】", "【漏选】"},
-                                {"", "1002", "李四", "1", "6.0", "【B】", "BCD", "(A)"},
-                                {"", "1001", "张三", "1", "10.0", "A", "BCD", "AC"}}));
+    EXPECT_EQ(CellsOf(saved.rows), (Rows{{"", "1003", "王五", "2", "2.0", "A", "【BC】", "【漏选】"},
+                                         {"", "1002", "李四", "1", "6.0", "【B】", "BCD", "(A)"},
+                                         {"", "1001", "张三", "1", "10.0", "A", "BCD", "AC"}}));
+    EXPECT_TRUE(saved.keyIsThisExams);
+}
+
+// A spreadsheet that saved result.csv and LastExamKeys.csv again drops the numbers' leading zeros, writes
+// scores its own way and may leave empty lines: still this exam's rows, under the sheet's exam number. A
+// teacher's columns after the questions go with their rows.
+TEST_F(SavedExamTest, FilesSavedAgainByASpreadsheetAreStillThisExams)
+{
+    app.m_nCodeNum = 6;
+    dir.write("data/初一/LastExamKeys.csv",
+              golden::Gbk({"2024年-3月-8号,初一,数学", "1,A,单选,2", "2,BCD,多选,4,严格判断,0", "3,AC,多选,4.0,允许漏选, 2",
+                           "", ""}));
+    dir.write("data/初一/result.csv", golden::Gbk({"考号,姓名,班级,总分,第1题,第2题,第3题,备注,总成绩",
+                                                  "260,王五,2,2,A,【BC】,【漏选】,缺考补测,52", "001002,李四,1,6,【B】,BCD,(A)"}));
+    const SavedExamResults saved = qmk::ReadSavedExamResults(app);
+    ASSERT_EQ(saved.kind, SavedExamResults::Kind::ThisExam);
+    EXPECT_EQ(saved.addedTitles, (std::vector<std::string>{"备注", "总成绩"}));
+    EXPECT_EQ(saved.rows, (std::vector<SavedResultRow>{
+                              {{"", "000260", "王五", "2", "2", "A", "【BC】", "【漏选】"}, {"缺考补测", "52"}},
+                              {{"", "001002", "李四", "1", "6", "【B】", "BCD", "(A)"}, {"", ""}}}));
 }
 
 // What makes the saved rows another exam's: the subject, any field of a key line, the question count,
@@ -75,9 +104,11 @@ TEST_F(SavedExamTest, AnotherSubjectKeyOrAFileThatCannotBeReadIsAskedAboutBefore
     }
     app.m_strSubject = "语文";
     const SavedExamResults other = qmk::ReadSavedExamResults(app);
-    EXPECT_EQ(other.replaceQuestion(),
+    EXPECT_FALSE(other.keyIsThisExams);
+    EXPECT_EQ(other.replaceQuestion("data/初一/result_2024年-3月-8号.csv"),
               "本年级保存的是另一次考试（2024年-3月-8号 数学）的3条阅卷记录，与本次考试的科目或标准答案不同。\n"
-              "保存本次阅卷结果将替换result.csv中的这些记录，那次考试按日期保存的成绩文件仍然保留。是否替换？");
+              "保存本次阅卷结果将替换result.csv中的这些记录。替换前，result.csv将另存为：data/初一/result_2024年-3月-8号.csv，"
+              "已按日期保存的成绩文件也都保留。\n是否替换？");
     EXPECT_EQ(other.openingNote(), "◆本年级保存的是另一次考试（2024年-3月-8号 数学）的阅卷记录，保存时将询问是否替换\r\n");
 
     app.m_strSubject = "数学";
@@ -90,31 +121,79 @@ TEST_F(SavedExamTest, AnotherSubjectKeyOrAFileThatCannotBeReadIsAskedAboutBefore
     EXPECT_TRUE(unreadable.asksBeforeReplacing());
     EXPECT_TRUE(unreadable.about.starts_with("data/初一/result.csv：")) << unreadable.about;
     EXPECT_EQ(unreadable.openingNote(), "◆此前保存的阅卷结果无法读取：" + unreadable.about + "；保存时将询问是否替换\r\n");
-    EXPECT_EQ(unreadable.replaceQuestion(), unreadable.about + "\n保存本次阅卷结果将替换该文件。是否替换？");
+    EXPECT_EQ(unreadable.replaceQuestion("K"), unreadable.about + "\n保存本次阅卷结果将替换该文件。替换前，result.csv将另存为：K，"
+                                                                 "已按日期保存的成绩文件也都保留。\n是否替换？");
 }
 
-// A student graded again is listed under the same number and replaces the saved row; numbers the list
-// lacks are kept unless the teacher deleted their row, and rows sharing a number ("XXXX" of 忽略考号) are
-// kept as many times as the list lacks them.
+// Which saved rows a save keeps: a listed row stands for the saved row it was listed from, however corrected;
+// a removed row takes its saved row with it; a student graded again replaces the saved rows of the number;
+// rows without a number are told apart by their cells, never by the number.
 TEST_F(SavedExamTest, ASaveKeepsTheSavedRowsNoListedRowStandsFor)
 {
-    SavedExamResults saved;
-    saved.kind = SavedExamResults::Kind::ThisExam;
-    saved.rows = {{"", "1003", "王五", "2", "2.0"},
-                  {"", "XXXX", "", "", "4.0"},
-                  {"", "1002", "李四", "1", "6.0"},
-                  {"", "XXXX", "", "", "6.0"},
-                  {"", "1001", "张三", "1", "10.0"}};
-    const ResultTable listed = golden::Table(app, {{"2", "1002", "李四", "1", "8.0"}, {"1", "XXXX", "", "", "9.0"}});
-    EXPECT_EQ(qmk::SavedRowsNotListed(saved, listed.examNumbers()), (Rows{{"", "1003", "王五", "2", "2.0"},
-                                                                          {"", "XXXX", "", "", "6.0"},
-                                                                          {"", "1001", "张三", "1", "10.0"}}));
-    // A row the teacher deleted stands for its saved row as well: it goes.
-    EXPECT_EQ(qmk::SavedRowsNotListed(saved, {"1002", "XXXX", "1003"}),
-              (Rows{{"", "XXXX", "", "", "6.0"}, {"", "1001", "张三", "1", "10.0"}}));
-    saved.kind = SavedExamResults::Kind::OtherExam;
-    saved.rows.clear();
-    EXPECT_TRUE(qmk::SavedRowsNotListed(saved, listed.examNumbers()).empty());
+    const std::vector<SavedResultRow> saved{{{"", "1003", "王五", "2", "2.0"}, {}},
+                                            {{"", "XXXX", "", "", "4.0"}, {}},
+                                            {{"", "1002", "李四", "1", "6.0"}, {"补考"}},
+                                            {{"", "XXXX", "", "", "6.0"}, {}},
+                                            {{"", "1002", "李四", "1", "7.0"}, {}},
+                                            {{"", "1001", "张三", "1", "10.0"}, {}}};
+    auto listedTable = [&] {
+        ResultTable table = golden::Table(app, {});
+        table.appendSavedRows(saved);
+        return table;
+    };
+    auto graded = [&](ResultTable& table, std::vector<std::string> cells) {
+        table.insertTopRow();
+        for (std::size_t column = 0; column < cells.size(); ++column)
+            table.setCell(0, static_cast<int>(column), cells[column]);
+    };
+    auto rowOf = [](ResultTable& table, const std::string& number, const std::string& total) {
+        for (int row = 0; row < table.rowCount(); ++row) {
+            if (table.cell(row, ResultTable::kExamNumber) == number && table.cell(row, ResultTable::kScore) == total)
+                return row;
+        }
+        return -1;
+    };
+
+    ResultTable corrected = listedTable();
+    corrected.setCell(rowOf(corrected, "XXXX", "4.0"), ResultTable::kScore, "5.0");
+    qmk::SavedRowMatch match = qmk::MatchSavedRows(saved, corrected);
+    EXPECT_TRUE(match.kept.empty());
+    EXPECT_EQ(match.removed, 0);
+
+    // Both saved rows of 1002 overwritten by one sheet: one 1002 is written, with the note of the first.
+    ResultTable overwritten = listedTable();
+    overwritten.removeRow(rowOf(overwritten, "1002", "7.0"));
+    overwritten.removeRow(rowOf(overwritten, "1002", "6.0"));
+    graded(overwritten, {"6", "1002", "李四", "1", "9.0"});
+    match = qmk::MatchSavedRows(saved, overwritten);
+    EXPECT_TRUE(match.kept.empty());
+    EXPECT_EQ(match.removed, 0);
+    EXPECT_EQ(match.addedCells, (std::vector<std::pair<int, std::vector<std::string>>>{{0, {"补考"}}}));
+
+    ResultTable deleted = listedTable();
+    deleted.removeRow(rowOf(deleted, "XXXX", "6.0"));
+    deleted.removeRow(rowOf(deleted, "1001", "10.0"));
+    match = qmk::MatchSavedRows(saved, deleted);
+    EXPECT_TRUE(match.kept.empty());
+    EXPECT_EQ(match.removed, 2);
+
+    // A list resumed from a backup: the backup's copy of a saved row is not kept twice, its newer 1002
+    // replaces the saved ones, and its XXXX row replaces no saved XXXX row.
+    ResultTable resumed = listedTable();
+    resumed.clearRows();
+    graded(resumed, {"1", "XXXX", "", "", "6.0"});
+    graded(resumed, {"2", "1002", "李四", "1", "8.0"});
+    graded(resumed, {"3", "XXXX", "", "", "9.0"});
+    match = qmk::MatchSavedRows(saved, resumed);
+    EXPECT_EQ(match.kept, (std::vector<SavedResultRow>{{{"", "1003", "王五", "2", "2.0"}, {}},
+                                                       {{"", "XXXX", "", "", "4.0"}, {}},
+                                                       {{"", "1001", "张三", "1", "10.0"}, {}}}));
+    EXPECT_EQ(match.removed, 0);
+
+    // The teacher's clear removes every saved row.
+    ResultTable cleared = listedTable();
+    cleared.removeAllRows();
+    EXPECT_EQ(qmk::MatchSavedRows(saved, cleared).removed, 6);
 }
 
 TEST_F(SavedExamTest, TheSaveMessageSaysWhatResultCsvHolds)
