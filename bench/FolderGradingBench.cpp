@@ -173,6 +173,7 @@ public:
     }
     ConflictAnswer askUnknownCode(const std::string&, const cv::Mat&) override { return {}; }
     void resultsChanged() override {}
+    void rowsRemoved(const std::vector<int>&) override {}
     void showAnalysis(const cv::Mat&, AnalysisView, int) override {}
     void playSound(const std::string&) override {}
     void speak(const std::string&) override {}

@@ -4,6 +4,7 @@
 #include "GradingVariant.h"
 
 #include <string>
+#include <vector>
 
 #include <opencv2/core/mat.hpp>
 
@@ -22,7 +23,8 @@ struct DuplicateCode {
 };
 
 // Calls arrive on the window's thread, in the order the step takes. The step changes the result
-// table itself (a new top row, a row overwritten by a later sheet) and says so by resultsChanged().
+// table itself and says so: a new top row by resultsChanged(), rows overwritten by a later sheet by
+// rowsRemoved().
 class SheetGradingHost {
 public:
     virtual ~SheetGradingHost() = default;
@@ -38,6 +40,8 @@ public:
     // The unknown-number dialog; it offers Correct and Ignore only.
     virtual ConflictAnswer askUnknownCode(const std::string& code, const cv::Mat& markedPicture) = 0;
     virtual void resultsChanged() = 0;
+    // The rows were removed, the last first, and the rows numbered again.
+    virtual void rowsRemoved(const std::vector<int>& rowsLastFirst) = 0;
     // Shows the marked picture of the sheet whose row the step has just put at `row`.
     virtual void showAnalysis(const cv::Mat& markedPicture, AnalysisView view, int row) = 0;
     virtual void playSound(const std::string& path) = 0;

@@ -64,9 +64,6 @@ std::optional<GradeOutcome> SheetGradingStep::refusal(const SheetGradingOptions&
         return stopCapturing(options, "请先录入标准答案", GradeOutcome::NoAnswerKey);
     if (!options.grading)
         return GradeOutcome::NotGrading;
-    // No file the program writes holds more rows than a grade has students, and none it reads may.
-    if (m_results.rowCount() >= qmk::kMaxResultRows)
-        return stopCapturing(options, ListFullText(), GradeOutcome::ListFull);
     m_strCode.clear();
     return std::nullopt;
 }
@@ -133,7 +130,14 @@ GradeOutcome SheetGradingStep::grade(const SheetReading& reading, const SheetGra
         m_host.log("本卡忽略\r\n");
         return GradeOutcome::Ignored;
     }
-    removeOverwrittenRows(std::move(overwrittenRows));
+    // No file the program writes holds more rows than a grade has students, and none it reads may; a
+    // sheet that replaces a row of a full list is taken.
+    std::vector<int> replacedRows = rowsReplacedBy(std::move(overwrittenRows));
+    if (m_results.rowCount() - static_cast<int>(replacedRows.size()) >= qmk::kMaxResultRows) {
+        m_host.log("本卡未记录\r\n");
+        return stopCapturing(options, ListFullText(), GradeOutcome::ListFull);
+    }
+    removeRows(std::move(replacedRows));
     if (traits.pacingTimer)
         m_host.setTimer(*traits.pacingTimer);
 
@@ -238,17 +242,24 @@ int SheetGradingStep::findRow(const std::string& code, const std::vector<int>& s
     return -1;
 }
 
-// Only rows that still carry the sheet's final number give way to it; the others keep their results.
-void SheetGradingStep::removeOverwrittenRows(std::vector<int> rows)
+// Only rows that still carry the sheet's final number give way to it; the others keep their results. The
+// rows come last first, so that removing one leaves the places of the others.
+std::vector<int> SheetGradingStep::rowsReplacedBy(std::vector<int> overwrittenRows) const
 {
-    std::erase_if(rows, [&](int row) { return m_results.cell(row, ResultTable::kExamNumber) != m_strCode; });
-    if (rows.empty())
+    std::erase_if(overwrittenRows,
+                  [&](int row) { return m_results.cell(row, ResultTable::kExamNumber) != m_strCode; });
+    std::ranges::sort(overwrittenRows, std::greater<>());
+    return overwrittenRows;
+}
+
+void SheetGradingStep::removeRows(std::vector<int> rowsLastFirst)
+{
+    if (rowsLastFirst.empty())
         return;
-    std::ranges::sort(rows, std::greater<>());
-    for (const int row : rows)
+    for (const int row : rowsLastFirst)
         m_results.removeRow(row);
     m_results.renumber();
-    m_host.resultsChanged();
+    m_host.rowsRemoved(rowsLastFirst);
 }
 
 // The first roster slot with the number decides; the number counts as known only with both a name

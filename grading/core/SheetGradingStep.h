@@ -41,7 +41,8 @@ enum class GradeOutcome {
     NoSheet,        // no 8-bit grey sheet was handed over
     SameAsNewest,   // the number equals the newest row's: the sheet was seen already
     Ignored,        // the teacher dropped the sheet in a conflict question
-    ListFull,       // the list holds as many rows as a grade has students: "阅卷记录已达1999条…"
+    ListFull,       // the list holds as many rows as a grade has students, and the sheet replaces none of
+                    // them: "阅卷记录已达1999条…"
 };
 
 class SheetGradingStep {
@@ -79,7 +80,8 @@ private:
 
     Checks checkExamNumber(const SheetGradingOptions& options, const VariantTraits& traits,
                            const cv::Mat& markedPicture, std::vector<int>& overwrittenRows);
-    void removeOverwrittenRows(std::vector<int> rows);
+    std::vector<int> rowsReplacedBy(std::vector<int> overwrittenRows) const;
+    void removeRows(std::vector<int> rowsLastFirst);
     int findRow(const std::string& code, const std::vector<int>& skippedRows) const;
     bool findStudent(const std::string& code, int studentCount, std::string& name, std::string& className) const;
     template <typename Question>

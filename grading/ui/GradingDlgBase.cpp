@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableWidgetItem>
 
 CGradingDlgBase::CGradingDlgBase(QWidget* parent) : QDialog(parent), m_step(theApp(), m_results, *this) {}
 
@@ -71,6 +72,21 @@ void CGradingDlgBase::resultsChanged()
 {
     m_bSaved = false;
     refreshResults();
+}
+
+// Only the rows that went leave the list and only the rows above them change their number, so a sheet
+// that replaces a row of a long list costs little more than one added to it. The numbers are new cells:
+// a cell's text changed in place is first looked for among all the list's cells once rows have gone.
+void CGradingDlgBase::rowsRemoved(const std::vector<int>& rowsLastFirst)
+{
+    m_bSaved = false;
+    for (const int row : rowsLastFirst)
+        m_lstResult->removeRow(row);
+    const int renumbered = rowsLastFirst.empty() ? 0 : std::min(rowsLastFirst.back(), m_results.rowCount());
+    for (int row = 0; row < renumbered; ++row) {
+        m_lstResult->setItem(row, ResultTable::kSequence,
+                             new QTableWidgetItem(Q(m_results.cell(row, ResultTable::kSequence))));
+    }
 }
 
 void CGradingDlgBase::playSound(const std::string& path)

@@ -52,6 +52,7 @@ protected:
     ConflictAnswer askDuplicateCode(const DuplicateCode& conflict, const cv::Mat& markedPicture) override;
     ConflictAnswer askUnknownCode(const std::string& code, const cv::Mat& markedPicture) override;
     void resultsChanged() override;
+    void rowsRemoved(const std::vector<int>& rowsLastFirst) override;
     void playSound(const std::string& path) override;
     void speak(const std::string& text) override;
     void showCount(int rows) override;

@@ -41,6 +41,7 @@ public:
         return nextAnswer();
     }
     void resultsChanged() override {}
+    void rowsRemoved(const std::vector<int>&) override {}
     void showAnalysis(const cv::Mat& picture, AnalysisView view, int) override
     {
         analysis = picture.clone();
@@ -426,7 +427,8 @@ TEST_F(GradingStepTest, ManualModeMayIgnoreTheNumberAndStopsAfterOneSheet)
 
 // A list takes no more rows than a grade has students, the most any reader of the files written from it
 // takes. A run that ignores the number checks no duplicate, so it reaches that many: the sheet past it is
-// not graded, the teacher is told and the camera stops capturing, and every row stays as it was.
+// not graded, the teacher is told and the camera stops capturing, and every row stays as it was. A sheet
+// that replaces a row of the full list is graded.
 TEST_F(GradingStepTest, AListAtAGradesStudentsTakesNoFurtherSheetAndSaysSo)
 {
     for (int row = 1; row < CQMKApp::kMaxStudents; ++row) {
@@ -441,7 +443,6 @@ TEST_F(GradingStepTest, AListAtAGradesStudentsTakesNoFurtherSheetAndSaysSo)
     ASSERT_EQ(results.rowCount(), 1999);
     EXPECT_EQ(results.cell(0, ResultTable::kScore), "6.0");
     const std::vector<std::string> scores = Column(ResultTable::kScore);
-    const std::string log = host.logText;
     const std::vector<int> backups = host.backupRows;
 
     const std::string full = "message 阅卷记录已达1999条，不能再增加，本张答题卡未记录";
@@ -457,18 +458,27 @@ TEST_F(GradingStepTest, AListAtAGradesStudentsTakesNoFurtherSheetAndSaysSo)
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.variant));
         host.events.clear();
+        host.logText.clear();
         options.variant = c.variant;
         EXPECT_EQ(step.GradeSheet(Sheet("5555"), options), GradeOutcome::ListFull);
         EXPECT_EQ(host.events, c.events);
         EXPECT_EQ(Column(ResultTable::kScore), scores);
-        EXPECT_EQ(host.logText, log);
+        EXPECT_TRUE(host.logText.ends_with("；本卡未记录\r\n")) << host.logText;
         EXPECT_EQ(host.backupRows, backups);
         EXPECT_FALSE(std::filesystem::exists("data/初一/bmps/5555.bmp"));
     }
 
+    // The student of a listed row graded again takes the place of the row.
+    results.setCell(10, ResultTable::kExamNumber, "1234");
+    options.variant = GradingVariant::ImageFolder;
+    host.answers = {kOverwrite};
+    EXPECT_EQ(step.GradeSheet(Sheet("1234"), options), GradeOutcome::RowAdded);
+    EXPECT_EQ(results.rowCount(), 1999);
+    EXPECT_EQ(results.cell(0, ResultTable::kExamNumber), "1234");
+    EXPECT_EQ(std::ranges::count(Column(ResultTable::kExamNumber), "1234"), 1);
+
     // A row the teacher deletes makes room for the next sheet.
     results.removeRow(5);
-    options.variant = GradingVariant::ImageFolder;
     EXPECT_EQ(step.GradeSheet(Sheet("5555"), options), GradeOutcome::RowAdded);
     EXPECT_EQ(results.cell(0, ResultTable::kExamNumber), "5555");
 }
