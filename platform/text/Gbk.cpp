@@ -5,6 +5,9 @@
 #include <array>
 #include <cerrno>
 #include <iconv.h>
+#include <memory>
+#include <optional>
+#include <vector>
 #include <stdexcept>
 
 namespace qmk {
@@ -71,6 +74,7 @@ public:
     // The whole input converted, or nothing when a sequence of it cannot be.
     std::optional<std::string> convertWhole(std::string_view in)
     {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         std::string out;
         if (!convertUntilFailure(in, &out).empty())
             return std::nullopt;
@@ -110,13 +114,6 @@ private:
     iconv_t m_cd;
 };
 
-bool IsUtf8BeyondAscii(std::string_view bytes)
-{
-    const bool beyondAscii =
-        std::ranges::any_of(bytes, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    return beyondAscii && !Converter("UTF-8", "UTF-8").firstFailure(bytes);
-}
-
 // GB18030 reads every GBK text as GBK does, and also the four-byte characters GBK lacks, so a name
 // holding one is shown as it was written when it is refused.
 std::string FromGb18030(std::string_view bytes)
@@ -124,46 +121,190 @@ std::string FromGb18030(std::string_view bytes)
     return Converter("UTF-8", "GB18030").convert(bytes, kReplacementCharacter, GbkSkipLength);
 }
 
-// CJK punctuation, the ideographs of the basic plane and the full-width forms: what Chinese text is
-// written in beyond ASCII.
-bool IsChinese(char32_t c)
-{
-    return (c >= 0x3000 && c <= 0x303F) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF)
-           || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
-}
-
-// How many characters beyond ASCII a text holds, and how many of them are Chinese. The text is valid UTF-8.
-struct ChineseShare {
-    std::size_t chinese = 0;
-    std::size_t beyondAscii = 0;
+// What a character beyond ASCII costs a reading: the less plausible in Chinese school text, the more.
+enum Cost : int {
+    kBesideAscii = 1,  // a Latin letter beside an ASCII letter or digit ("Lü"), a sign beside one ("±0.5")
+    kCommon = 2,       // GB2312 level 1: the 3755 common characters
+    kLess = 4,         // GB2312 level 2, punctuation, circled numbers, Roman numerals, full-width forms
+    kPinyin = 6,       // pinyin letters and zhuyin (āü, ㄅ)
+    kForeign = 8,      // kana, Greek, Cyrillic, box drawing
+    kRare = 12,        // GBK's extensions beyond GB2312
+    kUnusual = 16,     // GBK's user-defined areas, and whatever GBK lacks
+    kGluedToLatin = 8, // added to a Chinese character right beside an ASCII letter
 };
 
-ChineseShare ChineseShareOf(std::string_view utf8)
+// What a character is, as far as its neighbours judge it: a Latin letter or sign (Latin-1's "°±·×") sits
+// beside ASCII letters and digits, a Chinese character seldom beside an ASCII letter.
+enum class Kind : unsigned char { AsciiLetter, AsciiDigit, Ascii, Latin, Sign, Han, Other };
+
+struct Weighed {
+    Kind kind;
+    int cost;
+};
+
+// The cost and kind of the character GBK writes as the two bytes.
+Weighed WeighGbkPair(unsigned lead, unsigned trail)
 {
-    ChineseShare share;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[at]);
-        const std::size_t length = Utf8SequenceLength(lead);
-        if (length > 1)
-            ++share.beyondAscii;
-        // Every Chinese character takes three bytes.
-        if (length == 3) {
-            const auto second = static_cast<unsigned char>(utf8[at + 1]);
-            const auto third = static_cast<unsigned char>(utf8[at + 2]);
-            if (IsChinese(static_cast<char32_t>((lead & 0x0Fu) << 12 | (second & 0x3Fu) << 6 | (third & 0x3Fu))))
-                ++share.chinese;
-        }
-        at += length;
+    if (trail >= 0xA1) {
+        if (lead >= 0xB0 && lead <= 0xD7)
+            return {Kind::Han, kCommon};
+        if (lead >= 0xD8 && lead <= 0xF7)
+            return {Kind::Han, kLess};
+        if (lead >= 0xA1 && lead <= 0xA3)
+            return {Kind::Other, kLess};
+        if (lead == 0xA8)
+            return {trail <= 0xC0 ? Kind::Latin : Kind::Other, kPinyin};
+        if (lead >= 0xA4 && lead <= 0xA9)
+            return {Kind::Other, kForeign};
+        return {Kind::Other, kUnusual};
     }
-    return share;
+    if (lead >= 0xA1 && lead <= 0xA7)
+        return {Kind::Other, kUnusual};
+    if (lead == 0xA8 || lead == 0xA9)
+        return {Kind::Other, kRare};
+    return {Kind::Han, kRare};
 }
 
-// Whether the first text has the larger share of Chinese among its characters beyond ASCII.
-bool MoreChinese(std::string_view first, std::string_view second)
+// The cost of every character of the basic plane by where GBK puts it; kUnusual where GBK has none.
+const std::array<unsigned char, 0x10000>& GbkCosts()
 {
-    const ChineseShare a = ChineseShareOf(first);
-    const ChineseShare b = ChineseShareOf(second);
-    return a.chinese * b.beyondAscii > b.chinese * a.beyondAscii;
+    static const auto costs = [] {
+        auto table = std::make_unique<std::array<unsigned char, 0x10000>>();
+        table->fill(kUnusual);
+        Converter converter("UTF-32LE", "GBK");
+        for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+            for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+                const char pair[] = {static_cast<char>(lead), static_cast<char>(trail)};
+                const std::optional<std::string> utf32 = converter.convertWhole({pair, 2});
+                if (!utf32 || utf32->size() != 4)
+                    continue;
+                const auto byte = [&](int i) { return static_cast<char32_t>(static_cast<unsigned char>((*utf32)[i])); };
+                const char32_t c = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+                if (c < table->size())
+                    (*table)[c] = static_cast<unsigned char>(WeighGbkPair(lead, trail).cost);
+            }
+        }
+        return table;
+    }();
+    return *costs;
+}
+
+Kind AsciiKind(unsigned char c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+        return Kind::AsciiLetter;
+    return c >= '0' && c <= '9' ? Kind::AsciiDigit : Kind::Ascii;
+}
+
+Weighed WeighCodePoint(char32_t c)
+{
+    if (c < 0x80)
+        return {AsciiKind(static_cast<unsigned char>(c)), 0};
+    const int cost = c < 0x10000 ? GbkCosts()[c] : kUnusual;
+    const bool han = (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF)
+                     || (c >= 0x20000 && c <= 0x3FFFF);
+    const bool sign = (c >= 0xA1 && c <= 0xBF) || c == 0xD7 || c == 0xF7;
+    const bool latin = (c >= 0xC0 && c <= 0x24F && !sign) || (c >= 0x1E00 && c <= 0x1EFF);
+    return {han ? Kind::Han : latin ? Kind::Latin : sign ? Kind::Sign : Kind::Other, cost};
+}
+
+// The code point of a well-formed UTF-8 sequence.
+char32_t DecodeUtf8(std::string_view sequence)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(sequence[i])); };
+    switch (sequence.size()) {
+    case 2:
+        return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+    case 3:
+        return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+    case 4:
+        return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
+    default:
+        return byte(0);
+    }
+}
+
+// The length of the well-formed UTF-8 sequence that starts the text (no overlong form, no surrogate,
+// nothing beyond U+10FFFF), or 0.
+std::size_t WellFormedUtf8Length(std::string_view text)
+{
+    const auto at = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+    const auto continuation = [&](std::size_t i, unsigned low = 0x80, unsigned high = 0xBF) {
+        return at(i) >= low && at(i) <= high;
+    };
+    const unsigned lead = at(0);
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return continuation(1) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const bool second = lead == 0xE0 ? continuation(1, 0xA0) : lead == 0xED ? continuation(1, 0x80, 0x9F)
+                                                                                : continuation(1);
+        return second && continuation(2) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const bool second = lead == 0xF0 ? continuation(1, 0x90) : lead == 0xF4 ? continuation(1, 0x80, 0x8F)
+                                                                                : continuation(1);
+        return second && continuation(2) && continuation(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+// The characters of the bytes read as UTF-8, weighed; nothing when they are not well-formed UTF-8.
+std::optional<std::vector<Weighed>> WeighAsUtf8(std::string_view bytes)
+{
+    std::vector<Weighed> characters;
+    while (!bytes.empty()) {
+        const std::size_t length = WellFormedUtf8Length(bytes);
+        if (length == 0)
+            return std::nullopt;
+        characters.push_back(WeighCodePoint(DecodeUtf8(bytes.substr(0, length))));
+        bytes.remove_prefix(length);
+    }
+    return characters;
+}
+
+// The characters of bytes that GB18030 reads whole, weighed.
+std::vector<Weighed> WeighAsGb18030(std::string_view bytes)
+{
+    std::vector<Weighed> characters;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        const unsigned trail = at + 1 < bytes.size() ? static_cast<unsigned char>(bytes[at + 1]) : 0u;
+        if (lead < 0x80) {
+            characters.push_back({AsciiKind(lead), 0});
+            at += 1;
+        } else if (trail >= '0' && trail <= '9') {
+            characters.push_back({Kind::Other, kUnusual}); // four bytes: a character GBK lacks
+            at += 4;
+        } else {
+            characters.push_back(WeighGbkPair(lead, trail));
+            at += 2;
+        }
+    }
+    return characters;
+}
+
+// What a reading costs in all: each character's cost, a Latin letter or sign beside an ASCII letter or
+// digit cheaper than any Chinese character, a Chinese character beside an ASCII letter dearer.
+long TotalCost(const std::vector<Weighed>& characters)
+{
+    const auto beside = [&](std::size_t i, auto test) {
+        return (i > 0 && test(characters[i - 1].kind)) || (i + 1 < characters.size() && test(characters[i + 1].kind));
+    };
+    const auto letter = [](Kind kind) { return kind == Kind::AsciiLetter; };
+    const auto letterOrDigit = [](Kind kind) { return kind == Kind::AsciiLetter || kind == Kind::AsciiDigit; };
+    long total = 0;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const Kind kind = characters[i].kind;
+        int cost = characters[i].cost;
+        if ((kind == Kind::Latin || kind == Kind::Sign) && beside(i, letterOrDigit))
+            cost = kBesideAscii;
+        else if (kind == Kind::Han && beside(i, letter))
+            cost += kGluedToLatin;
+        total += cost;
+    }
+    return total;
 }
 
 } // namespace
@@ -209,30 +350,49 @@ std::optional<std::string> FirstCharacterNotInGbk(std::string_view utf8)
     return std::string(rest.substr(0, Utf8SkipLength(rest)));
 }
 
-std::string OutsideTextToUtf8(std::string_view bytes)
+OutsideText ReadOutsideText(std::string_view bytes)
 {
     // The encodings a byte-order mark names.
     struct MarkedEncoding {
         std::string_view mark;
         const char* name;
         SkipLength skip;
+        OutsideEncoding encoding;
     };
-    static constexpr std::array<MarkedEncoding, 3> kMarked{{{kUtf8Bom, "UTF-8", Utf8SkipLength},
-                                                            {kUtf16LeBom, "UTF-16LE", Utf16SkipLength},
-                                                            {kUtf16BeBom, "UTF-16BE", Utf16SkipLength}}};
+    static constexpr std::array<MarkedEncoding, 3> kMarked{
+        {{kUtf8Bom, "UTF-8", Utf8SkipLength, OutsideEncoding::Utf8},
+         {kUtf16LeBom, "UTF-16LE", Utf16SkipLength, OutsideEncoding::Utf16Le},
+         {kUtf16BeBom, "UTF-16BE", Utf16SkipLength, OutsideEncoding::Utf16Be}}};
     for (const MarkedEncoding& marked : kMarked) {
         if (bytes.starts_with(marked.mark))
-            return Converter("UTF-8", marked.name)
-                .convert(bytes.substr(marked.mark.size()), kReplacementCharacter, marked.skip);
+            return {Converter("UTF-8", marked.name)
+                        .convert(bytes.substr(marked.mark.size()), kReplacementCharacter, marked.skip),
+                    marked.encoding, false};
     }
-    if (!IsUtf8BeyondAscii(bytes))
-        return FromGb18030(bytes);
-    // Some Chinese characters' GBK bytes are also valid UTF-8: 谢韦 (D0 BB CE A4) reads as "лΤ". A name
-    // made of them alone leaves both readings valid, and the one that reads as Chinese is the one meant.
-    if (std::optional<std::string> gbk = Converter("UTF-8", "GB18030").convertWhole(bytes);
-        gbk && MoreChinese(*gbk, bytes))
-        return std::move(*gbk);
-    return std::string(bytes);
+    const std::optional<std::vector<Weighed>> asUtf8 = WeighAsUtf8(bytes);
+    if (!asUtf8)
+        return {FromGb18030(bytes), OutsideEncoding::Gbk, false};
+    std::optional<std::string> gbk = Converter("UTF-8", "GB18030").convertWhole(bytes);
+    if (!gbk || std::ranges::all_of(bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return {std::string(bytes), OutsideEncoding::Utf8, false};
+    // Valid both ways: 谢韦 in GBK (D0 BB CE A4) is "лΤ" in UTF-8, 考号 in UTF-8 is 鑰冨彿 in GBK.
+    const long utf8Cost = TotalCost(*asUtf8);
+    const long gbkCost = TotalCost(WeighAsGb18030(bytes));
+    if (utf8Cost < gbkCost)
+        return {std::string(bytes), OutsideEncoding::Utf8, false};
+    return {std::move(*gbk), OutsideEncoding::Gbk, utf8Cost == gbkCost};
+}
+
+std::string OutsideTextToUtf8(std::string_view bytes)
+{
+    return ReadOutsideText(bytes).utf8;
+}
+
+std::string UndecidedEncodingNotice(const OutsideText& text)
+{
+    if (!text.undecided)
+        return {};
+    return "文件按GBK和UTF-8都能读通，已按GBK（系统编码）读取；如文字显示不对，请将文件另存为“UTF-8（带BOM）”后重新导入";
 }
 
 } // namespace qmk

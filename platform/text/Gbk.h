@@ -24,12 +24,36 @@ std::string TruncateToGbkBytes(std::string_view utf8, std::size_t maxBytes);
 // one), or nothing when GBK holds the whole text.
 std::optional<std::string> FirstCharacterNotInGbk(std::string_view utf8);
 
+// What a text file saved by another program was read as.
+enum class OutsideEncoding { Utf8, Utf16Le, Utf16Be, Gbk };
+
+struct OutsideText {
+    std::string utf8;
+    OutsideEncoding encoding = OutsideEncoding::Utf8;
+    // Read as GBK while it is valid UTF-8 too and neither reading is the more plausible: the import says so.
+    bool undecided = false;
+};
+
 // A text file saved by another program, as UTF-8. A byte-order mark decides its encoding: UTF-8, UTF-16
-// LE or UTF-16 BE. Without one, bytes that are valid UTF-8 and hold a character beyond ASCII are UTF-8,
-// as spreadsheets and online forms save text, unless they are valid GBK too and a larger share of their
-// characters beyond ASCII reads as Chinese in GBK; anything else is GBK, the system code page's text,
-// read as GB18030 so that characters GBK lacks come out as written. Bytes that are no character of that
-// encoding become U+FFFD.
+// LE or UTF-16 BE. Without one, bytes that are valid UTF-8 only, or ASCII alone, are read as UTF-8 and
+// bytes valid as GBK only as GBK (read as GB18030 so that characters GBK lacks come out as written; bytes
+// that are no character of either become U+FFFD).
+//
+// Bytes valid both ways are read the way that gives the more plausible text, one decision for rosters,
+// essay templates and result files. Every character beyond ASCII of a reading costs by how often Chinese
+// school text holds it, judged by where GBK puts it: a common (GB2312 level 1) character or the common
+// punctuation least, a level 2 character or a circled number, Roman numeral or full-width form a little
+// more, a pinyin letter more, Greek, Cyrillic and kana more still, GBK's rare extensions and the
+// user-defined areas much more, and anything GBK lacks (Arabic, Hebrew, characters beyond the basic plane)
+// most. A Latin letter next to an ASCII letter ("Lü") is as plain as a common character, and a Chinese
+// character glued to an ASCII letter costs more. The reading of the lower cost is taken; an equal cost
+// is read as GBK, the system code page, and marked undecided.
+OutsideText ReadOutsideText(std::string_view bytes);
+
+// ReadOutsideText's text alone.
 std::string OutsideTextToUtf8(std::string_view bytes);
+
+// What an import says when the file's encoding stayed undecided; empty otherwise.
+std::string UndecidedEncodingNotice(const OutsideText& text);
 
 } // namespace qmk

@@ -170,7 +170,8 @@ RosterImport ImportFromCsv(const std::filesystem::path& path)
     // Spreadsheets and online forms save CSV in the system code page, in UTF-8 with or without a byte-order
     // mark, or in UTF-16. The import ends within a line of what the roster can hold, however many lines
     // follow.
-    const std::string text = OutsideTextToUtf8(*bytes);
+    const OutsideText outside = ReadOutsideText(*bytes);
+    const std::string& text = outside.utf8;
     std::optional<RosterColumns> columns;
     TextRecordReader records(text, kRosterSeparator, kRosterFields);
     while (const TextRecord* record = records.next()) {
@@ -212,7 +213,9 @@ RosterImport ImportFromCsv(const std::filesystem::path& path)
         if (!added)
             break;
     }
-    return std::move(builder).finish();
+    RosterImport import = std::move(builder).finish();
+    import.notice = UndecidedEncodingNotice(outside);
+    return import;
 }
 
 std::string NormalizePastedText(std::string_view text, TextSeparator separator)
@@ -285,6 +288,8 @@ ImportOutcome SaveImportedRoster(std::string_view grade, const RosterImport& imp
         return outcome;
     }
     outcome.saved = true;
+    if (!import.notice.empty())
+        outcome.messages.push_back(import.notice);
     if (import.cleanedFields > 0)
         outcome.messages.push_back("有" + std::to_string(import.cleanedFields)
                                    + "项内容中的逗号已改为全角逗号“，”、换行已改为空格，以免拆开学生信息行");

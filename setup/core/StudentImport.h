@@ -12,6 +12,7 @@ namespace qmk {
 struct RosterImport {
     std::vector<std::string> lines; // line 1 is the title
     int cleanedFields = 0;          // fields whose "," or line breaks had to be replaced
+    std::string notice;             // a note shown with the success: how an undecided encoding was read
     std::string error;              // not empty: nothing may be written
 };
 
@@ -42,8 +43,8 @@ RosterImport ImportFromSpreadsheet(const std::filesystem::path& path);
 // Records split at "," as CSV quotes them (TextRecordReader); a title line (any line with "班级" as its
 // class, or a first line that is a title) is kept as a title, every other line becomes exam number, name
 // and the integer value of its class. A name holding a "," is refused: the roster cannot keep it. The file
-// is GBK, UTF-8 or UTF-16 as OutsideTextToUtf8 tells. Time and memory grow with the file's size and no
-// faster, whatever its lines hold.
+// is GBK, UTF-8 or UTF-16 as ReadOutsideText tells, and the notice says how an undecided one was read.
+// Time and memory grow with the file's size and no faster, whatever its lines hold.
 RosterImport ImportFromCsv(const std::filesystem::path& path);
 // Full-width commas become ",", doubled blanks single ones, and text whose first line is no title gets
 // a title line in front: the text the window puts back into its edit.

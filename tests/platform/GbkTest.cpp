@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <iconv.h>
+#include <iostream>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -159,4 +161,166 @@ TEST(Gbk, GbkTextThatIsAlsoValidUtf8ReadsAsChinese)
     }
     EXPECT_EQ(misread, 0u);
     EXPECT_EQ(OutsideTextToUtf8(ToGbk("ID,Name,Class\r\n0101,谢韦,1\r\n")), "ID,Name,Class\r\n0101,谢韦,1\r\n");
+}
+
+namespace {
+
+// Rosters as schools write them, generated: 1 to 40 students, a Chinese or an ASCII title, common names,
+// and 0 to 2 of the symbols rosters hold beyond Chinese (a circled number or Roman numeral in a class, a
+// middle dot in a name, a pinyin or French letter, a degree or plus-minus sign in a remark, full-width
+// forms).
+class RosterGenerator {
+public:
+    explicit RosterGenerator(unsigned seed) : m_random(seed) {}
+
+    std::string roster(int students, bool chineseTitle, int symbols)
+    {
+        const bool remarks = pick(3) == 0;
+        std::string text = chineseTitle ? (pick(2) ? "考号,姓名,班级" : "学号,姓名,班级") : "ID,Name,Class";
+        if (remarks)
+            text += chineseTitle ? ",备注" : ",Note";
+        text += "\r\n";
+        std::vector<int> symbolAt;
+        for (int s = 0; s < symbols; ++s)
+            symbolAt.push_back(pick(students));
+        for (int student = 0; student < students; ++student) {
+            std::string name = chineseTitle || pick(2) ? chineseName() : pinyinName();
+            std::string className = pick(2) ? std::to_string(1 + pick(20)) : kGrades[pick(kGrades.size())] + std::to_string(1 + pick(12)) + "班";
+            std::string remark = remarks && pick(2) ? kRemarks[pick(kRemarks.size())] : "";
+            for (const int at : symbolAt) {
+                if (at == student)
+                    placeSymbol(name, className, remark, remarks);
+            }
+            text += std::to_string(20240101 + student) + "," + name + "," + className;
+            if (remarks)
+                text += "," + remark;
+            text += "\r\n";
+        }
+        return text;
+    }
+
+private:
+    std::size_t pick(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(m_random); }
+    int pick(int count) { return static_cast<int>(pick(static_cast<std::size_t>(count))); }
+
+    std::string chineseName()
+    {
+        std::string name = kSurnames[pick(kSurnames.size())];
+        for (int i = 0, given = 1 + pick(2); i < given; ++i)
+            name += kGiven[pick(kGiven.size())];
+        return name;
+    }
+    std::string pinyinName() { return kPinyinGiven[pick(kPinyinGiven.size())] + " " + kPinyinSurnames[pick(kPinyinSurnames.size())]; }
+
+    void placeSymbol(std::string& name, std::string& className, std::string& remark, bool remarks)
+    {
+        switch (pick(9)) {
+        case 0: className = kGrades[pick(kGrades.size())] + kCircled[pick(kCircled.size())] + "班"; break;
+        case 1: className = kGrades[pick(kGrades.size())] + kRoman[pick(kRoman.size())] + "班"; break;
+        case 2: name = chineseName() + "·" + chineseName(); break;
+        case 3: name = std::string(pick(2) ? "Lü" : "Lüe") + " " + kPinyinGiven[pick(kPinyinGiven.size())]; break;
+        case 4: name = std::string(pick(2) ? "Zoé" : "Chloé") + " " + kPinyinSurnames[pick(kPinyinSurnames.size())]; break;
+        case 5: (remarks ? remark : className) += "36.5°"; break;
+        case 6: (remarks ? remark : className) += "±0.5"; break;
+        case 7: className = kGrades[pick(kGrades.size())] + "（" + std::to_string(1 + pick(12)) + "）班"; break;
+        default: className = kFullWidth[pick(kFullWidth.size())] + "班"; break;
+        }
+    }
+
+    std::mt19937 m_random;
+    const std::vector<std::string> kSurnames{"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周", "徐", "孙",
+        "马", "朱", "胡", "郭", "何", "高", "林", "罗", "郑", "梁", "谢", "宋", "唐", "许", "韩", "冯", "邓", "曹",
+        "彭", "曾", "肖", "田", "董", "袁", "潘", "于", "蒋", "蔡", "余", "杜", "叶", "程", "苏", "魏", "吕", "丁",
+        "任", "沈", "姚", "卢", "姜", "崔", "钟", "谭", "陆", "汪", "范", "金", "石", "廖", "贾", "夏", "韦", "付",
+        "方", "白", "邹", "孟", "熊", "秦", "邱", "江", "尹", "薛", "闫", "段", "雷", "侯", "龙", "史", "陶", "黎",
+        "贺", "顾", "毛", "郝", "龚", "邵", "万", "钱", "严", "覃", "武", "戴", "莫", "孔", "向", "汤", "欧阳", "上官"};
+    const std::vector<std::string> kGiven{"伟", "芳", "娜", "敏", "静", "丽", "强", "磊", "军", "洋", "勇", "艳", "杰",
+        "娟", "涛", "明", "超", "秀", "霞", "平", "刚", "桂", "英", "华", "玉", "萍", "红", "鹏", "辉", "建", "文",
+        "宇", "浩", "欣", "怡", "子", "涵", "轩", "雨", "博", "梓", "晨", "一", "诺", "思", "佳", "嘉", "琪", "瑞",
+        "铭", "泽", "鑫", "昊", "睿", "彤", "萱", "妍", "悦", "然", "阳", "婷", "雪", "琳", "晗", "煜", "皓", "璐"};
+    const std::vector<std::string> kPinyinGiven{"Wei", "Fang", "Na", "Min", "Jing", "Qiang", "Lei", "Jun", "Yang",
+        "Tao", "Ming", "Chao", "Xia", "Hua", "Yu", "Hao", "Xin", "Yi", "Han", "Xuan", "Chen", "Nuo", "Si", "Jia"};
+    const std::vector<std::string> kPinyinSurnames{"Wang", "Li", "Zhang", "Liu", "Chen", "Yang", "Huang", "Zhao",
+        "Wu", "Zhou", "Xu", "Sun", "Ma", "Zhu", "Hu", "Guo", "He", "Gao", "Lin", "Luo", "Zheng", "Liang", "Xie"};
+    const std::vector<std::string> kGrades{"初一", "初二", "初三", "高一", "高二", "高三", "七年级", "八年级"};
+    const std::vector<std::string> kRemarks{"走读", "住校", "转入", "体育特长", "艺术生", "班长", "免考"};
+    const std::vector<std::string> kCircled{"①", "②", "③", "④", "⑤", "⑥", "⑦", "⑧", "⑨", "⑩"};
+    const std::vector<std::string> kRoman{"Ⅰ", "Ⅱ", "Ⅲ", "Ⅳ", "Ⅴ", "Ⅵ"};
+    const std::vector<std::string> kFullWidth{"Ａ", "Ｂ", "１", "２", "３", "（甲）", "实验－１"};
+};
+
+struct Misread {
+    int utf8 = 0;
+    int gbk = 0;
+    int rosters = 0;
+};
+
+// Reads each roster back from its UTF-8 and its GBK bytes; what comes back different is misread.
+template <typename Make>
+Misread MeasureRosters(int count, Make make)
+{
+    Misread misread;
+    for (int i = 0; i < count; ++i) {
+        const std::string roster = make(i);
+        ++misread.rosters;
+        if (OutsideTextToUtf8(roster) != roster && ++misread.utf8 <= 5)
+            ADD_FAILURE() << "UTF-8 misread: " << roster << " as " << OutsideTextToUtf8(roster);
+        const std::string gbk = ToGbk(roster);
+        if (OutsideTextToUtf8(gbk) != roster && ++misread.gbk <= 5)
+            ADD_FAILURE() << "GBK misread: " << roster << " as " << OutsideTextToUtf8(gbk);
+    }
+    return misread;
+}
+
+} // namespace
+
+// The one decision measured on generated rosters in both encodings: 1 to 40 students, Chinese or ASCII
+// titles, 0 to 2 symbols beyond Chinese, 20 rosters of each; and the cases the issue counted, a student
+// under a Chinese title with a ① or a Ⅱ in the class, 200 of each.
+TEST(Gbk, GeneratedRostersAreReadInTheEncodingTheyWereSavedIn)
+{
+    RosterGenerator generator(46);
+    Misread all;
+    for (int students = 1; students <= 40; ++students) {
+        for (const bool chineseTitle : {true, false}) {
+            for (int symbols = 0; symbols <= 2; ++symbols) {
+                const Misread m = MeasureRosters(20, [&](int) { return generator.roster(students, chineseTitle, symbols); });
+                all.utf8 += m.utf8;
+                all.gbk += m.gbk;
+                all.rosters += m.rosters;
+            }
+        }
+    }
+    std::cout << "generated rosters: " << all.rosters << " in each encoding, misread UTF-8 " << all.utf8 << ", GBK "
+              << all.gbk << "\n";
+    EXPECT_EQ(all.utf8, 0);
+    EXPECT_EQ(all.gbk, 0);
+
+    std::mt19937 random(46);
+    const std::vector<std::string> names{"张三", "李四", "王芳", "刘伟", "陈静", "杨洋", "赵敏", "黄磊", "周杰", "吴桐",
+                                         "徐明", "孙丽", "马超", "朱琳", "胡军", "郭靖", "何欣", "高远", "林涛", "罗娟"};
+    for (const std::string symbol : {"①", "Ⅱ"}) {
+        const Misread m = MeasureRosters(200, [&](int i) {
+            const std::string& name = names[static_cast<std::size_t>(i) % names.size()];
+            const std::string grade = std::vector<std::string>{"初一", "初二", "初三", "高一", "高二"}[random() % 5];
+            return "考号,姓名,班级\r\n" + std::to_string(1001 + i) + "," + name + "," + grade + symbol + "班\r\n";
+        });
+        std::cout << "one student, Chinese title, " << symbol << " in the class: misread UTF-8 " << m.utf8 << " of "
+                  << m.rosters << ", GBK " << m.gbk << "\n";
+        EXPECT_EQ(m.utf8 + m.gbk, 0);
+    }
+}
+
+// The readings the issue named, and one that neither reading decides.
+TEST(Gbk, UndecidedTextIsReadAsGbkAndSaysSo)
+{
+    EXPECT_EQ(OutsideTextToUtf8("ID,Name,Class\r\n1001,Lü Wei,1\r\n"), "ID,Name,Class\r\n1001,Lü Wei,1\r\n");
+    EXPECT_EQ(OutsideTextToUtf8("考号,姓名,班级\r\n1001,张三,初三①班\r\n"), "考号,姓名,班级\r\n1001,张三,初三①班\r\n");
+    const OutsideText lu = ReadOutsideText("1,Lü,1");
+    EXPECT_EQ(lu.encoding, OutsideEncoding::Utf8);
+    EXPECT_FALSE(lu.undecided);
+    EXPECT_TRUE(UndecidedEncodingNotice(lu).empty());
+    const OutsideText ascii = ReadOutsideText("ID,Name\r\n1,Li\r\n");
+    EXPECT_EQ(ascii.encoding, OutsideEncoding::Utf8);
+    EXPECT_FALSE(ascii.undecided);
 }

@@ -105,6 +105,24 @@ TEST_F(StudentImportTest, CsvCopiesTitleAndTakesClassAsInteger)
     EXPECT_EQ(rosterLines(), Lines({"ID,Name,0", "0101,谢韦,1", "0102,郑伟,2"}));
 }
 
+// UTF-8 rosters holding one character beyond Chinese (a ① in a remark, a pinyin "ü") are read as UTF-8,
+// not as GBK (issue 46: 鑰冨彿 and 寮犱笁 under 导入成功).
+TEST_F(StudentImportTest, Utf8RostersWithASymbolAreReadAsUtf8)
+{
+    m_dir.write("circled.csv", "考号,姓名,班级,备注\r\n1001,张三,3,初三①班\r\n");
+    EXPECT_EQ(save(qmk::ImportFromCsv("circled.csv")), Messages{"导入成功"});
+    EXPECT_EQ(rosterLines(), Lines({"考号,姓名,班级", "1001,张三,3"}));
+
+    m_dir.write("pinyin.csv", "ID,Name,Class\r\n1001,Lü Wei,1\r\n");
+    EXPECT_EQ(save(qmk::ImportFromCsv("pinyin.csv")), Messages{"导入成功"});
+    EXPECT_EQ(rosterLines(), Lines({"ID,Name,0", "1001,Lü Wei,1"}));
+
+    // A reading neither way decided is told beside the success.
+    qmk::RosterImport undecided = qmk::ImportFromCsv("pinyin.csv");
+    undecided.notice = qmk::UndecidedEncodingNotice({"", qmk::OutsideEncoding::Gbk, true});
+    EXPECT_EQ(save(undecided), Messages({qmk::UndecidedEncodingNotice({"", qmk::OutsideEncoding::Gbk, true}), "导入成功"}));
+}
+
 // Fields as spreadsheet programs and online forms quote them: every text cell, a field holding a comma,
 // a quote or a line break. Pasted cells come quoted the same way.
 TEST_F(StudentImportTest, QuotedFieldsAreReadWithoutTheirQuotes)
