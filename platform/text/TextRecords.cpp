@@ -94,4 +94,19 @@ const TextRecord* TextRecordReader::next()
     }
 }
 
+std::string RecordField(std::string_view field, char separator)
+{
+    const char specials[] = {separator, kQuote, '\r', '\n'};
+    if (field.find_first_of(std::string_view(specials, sizeof specials)) == std::string_view::npos)
+        return std::string(field);
+    std::string quoted(1, kQuote);
+    for (const char c : field) {
+        if (c == kQuote)
+            quoted.push_back(kQuote);
+        quoted.push_back(c);
+    }
+    quoted.push_back(kQuote);
+    return quoted;
+}
+
 } // namespace qmk

@@ -40,6 +40,8 @@ public:
     // The next record, or none after the last one. The record is the reader's until the next call: one
     // record's room serves them all, so a text of a million empty lines costs no million records.
     const TextRecord* next();
+    // The text after the records read so far.
+    std::string_view rest() const { return m_rest; }
 
 private:
     // Adds the quoted field that starts the rest to `field` (when kept); false when no quote closes it.
@@ -54,5 +56,9 @@ private:
     const char* m_loneCrsEnd = nullptr; // the end of a run of CRs known to be followed by no LF
     TextRecord m_record;
 };
+
+// The field as TextRecordReader reads it back: as it stands, or in quotes, with its quotes doubled, when it
+// holds the separator, a quote or a line end.
+std::string RecordField(std::string_view field, char separator);
 
 } // namespace qmk

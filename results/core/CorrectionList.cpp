@@ -5,6 +5,7 @@
 #include "Gbk.h"
 #include "MarkScoring.h"
 #include "ResultFile.h"
+#include "TextRecords.h"
 
 #include <algorithm>
 
@@ -24,14 +25,14 @@ bool HasUnansweredCell(const std::vector<std::string>& cells, const std::string&
 CorrectionList::CorrectionList(const ResultFileContent& file, bool onlyMissed)
     : m_titles(file.title.storedFields()), m_questionColumns(file.questionColumnCount())
 {
-    if (file.title.bytes.empty() && file.rows.empty())
+    if (file.empty())
         m_titles.clear();  // an empty file gives no columns
     const std::string unanswered = ToGbk(kUnansweredCell);
     for (const ResultFileLine& line : file.rows) {
         std::vector<std::string> cells = line.storedFields(m_titles.size());
         cells.resize(m_titles.size());
         if (onlyMissed && !HasUnansweredCell(cells, unanswered))
-            m_hiddenRows.push_back(line.bytes);
+            m_hiddenRows.push_back(line.storedLine());
         else
             m_rows.push_back(std::move(cells));
     }
@@ -75,11 +76,11 @@ std::string CorrectionList::fileBytes() const
     const int lastColumn = std::max<int>(kFirstQuestion, columnCount() - trailingEmpty);
     std::string bytes = ToGbk("考号,姓名,班级,总分,");
     for (int column = kFirstQuestion; column < lastColumn; ++column)
-        bytes += m_titles[column] + ",";
+        bytes += RecordField(m_titles[column], ',') + ",";
     bytes += kLineEnd;
     for (const std::vector<std::string>& cells : m_rows) {
         for (int column = 0; column < lastColumn; ++column)
-            bytes += (column < columnCount() ? cells[column] : std::string()) + ",";
+            bytes += (column < columnCount() ? RecordField(cells[column], ',') : std::string()) + ",";
         bytes += kLineEnd;
     }
     for (const std::string& line : m_hiddenRows)

@@ -20,18 +20,20 @@ std::vector<std::string> ResultFileLines(const ResultTable& table, const CQMKApp
 
 namespace qmk {
 
-// One line of result.csv as stored: its bytes, and its fields split at every comma. Field 0 is the exam
-// number, 1 the name, 2 the class, 3 the total and 3 + q the answer cell of question q; the title line's
-// fields name them, the empty field after the last comma included.
+// One record of result.csv: its fields as the program stores them, and as text. Field 0 is the exam number,
+// 1 the name, 2 the class, 3 the total and 3 + q the answer cell of question q; the title's fields name
+// them, the empty field after the last comma included.
 struct ResultFileLine {
-    std::string bytes;                // the line as read, GBK, without its line end
-    std::vector<std::string> fields;  // UTF-8
+    std::vector<std::string> stored;  // every field in GBK, bytes that may not even be valid GBK kept
+    std::vector<std::string> fields;  // UTF-8: the fields the title names, and four at least
 
     enum Field { kExamNumber = 0, kName = 1, kClass = 2, kTotal = 3, kFirstQuestion = 4 };
 
-    // The first `maxFields` fields as stored, GBK bytes that may not even be valid GBK, for a writer that
-    // must give back every byte it did not change.
+    // The first `maxFields` fields as stored, for a writer that must give back every byte it did not change.
     std::vector<std::string> storedFields(std::size_t maxFields = std::numeric_limits<std::size_t>::max()) const;
+    // The record as the program writes it: its stored fields joined by commas, a field quoted only when it
+    // holds a comma, a quote or a line end.
+    std::string storedLine() const;
     // The field, or an empty text when the line is shorter.
     const std::string& field(int index) const;
     const std::string& examNumber() const { return field(kExamNumber); }
@@ -47,7 +49,10 @@ struct ResultFileLine {
 
 struct ResultFileContent {
     ResultFileLine title;              // "考号,姓名,班级,总分,<questions>,", maybe with a teacher's columns
-    std::vector<ResultFileLine> rows;  // every further line, in file order
+    std::vector<ResultFileLine> rows;  // every further record that is not blank, in file order
+
+    // No title and no rows: an empty file.
+    bool empty() const;
 
     // The title's question columns from column 4 on (QuestionColumnCount); a teacher's columns after
     // them are none.
@@ -64,10 +69,13 @@ struct ResultFileRead {
     std::string failureText(const std::filesystem::path& shown) const;
 };
 
-// Splits result.csv's bytes into its title and rows; an empty file has an empty title and no rows. A row
-// keeps the fields the title names, and four at least. Refused: a file or line beyond the limits of
-// ResultFileLimits.h, a title naming more questions than a key holds or more columns than a list keeps,
-// more rows than a grade has students.
+// Splits result.csv's bytes into its title and rows; an empty file has an empty title and no rows. The
+// program writes GBK; a file a spreadsheet saved again, in UTF-8 or UTF-16, with or without a byte-order
+// mark, quoting every field or some, with CR LF, LF or CR line ends, reads the same (ReadOutsideText and
+// TextRecordReader, as rosters are read). A line of blanks and commas is no row. A row keeps the fields
+// the title names, and four at least. Refused: a file or line beyond the limits of ResultFileLimits.h, a
+// title naming more questions than a key holds or more columns than a list keeps, more rows than a grade
+// has students, a quote that no quote closes.
 ResultFileRead ParseResultFile(std::string_view bytes);
 // The grade's result.csv, read no further than a refusal needs.
 ResultFileRead ReadResultFile(const std::filesystem::path& path);

@@ -11,6 +11,29 @@ std::string SizeText(std::size_t bytes)
     return bytes >= (1u << 20) ? std::to_string(bytes >> 20) + "MB" : std::to_string(bytes >> 10) + "KB";
 }
 
+std::string FileTooLarge()
+{
+    return "文件超过" + SizeText(kMaxResultFileBytes);
+}
+
+std::string LineTooLong(int line)
+{
+    return "第" + std::to_string(line) + "行超过" + SizeText(kMaxResultLineBytes);
+}
+
+std::string TooManyQuestions()
+{
+    return "题目数量超过标准答案最多的" + std::to_string(kMaxResultQuestions) + "题";
+}
+
+std::string TooManyRows()
+{
+    return "阅卷记录超过" + std::to_string(kMaxResultRows) + "条，多于一个年级的学生人数";
+}
+
+// A record keeps every field a row of the widest title has; a row of more is refused.
+constexpr std::size_t kKeptResultFields = kMaxResultColumns;
+
 } // namespace
 
 std::string RefusedFileText(const std::filesystem::path& path, std::string_view reason)
@@ -21,7 +44,7 @@ std::string RefusedFileText(const std::filesystem::path& path, std::string_view 
 ResultLineReader::ResultLineReader(std::string_view bytes) : m_lines(bytes)
 {
     if (bytes.size() > kMaxResultFileBytes)
-        refuse("文件超过" + SizeText(kMaxResultFileBytes));
+        refuse(FileTooLarge());
 }
 
 void ResultLineReader::refuse(std::string reason)
@@ -50,7 +73,7 @@ bool ResultLineReader::tooLong(std::string_view line, int number)
 {
     if (line.size() <= kMaxResultLineBytes)
         return false;
-    refuse("第" + std::to_string(number) + "行超过" + SizeText(kMaxResultLineBytes));
+    refuse(LineTooLong(number));
     return true;
 }
 
@@ -61,7 +84,7 @@ std::optional<std::string_view> ResultLineReader::nextTitle(int headFields)
         return line;
     const StoredTitleCount count = CountStoredTitle(*line, headFields);
     if (count.questions > kMaxResultQuestions) {
-        refuse("题目数量超过标准答案最多的" + std::to_string(kMaxResultQuestions) + "题");
+        refuse(TooManyQuestions());
         return std::nullopt;
     }
     if (count.columns > kMaxResultColumns) {
@@ -80,11 +103,79 @@ bool ResultLineReader::rowsWithinLimits()
         if (tooLong(*row, ahead.lineNumber()))
             return false;
         if (rows > kMaxResultRows) {
-            refuse("阅卷记录超过" + std::to_string(kMaxResultRows) + "条，多于一个年级的学生人数");
+            refuse(TooManyRows());
             return false;
         }
     }
     return true;
+}
+
+ResultRecordReader::ResultRecordReader(std::string_view text) : m_records(text, ',', kKeptResultFields)
+{
+    if (text.size() > kMaxResultFileBytes)
+        refuse(FileTooLarge());
+}
+
+const TextRecord* ResultRecordReader::checked(const TextRecord* record, std::string_view before)
+{
+    if (!record)
+        return nullptr;
+    if (before.size() - m_records.rest().size() > kMaxResultLineBytes + 2) {
+        refuse(LineTooLong(record->line));
+        return nullptr;
+    }
+    return record;
+}
+
+const TextRecord* ResultRecordReader::next()
+{
+    if (!m_refusal.empty())
+        return nullptr;
+    const std::string_view before = m_records.rest();
+    return checked(m_records.next(), before);
+}
+
+const TextRecord* ResultRecordReader::nextTitle(int headFields, std::string (*toUtf8)(std::string_view))
+{
+    const TextRecord* title = next();
+    if (!title)
+        return nullptr;
+    std::vector<std::string> titles;
+    for (const std::string& field : title->fields)
+        titles.push_back(toUtf8(field));
+    // The questions are counted before the columns, so that a title naming too many is refused for that.
+    if (QuestionColumnCount(titles, headFields) > kMaxResultQuestions) {
+        refuse(TooManyQuestions());
+        return nullptr;
+    }
+    if (title->count > static_cast<std::size_t>(kMaxResultColumns)) {
+        refuse("标题超过" + std::to_string(kMaxResultColumns) + "列");
+        return nullptr;
+    }
+    return rowsWithinLimits() ? title : nullptr;
+}
+
+bool ResultRecordReader::rowsWithinLimits()
+{
+    TextRecordReader ahead = m_records;
+    for (int rows = 1;; ++rows) {
+        const std::string_view before = ahead.rest();
+        const TextRecord* row = ahead.next();
+        if (!row)
+            return true;
+        if (before.size() - ahead.rest().size() > kMaxResultLineBytes + 2) {
+            refuse(LineTooLong(row->line));
+            return false;
+        }
+        if (row->count > kKeptResultFields) {
+            refuse("第" + std::to_string(row->line) + "行超过" + std::to_string(kMaxResultColumns) + "列");
+            return false;
+        }
+        if (rows > kMaxResultRows) {
+            refuse(TooManyRows());
+            return false;
+        }
+    }
 }
 
 } // namespace qmk

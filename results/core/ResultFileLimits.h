@@ -4,6 +4,7 @@
 #include "QMKApp.h"
 #include "StudentEntry.h"
 #include "TextLineReader.h"
+#include "TextRecords.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -37,6 +38,33 @@ inline constexpr std::size_t kMaxResultFileBytes = 16 << 20;
 
 // "<path>：<reason>，请检查".
 std::string RefusedFileText(const std::filesystem::path& path, std::string_view reason);
+
+// A result file's records one at a time, as a spreadsheet writes CSV (TextRecordReader over text whose
+// commas, quotes and line ends are single bytes: GBK or UTF-8): the text and each record within the limits
+// above, its title naming no more questions than a key holds and no more columns than a list keeps, its
+// rows no more than a grade holds and none with more fields than a list keeps columns.
+class ResultRecordReader {
+public:
+    explicit ResultRecordReader(std::string_view text);
+
+    // The title record, with the text's rows counted and measured first, so that a file refused for them
+    // costs nothing beyond its bytes; nothing once the file is refused. `toUtf8` turns a title field into
+    // UTF-8 for its questions to be counted; the first `headFields` titles are no questions.
+    const TextRecord* nextTitle(int headFields, std::string (*toUtf8)(std::string_view));
+    // The next record; nothing at the end or once the file is refused.
+    const TextRecord* next();
+    // Why the file is refused; empty while it is not.
+    const std::string& refusal() const { return m_refusal; }
+
+private:
+    // The record, or nothing with the file refused when it is longer than a line may be.
+    const TextRecord* checked(const TextRecord* record, std::string_view before);
+    bool rowsWithinLimits();
+    void refuse(std::string reason) { m_refusal = std::move(reason); }
+
+    TextRecordReader m_records;
+    std::string m_refusal;
+};
 
 // A result file's lines one at a time: the file and each line within the limits above, its title naming
 // no more questions than a key holds and no more columns than a list keeps, its rows no more than a

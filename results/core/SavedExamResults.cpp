@@ -33,10 +33,12 @@ std::string Trimmed(std::string_view text)
     return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
-// A key line as the program writes it, whatever another program made of its numbers when it saved the
-// file again ("2" for "2.0", " 3" for "3"): item, answer, kind and score, and judge mode and partial score.
-std::vector<std::string> WrittenKeyLine(const std::vector<std::string>& fields)
+// A key line as the program writes it, whatever another program made of it when it saved the file again:
+// "2" for "2.0", " 3" for "3", empty fields after the last as a spreadsheet pads a line to its widest.
+std::vector<std::string> WrittenKeyLine(std::vector<std::string> fields)
 {
+    while (!fields.empty() && Trimmed(fields.back()).empty())
+        fields.pop_back();
     std::vector<std::string> line;
     for (std::size_t field = 0; field < fields.size(); ++field) {
         const std::string text = Trimmed(fields[field]);

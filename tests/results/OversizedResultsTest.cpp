@@ -106,7 +106,8 @@ TEST(OversizedResultFile, TheMostAGradeHoldsIsListedAndAnythingBeyondIsRefused)
 }
 
 // A mark file counts its first 800 lines and LastExamKeys.csv its first 199 key lines: what follows,
-// or a line that never ends, costs nothing.
+// or a line that never ends, costs nothing. Empty lines, or lines of commas, at the end of the key are
+// none of its slots.
 TEST(OversizedPartlyReadFiles, MarkAndKeyFilesAreReadNoFurtherThanTheirLinesKept)
 {
     ScopedWorkDir dir;
@@ -123,6 +124,6 @@ TEST(OversizedPartlyReadFiles, MarkAndKeyFilesAreReadNoFurtherThanTheirLinesKept
         EXPECT_EQ(marks->front().nCode, 11);
         EXPECT_EQ(marks->size(), rest == &newlines ? 800u : 2u);
         EXPECT_EQ(key->slots.front(), (std::vector<std::string>{"1", "A", "S", "1.0"}));
-        EXPECT_EQ(key->slots.size(), rest == &newlines ? 199u : 2u);
+        EXPECT_EQ(key->slots.size(), 1u);
     }
 }

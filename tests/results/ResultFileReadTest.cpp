@@ -43,7 +43,7 @@ TEST_F(ReadBackTest, ResultFileRowsComeBackAsWritten)
     EXPECT_EQ(wang.answerCell(1), "A");
     EXPECT_EQ(wang.answerCell(3), "【漏选】");
     EXPECT_EQ(wang.field(8), "");  // past the line: empty, never a read beyond it
-    EXPECT_EQ(wang.bytes, ToGbk("1003,王五,2,2.0,A,【BC】,【漏选】,"));
+    EXPECT_EQ(wang.storedLine(), ToGbk("1003,王五,2,2.0,A,【BC】,【漏选】,"));
     EXPECT_EQ(content->rows[2].examNumber(), "1001");
 }
 
@@ -72,7 +72,7 @@ TEST(ResultFileParse, LinesKeepTheirBytesAndShortOrEmptyFilesReadSafely)
 {
     const std::string broken = "1004,\x81\x20name,3,1.0,A,";  // not GBK: 0x81 0x20 is no character
     const auto content = golden::ParsedResultFile("考号,姓名\r\n" + broken + "\r\n1005\r\n");
-    EXPECT_EQ(content.rows[0].bytes, broken);
+    EXPECT_EQ(content.rows[0].storedLine(), broken);
     EXPECT_EQ(content.rows[1].examNumber(), "1005");
     EXPECT_EQ(content.rows[1].name(), "");
     EXPECT_EQ(content.rows[1].classNumber(), 0);
@@ -81,6 +81,59 @@ TEST(ResultFileParse, LinesKeepTheirBytesAndShortOrEmptyFilesReadSafely)
     EXPECT_TRUE(empty.title.fields.empty());
     EXPECT_TRUE(empty.rows.empty());
     EXPECT_FALSE(ReadResultFile("missing.csv").content);
+}
+
+// result.csv opened and saved again in a spreadsheet program reads as the program wrote it: UTF-8 with or
+// without a byte-order mark, UTF-16, every field quoted or some, CR LF, LF or CR line ends, empty lines after
+// the rows. Stored again, its fields are GBK and quoted only where they must be.
+TEST(ResultFileParse, AFileSavedAgainByASpreadsheetReadsAsWritten)
+{
+    const std::vector<std::string> written{"考号,姓名,班级,总分,第1题,第2题,", "1003,\"王,五\",2,2.0,A,【BC】,",
+                                           "1002,李四,1,6.0,【B】,BCD,"};
+    auto joined = [&](const std::vector<std::string>& lines, const std::string& end) {
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + end;
+        return text;
+    };
+    // UTF-16 LE with its mark, of text whose characters all lie in the basic plane.
+    auto utf16 = [](const std::string& utf8) {
+        std::string bytes = "\xFF\xFE";
+        for (std::size_t at = 0; at < utf8.size();) {
+            const auto lead = static_cast<unsigned char>(utf8[at]);
+            const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+            unsigned unit = length == 1 ? lead : lead & (length == 2 ? 0x1F : 0x0F);
+            for (std::size_t i = 1; i < length; ++i)
+                unit = (unit << 6) | (static_cast<unsigned char>(utf8[at + i]) & 0x3F);
+            bytes.push_back(static_cast<char>(unit & 0xFF));
+            bytes.push_back(static_cast<char>(unit >> 8));
+            at += length;
+        }
+        return bytes;
+    };
+    const std::vector<std::string> everyFieldQuoted{
+        "\"考号\",\"姓名\",\"班级\",\"总分\",\"第1题\",\"第2题\",\"\"", "\"1003\",\"王,五\",\"2\",\"2.0\",\"A\",\"【BC】\",\"\"",
+        "\"1002\",\"李四\",\"1\",\"6.0\",\"【B】\",\"BCD\",\"\""};
+    const struct {
+        const char* kind;
+        std::string bytes;
+    } cases[] = {
+        {"GBK, CR LF", ToGbk(joined(written, "\r\n"))},
+        {"UTF-8 with its mark, every field quoted", "\xEF\xBB\xBF" + joined(everyFieldQuoted, "\r\n")},
+        {"UTF-8, LF, empty lines after", joined(written, "\n") + ",,,,,,\n\n"},
+        {"GBK, CR", ToGbk(joined(written, "\r"))},
+        {"UTF-16 with its mark", utf16(joined(written, "\r\n"))},
+    };
+    for (const auto& c : cases) {
+        const ResultFileRead read = ParseResultFile(c.bytes);
+        ASSERT_TRUE(read.content) << c.kind << ": " << read.refusal;
+        EXPECT_EQ(read.content->questionColumnCount(), 2) << c.kind;
+        ASSERT_EQ(read.content->rows.size(), 2u) << c.kind;
+        EXPECT_EQ(read.content->rows[0].name(), "王,五") << c.kind;
+        EXPECT_EQ(read.content->rows[0].storedLine(), ToGbk("1003,\"王,五\",2,2.0,A,【BC】,")) << c.kind;
+        EXPECT_EQ(read.content->rows[1].answerCell(2), "BCD") << c.kind;
+    }
+    EXPECT_EQ(ParseResultFile("考号,姓名\r\n1003,\"王五,2,\r\n").refusal, "第2行的引号“\"”没有与之配对的引号");
 }
 
 TEST(AnswerKeyFileParse, KeyLinesPastTheLastSlotAndOddFieldCountsChangeNothing)
