@@ -43,7 +43,52 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     }
 }
 
+// Caption rows ("2024级初三学生名单", often merged across the columns) may stand above the title row; the
+// title is looked for among this many rows of a sheet, or records of a file.
+constexpr int kTitleSearchRows = 10;
+
 std::string ClassNumber(std::string_view field) { return std::to_string(LeadingInteger(field)); }
+
+// A student's class: the integer value of a class written as a number ("02", "3班"), as the Part has it;
+// a class written as text ("初三(1)班") as it is written, as the workbook import keeps it, never 0.
+std::string StudentClass(std::string_view field)
+{
+    const std::size_t begin = field.find_first_not_of(" \t");
+    if (begin == std::string_view::npos || (field[begin] >= '0' && field[begin] <= '9'))
+        return ClassNumber(field);
+    return std::string(field.substr(begin, field.find_last_not_of(" \t") - begin + 1));
+}
+
+// Whether the class field names the class column, which marks a title line wherever it stands.
+bool IsClassTitle(std::string_view className)
+{
+    const std::string title = TitleWithoutBlanks(className);
+    return title == "班级" || title == "班别";
+}
+
+// The first of the source's first rows that names the columns, or nothing.
+template <typename RowAt>
+std::optional<int> NamingRow(int rows, RowAt rowAt)
+{
+    for (int row = 1; row <= rows; ++row) {
+        const std::optional<std::vector<std::string>> fields = rowAt(row);
+        if (!fields)
+            break;
+        if (RosterColumns(*fields).named())
+            return row;
+    }
+    return std::nullopt;
+}
+
+// The separator of a CSV file: a tab where its first line holds tabs and no comma, as spreadsheet programs
+// save "Unicode text" and tab-separated text; a comma otherwise.
+char CsvSeparator(std::string_view text)
+{
+    const std::size_t start = text.find_first_not_of("\r\n");
+    const std::string_view first = start == std::string_view::npos ? std::string_view() : text.substr(start);
+    const std::string_view line = first.substr(0, first.find_first_of("\r\n"));
+    return line.find('\t') != std::string_view::npos && line.find(',') == std::string_view::npos ? '\t' : ',';
+}
 
 // Whether the first line of a source is its title: it names the columns, or its fields are no student's.
 bool IsTitleLine(const RosterColumns& columns, const StudentEntry& fields)
@@ -99,7 +144,7 @@ bool IsRosterTitle(std::string_view examNumber, std::string_view className)
         begin == std::string_view::npos ? std::string_view() : examNumber.substr(begin, end - begin + 1);
     const bool allDigits = !number.empty() && AllDigits(number);
     // "考号" is covered by the digit rule; "班级" also marks a title whose first column holds digits.
-    return className == "班级" || !allDigits;
+    return IsClassTitle(className) || !allDigits;
 }
 
 char SeparatorChar(TextSeparator separator)
@@ -130,10 +175,15 @@ RosterImport ImportFromSpreadsheet(const std::filesystem::path& path)
         builder.fail(reader.error());
         return std::move(builder).finish();
     }
-    const std::vector<std::string> firstRow = RowTexts(reader, 1);
+    // Caption rows above a title row are passed over.
+    int row = NamingRow(kTitleSearchRows, [&](int r) { return std::optional(RowTexts(reader, r)); }).value_or(1);
+    const std::vector<std::string> firstRow = RowTexts(reader, row);
     const RosterColumns columns(firstRow);
+    if (const std::optional<std::string_view> missing = columns.missing()) {
+        builder.fail(LineText(row) + "：" + MissingColumnText(*missing));
+        return std::move(builder).finish();
+    }
     StudentEntry first = columns.student(firstRow);
-    int row = 1;
     // Row 1 is the title when it names the columns or holds no student; with A1 empty there is neither.
     if (columns.named() || (!first.strCode.empty() && IsRosterTitle(first.strCode, first.strClass))) {
         if (!builder.addTitle(std::move(first), row))
@@ -172,15 +222,34 @@ RosterImport ImportFromCsv(const std::filesystem::path& path)
     // follow.
     const OutsideText outside = ReadOutsideText(*bytes);
     const std::string& text = outside.utf8;
+    const char separator = CsvSeparator(text);
+    // Caption lines above a title line are passed over: the title is the first of the first records that
+    // names the columns.
+    int titleLine = 0;
+    {
+        TextRecordReader scan(text, separator, kRosterFields);
+        int line = 0;
+        NamingRow(kTitleSearchRows, [&](int) -> std::optional<std::vector<std::string>> {
+            const TextRecord* record = scan.next();
+            while (record && record->blank && !record->quoteLeftOpen)
+                record = scan.next();
+            if (!record || record->quoteLeftOpen)
+                return std::nullopt;
+            line = record->line;
+            if (RosterColumns(record->fields).named() && titleLine == 0)
+                titleLine = line;
+            return record->fields;
+        });
+    }
     std::optional<RosterColumns> columns;
-    TextRecordReader records(text, kRosterSeparator, kRosterFields);
+    TextRecordReader records(text, separator, kRosterFields);
     while (const TextRecord* record = records.next()) {
         if (record->quoteLeftOpen) {
             builder.fail(UnclosedQuote(*record));
             break;
         }
         // A line of commas and blanks only, as spreadsheet programs leave after the last row, holds no student.
-        if (record->blank)
+        if (record->blank || record->line < titleLine)
             continue;
         // A NUL, as UTF-16 without its byte-order mark holds, is refused before the fields are counted: its
         // bytes may split the line anywhere.
@@ -190,21 +259,29 @@ RosterImport ImportFromCsv(const std::filesystem::path& path)
             break;
         }
         const bool first = !columns;
-        if (first)
+        if (first) {
             columns.emplace(record->fields);
+            if (const std::optional<std::string_view> missing = columns->missing()) {
+                builder.fail(LineText(record->line) + "：" + MissingColumnText(*missing));
+                break;
+            }
+        }
         if (record->count < columns->fieldsNeeded()) {
             const std::size_t needed = columns->fieldsNeeded();
+            const std::string s(1, separator == '\t' ? ' ' : separator);
             builder.fail(LineText(record->line) + "只有" + std::to_string(record->count) + "项，"
-                         + (needed == 3 ? std::string("每行应为“考号,姓名,班级”")
+                         + (needed == 3 ? "每行应为“考号" + s + "姓名" + s + "班级”"
                                         : "按标题行应有" + std::to_string(needed) + "项")
-                         + "，请检查");
+                         + (separator == '\t' ? "（以制表符分隔）" : "") + "，请检查");
             break;
         }
         StudentEntry entry = columns->student(record->fields);
-        // Any line whose class is "班级" is a title, that class kept as it is written.
-        const bool title = entry.strClass == "班级" || (first && IsTitleLine(*columns, entry));
-        if (entry.strClass != "班级")
-            entry.strClass = ClassNumber(entry.strClass);
+        // Any line whose class is "班级" or "班别" is a title, that class kept without its blanks.
+        const bool classTitle = IsClassTitle(entry.strClass);
+        const bool title = classTitle || (first && IsTitleLine(*columns, entry));
+        entry.strClass = classTitle ? TitleWithoutBlanks(entry.strClass)
+                         : title    ? ClassNumber(entry.strClass)
+                                    : StudentClass(entry.strClass);
         // A title keeps the first student from being taken for the title.
         if (first && !title)
             builder.addTitle(std::string(kRosterTitle), record->line);
@@ -245,11 +322,16 @@ RosterImport ImportFromPastedText(std::string_view text, TextSeparator separator
             break;
         }
         const bool first = !columns;
-        if (first)
+        if (first) {
             columns.emplace(record->fields);
+            if (const std::optional<std::string_view> missing = columns->missing()) {
+                builder.fail(LineText(record->line) + "：" + MissingColumnText(*missing));
+                break;
+            }
+        }
         StudentEntry entry = columns->student(record->fields);
         const bool title = first && IsTitleLine(*columns, entry);
-        entry.strClass = ClassNumber(entry.strClass);
+        entry.strClass = title ? ClassNumber(entry.strClass) : StudentClass(entry.strClass);
         if (!(title ? builder.addTitle(std::move(entry), record->line)
                     : builder.addStudent(std::move(entry), record->line)))
             break;

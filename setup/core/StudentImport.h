@@ -35,16 +35,23 @@ std::string SeparatorExample(TextSeparator separator);
 // long. A refusal of a file's import begins with the file's name.
 //
 // A first line that names the columns (RosterColumns) is the title, and the exam number, name and class
-// are taken from the columns it names; otherwise they are columns A, B and C, and the first line is the
-// title when IsRosterTitle says so.
+// are taken from the columns it names; a title line without a column for the exam number or the name is
+// refused, naming the field. Otherwise they are columns A, B and C, and the first line is the title when
+// IsRosterTitle says so. A file or sheet whose title line comes after caption lines, within its first
+// ten, starts at the title line.
+//
+// A student's class written as a number becomes its integer value ("02" → 2, "3班" → 3); one written as
+// text ("初三(1)班") is kept as written in every source, as the workbook gives it.
 
-// First sheet, from row 1 until the first row without an exam number; row 1 is the title.
+// First sheet, from the title row (row 1 unless caption rows stand above it) until the first row without
+// an exam number.
 RosterImport ImportFromSpreadsheet(const std::filesystem::path& path);
-// Records split at "," as CSV quotes them (TextRecordReader); a title line (any line with "班级" as its
-// class, or a first line that is a title) is kept as a title, every other line becomes exam number, name
-// and the integer value of its class. A name holding a "," is refused: the roster cannot keep it. The file
-// is GBK, UTF-8 or UTF-16 as ReadOutsideText tells, and the notice says how an undecided one was read.
-// Time and memory grow with the file's size and no faster, whatever its lines hold.
+// Records split at "," as CSV quotes them (TextRecordReader), or at tabs when the first line holds tabs
+// and no comma ("Unicode text", tab-separated text); lines end at LF, CR LF or a lone CR. A title line
+// (any line with "班级" or "班别" as its class, or a first line that is a title) is kept as a title, every
+// other line becomes exam number, name and class. A name holding a "," is refused: the roster cannot keep
+// it. The file is GBK, UTF-8 or UTF-16 as ReadOutsideText tells, and the notice says how an undecided one
+// was read. Time and memory grow with the file's size and no faster, whatever its lines hold.
 RosterImport ImportFromCsv(const std::filesystem::path& path);
 // Full-width commas become ",", doubled blanks single ones, and text whose first line is no title gets
 // a title line in front: the text the window puts back into its edit.

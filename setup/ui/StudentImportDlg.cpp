@@ -114,8 +114,9 @@ void CStudentImportDlg::OnInitDialog()
 
 void CStudentImportDlg::OnBrowseStudentFile()
 {
-    // Workbooks are told apart by content, so both workbook formats are offered.
-    const QString filter = m_format->checkedId() == kCsv ? QStringLiteral("CSV文件(*.csv)")
+    // Workbooks are told apart by content, so both workbook formats are offered; spreadsheet programs save
+    // tab-separated "Unicode text" as .txt, which the CSV import reads too.
+    const QString filter = m_format->checkedId() == kCsv ? QStringLiteral("CSV或文本文件(*.csv *.txt)")
                                                          : QStringLiteral("xls文件(*.xls *.xlsx)");
     const QString path = qmk::ChooseOpenFile(this, QString(), QString(), filter);
     if (!path.isEmpty())

@@ -151,7 +151,7 @@ TEST_F(StudentImportTest, ColumnsAreTakenWhereTheTitleLineNamesThem)
         Lines lines;
     } cases[] = {
         {"numbered.csv", "序号,考号,姓名,班级\r\n1,20240301,王芳,3\r\n", {"考号,姓名,班级", "20240301,王芳,3"}},
-        {"reordered.csv", "姓名, 班级 ,备注,准考证号\r\n王芳,3班,,20240301\r\n", {"准考证号,姓名,0", "20240301,王芳,3"}},
+        {"reordered.csv", "姓名, 班级 ,备注,准考证号\r\n王芳,3班,,20240301\r\n", {"准考证号,姓名,班级", "20240301,王芳,3"}},
         {"both.csv", "学号,考号,姓名,班级\r\n9001,0101,张三,1\r\n", {"考号,姓名,班级", "0101,张三,1"}},
         {"noclass.csv", "序号,学号,姓名\r\n1,0101,张三\r\n", {"学号,姓名,0", "0101,张三,0"}},
         {"sequence.csv", "姓名,考号,序号\r\n王芳,20240301,7\r\n", {"考号,姓名,0", "20240301,王芳,0"}},
@@ -171,6 +171,93 @@ TEST_F(StudentImportTest, ColumnsAreTakenWhereTheTitleLineNamesThem)
     EXPECT_EQ(rosterLines(), Lines({"考号,姓名,0", "0101,张三,1"}));
 }
 
+// Issue 46, item 2: the titles schools write, blanks and full-width blanks aside; a title line without a
+// column for the exam number or the name is refused rather than store them empty; a caption row above
+// the title row; a class written as text kept as the workbook keeps it.
+TEST_F(StudentImportTest, ColumnsByTheTitlesSchoolsUse)
+{
+    const struct {
+        std::string csv;
+        Lines lines;
+    } taken[] = {
+        {"序号,考生号,姓名,班级\r\n1,20240301,王芳,3\r\n", {"考生号,姓名,班级", "20240301,王芳,3"}},
+        {"学籍号,姓名,班级\r\n20240301,王芳,3\r\n", {"学籍号,姓名,班级", "20240301,王芳,3"}},
+        {"座号,姓名,班级\r\n7,王芳,3\r\n", {"座号,姓名,班级", "7,王芳,3"}},
+        {"序号,编号,名字,班别\r\n1,0101,王芳,3\r\n", {"编号,名字,班别", "0101,王芳,3"}},
+        {"考　号,姓 名,班级\r\n0101,王芳,3\r\n", {"考　号,姓 名,班级", "0101,王芳,3"}},
+        {"考号 ,　名字　,班别\r\n0101,王芳,3\r\n", {"考号 ,　名字　,班别", "0101,王芳,3"}},
+        // By position where the named columns stand in their own.
+        {"ID,姓名,班级\r\n0101,王芳,3\r\n", {"ID,姓名,班级", "0101,王芳,3"}},
+        // A class written as text stays as it is written, a number is its integer value.
+        {"考号,姓名,班级\r\n0101,王芳,初三(1)班\r\n0102,李明,03\r\n0103,张三,\r\n",
+         {"考号,姓名,班级", "0101,王芳,初三(1)班", "0102,李明,3", "0103,张三,0"}},
+        // Caption lines above the title line.
+        {"2024级初三学生名单,,\r\n考号,姓名,班级\r\n0101,王芳,3\r\n", {"考号,姓名,班级", "0101,王芳,3"}},
+    };
+    for (const auto& c : taken) {
+        m_dir.write("taken.csv", qmk::ToGbk(c.csv));
+        EXPECT_EQ(save(qmk::ImportFromCsv("taken.csv")), Messages{"导入成功"}) << c.csv;
+        EXPECT_EQ(rosterLines(), c.lines) << c.csv;
+    }
+
+    const std::string noNumber = "标题行中没有考号一栏，无法导入：请把考号所在列的标题写为考号、准考证号、考生号、学籍号、"
+                                 "学号、座号、编号之一，或不要标题行、按考号、姓名、班级的顺序排列";
+    const std::string noName = "标题行中没有姓名一栏，无法导入：请把姓名所在列的标题写为姓名、名字之一，或不要标题行、"
+                               "按考号、姓名、班级的顺序排列";
+    const std::pair<std::string, std::string> refused[] = {
+        {"序号,姓名,班级\r\n1,王芳,3\r\n", "第1行：" + noNumber},
+        {"姓名,班级\r\n王芳,3\r\n", "第1行：" + noNumber},
+        {"考号,性别,班级\r\n0101,女,3\r\n", "第1行：" + noName},
+        {"班级,考号\r\n3,0101\r\n", "第1行：" + noName},
+    };
+    m_dir.write("StudentInfo/初一.csv", qmk::ToGbk(kOldRoster));
+    for (const auto& [csv, message] : refused) {
+        m_dir.write("refused.csv", qmk::ToGbk(csv));
+        EXPECT_EQ(save(qmk::ImportFromCsv("refused.csv")), Messages{"refused.csv：" + message}) << csv;
+        expectOldRoster();
+    }
+    EXPECT_EQ(save(qmk::ImportFromPastedText("序号\t姓名\t班级\n1\t王芳\t3", TextSeparator::Tab)),
+              Messages{"第1行：" + noNumber});
+    expectOldRoster();
+
+    // A workbook with a caption row (merged, in A1 alone) above its title row, and a class written as text.
+    fixtures::WriteXlsx(m_dir.path() / "caption.xlsx",
+                        {{std::string("2024级初三学生名单")},
+                         {std::string("序号"), std::string("考生号"), std::string("名字"), std::string("班别")},
+                         {1.0, std::string("20240301"), std::string("王芳"), std::string("初三(1)班")},
+                         {2.0, std::string("20240302"), std::string("李明"), 3.0}});
+    EXPECT_EQ(save(qmk::ImportFromSpreadsheet(m_dir.path() / "caption.xlsx"), true), Messages{"导入成功"});
+    EXPECT_EQ(rosterLines(), Lines({"考生号,名字,班别", "20240301,王芳,初三(1)班", "20240302,李明,3"}));
+    fixtures::WriteXlsx(m_dir.path() / "noname.xlsx", {{std::string("考号"), std::string("性别")}, {std::string("0101"), std::string("女")}});
+    EXPECT_EQ(save(qmk::ImportFromSpreadsheet(m_dir.path() / "noname.xlsx"), true),
+              Messages{"noname.xlsx：第1行：" + noName});
+}
+
+// Issue 46, item 3: CR line ends, "Unicode text" (UTF-16 with tabs), and a CSV of two titled columns taken
+// as the same workbook is.
+TEST_F(StudentImportTest, LineEndsAndSeparatorsAsSpreadsheetProgramsSave)
+{
+    m_dir.write("mac.csv", qmk::ToGbk("考号,姓名,班级\r0101,王芳,3\r0102,李明,4\r"));
+    EXPECT_EQ(save(qmk::ImportFromCsv("mac.csv")), Messages{"导入成功"});
+    EXPECT_EQ(rosterLines(), Lines({"考号,姓名,班级", "0101,王芳,3", "0102,李明,4"}));
+
+    const std::u16string unicode = u"\uFEFF考号\t姓名\t班级\r\n0101\t王芳\t3\r\n\"0102\"\t李明\t初三(2)班\r\n";
+    m_dir.write("unicode.txt", std::string_view(reinterpret_cast<const char*>(unicode.data()), unicode.size() * 2));
+    EXPECT_EQ(save(qmk::ImportFromCsv("unicode.txt")), Messages{"导入成功"});
+    EXPECT_EQ(rosterLines(), Lines({"考号,姓名,班级", "0101,王芳,3", "0102,李明,初三(2)班"}));
+
+    m_dir.write("short.txt", qmk::ToGbk("考号\t姓名\t班级\r\n0101\t王芳\r\n"));
+    EXPECT_EQ(save(qmk::ImportFromCsv("short.txt")),
+              Messages{"short.txt：第2行只有2项，每行应为“考号 姓名 班级”（以制表符分隔），请检查"});
+
+    m_dir.write("two.csv", qmk::ToGbk("学号,姓名\r\n0101,王芳\r\n"));
+    EXPECT_EQ(save(qmk::ImportFromCsv("two.csv")), Messages{"导入成功"});
+    EXPECT_EQ(rosterLines(), Lines({"学号,姓名,0", "0101,王芳,0"}));
+    fixtures::WriteXlsx(m_dir.path() / "two.xlsx", {{std::string("学号"), std::string("姓名")}, {std::string("0101"), std::string("王芳")}});
+    EXPECT_EQ(save(qmk::ImportFromSpreadsheet(m_dir.path() / "two.xlsx"), true), Messages{"导入成功"});
+    EXPECT_EQ(rosterLines(), Lines({"学号,姓名,", "0101,王芳,"}));
+}
+
 TEST_F(StudentImportTest, FirstLineIsTheTitleWhenItNamesTheColumns)
 {
     const struct {
@@ -188,7 +275,7 @@ TEST_F(StudentImportTest, FirstLineIsTheTitleWhenItNamesTheColumns)
     // Each source keeps such a title as the title and puts none of its own in front.
     m_dir.write("in.csv", qmk::ToGbk("学号,姓名,班别\r\n0101,张三,1\r\n"));
     save(qmk::ImportFromCsv("in.csv"));
-    EXPECT_EQ(rosterLines(), Lines({"学号,姓名,0", "0101,张三,1"}));
+    EXPECT_EQ(rosterLines(), Lines({"学号,姓名,班别", "0101,张三,1"}));
 
     fixtures::WriteXlsx(m_dir.path() / "in.xlsx", {{std::string("学号"), std::string("姓名"), std::string("班别")},
                                                    {std::string("0101"), std::string("张三"), 1.0}});
