@@ -364,7 +364,7 @@ void CSubjectiveGradingDlg::OnImportTemplate()
         m_model.AddQuestion(std::move(question));
     showQuestionSetup();
     takeSavedScores();
-    qmk::MessageBox(this, QStringLiteral("模板导入成功"));
+    qmk::MessageBox(this, QStringLiteral("模板导入成功") + (load.notice.empty() ? QString() : "\n" + Q(load.notice)));
 }
 
 // The scores an earlier session saved for the questions set up now show again, and count as scored.

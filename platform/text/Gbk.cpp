@@ -7,7 +7,6 @@
 #include <iconv.h>
 #include <memory>
 #include <optional>
-#include <vector>
 #include <stdexcept>
 
 namespace qmk {
@@ -250,61 +249,78 @@ std::size_t WellFormedUtf8Length(std::string_view text)
     return 0;
 }
 
-// The characters of the bytes read as UTF-8, weighed; nothing when they are not well-formed UTF-8.
-std::optional<std::vector<Weighed>> WeighAsUtf8(std::string_view bytes)
+// What a reading costs in all, its characters added one at a time: each character's cost, a Latin letter
+// or sign beside an ASCII letter or digit cheaper than any Chinese character, a Chinese character beside
+// an ASCII letter dearer. Only the character before and the one after are kept, whatever the length.
+class ReadingCost {
+public:
+    void add(Weighed next)
+    {
+        if (m_current)
+            settle(next.kind);
+        m_before = m_current ? m_current->kind : Kind::Ascii;
+        m_current = next;
+    }
+    long total()
+    {
+        if (m_current)
+            settle(Kind::Ascii);
+        m_current.reset();
+        return m_total;
+    }
+
+private:
+    void settle(Kind after)
+    {
+        const auto beside = [&](auto test) { return test(m_before) || test(after); };
+        const auto letter = [](Kind kind) { return kind == Kind::AsciiLetter; };
+        const auto letterOrDigit = [](Kind kind) { return kind == Kind::AsciiLetter || kind == Kind::AsciiDigit; };
+        int cost = m_current->cost;
+        if ((m_current->kind == Kind::Latin || m_current->kind == Kind::Sign) && beside(letterOrDigit))
+            cost = kBesideAscii;
+        else if (m_current->kind == Kind::Han && beside(letter))
+            cost += kGluedToLatin;
+        m_total += cost;
+    }
+
+    Kind m_before = Kind::Ascii;
+    std::optional<Weighed> m_current;
+    long m_total = 0;
+};
+
+// What the bytes cost read as UTF-8; nothing when they are not well-formed UTF-8.
+std::optional<long> Utf8ReadingCost(std::string_view bytes)
 {
-    std::vector<Weighed> characters;
+    ReadingCost cost;
     while (!bytes.empty()) {
         const std::size_t length = WellFormedUtf8Length(bytes);
         if (length == 0)
             return std::nullopt;
-        characters.push_back(WeighCodePoint(DecodeUtf8(bytes.substr(0, length))));
+        cost.add(WeighCodePoint(DecodeUtf8(bytes.substr(0, length))));
         bytes.remove_prefix(length);
     }
-    return characters;
+    return cost.total();
 }
 
-// The characters of bytes that GB18030 reads whole, weighed.
-std::vector<Weighed> WeighAsGb18030(std::string_view bytes)
+// What bytes that GB18030 reads whole cost read so.
+long Gb18030ReadingCost(std::string_view bytes)
 {
-    std::vector<Weighed> characters;
+    ReadingCost cost;
     for (std::size_t at = 0; at < bytes.size();) {
         const auto lead = static_cast<unsigned char>(bytes[at]);
         const unsigned trail = at + 1 < bytes.size() ? static_cast<unsigned char>(bytes[at + 1]) : 0u;
         if (lead < 0x80) {
-            characters.push_back({AsciiKind(lead), 0});
+            cost.add({AsciiKind(lead), 0});
             at += 1;
         } else if (trail >= '0' && trail <= '9') {
-            characters.push_back({Kind::Other, kUnusual}); // four bytes: a character GBK lacks
+            cost.add({Kind::Other, kUnusual}); // four bytes: a character GBK lacks
             at += 4;
         } else {
-            characters.push_back(WeighGbkPair(lead, trail));
+            cost.add(WeighGbkPair(lead, trail));
             at += 2;
         }
     }
-    return characters;
-}
-
-// What a reading costs in all: each character's cost, a Latin letter or sign beside an ASCII letter or
-// digit cheaper than any Chinese character, a Chinese character beside an ASCII letter dearer.
-long TotalCost(const std::vector<Weighed>& characters)
-{
-    const auto beside = [&](std::size_t i, auto test) {
-        return (i > 0 && test(characters[i - 1].kind)) || (i + 1 < characters.size() && test(characters[i + 1].kind));
-    };
-    const auto letter = [](Kind kind) { return kind == Kind::AsciiLetter; };
-    const auto letterOrDigit = [](Kind kind) { return kind == Kind::AsciiLetter || kind == Kind::AsciiDigit; };
-    long total = 0;
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        const Kind kind = characters[i].kind;
-        int cost = characters[i].cost;
-        if ((kind == Kind::Latin || kind == Kind::Sign) && beside(i, letterOrDigit))
-            cost = kBesideAscii;
-        else if (kind == Kind::Han && beside(i, letter))
-            cost += kGluedToLatin;
-        total += cost;
-    }
-    return total;
+    return cost.total();
 }
 
 } // namespace
@@ -369,18 +385,19 @@ OutsideText ReadOutsideText(std::string_view bytes)
                         .convert(bytes.substr(marked.mark.size()), kReplacementCharacter, marked.skip),
                     marked.encoding, false};
     }
-    const std::optional<std::vector<Weighed>> asUtf8 = WeighAsUtf8(bytes);
-    if (!asUtf8)
+    if (std::ranges::all_of(bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return {std::string(bytes), OutsideEncoding::Utf8, false};
+    const std::optional<long> utf8Cost = Utf8ReadingCost(bytes);
+    if (!utf8Cost)
         return {FromGb18030(bytes), OutsideEncoding::Gbk, false};
     std::optional<std::string> gbk = Converter("UTF-8", "GB18030").convertWhole(bytes);
-    if (!gbk || std::ranges::all_of(bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    if (!gbk)
         return {std::string(bytes), OutsideEncoding::Utf8, false};
     // Valid both ways: 谢韦 in GBK (D0 BB CE A4) is "лΤ" in UTF-8, 考号 in UTF-8 is 鑰冨彿 in GBK.
-    const long utf8Cost = TotalCost(*asUtf8);
-    const long gbkCost = TotalCost(WeighAsGb18030(bytes));
-    if (utf8Cost < gbkCost)
+    const long gbkCost = Gb18030ReadingCost(bytes);
+    if (*utf8Cost < gbkCost)
         return {std::string(bytes), OutsideEncoding::Utf8, false};
-    return {std::move(*gbk), OutsideEncoding::Gbk, utf8Cost == gbkCost};
+    return {std::move(*gbk), OutsideEncoding::Gbk, *utf8Cost == gbkCost};
 }
 
 std::string OutsideTextToUtf8(std::string_view bytes)

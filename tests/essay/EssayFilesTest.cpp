@@ -77,6 +77,54 @@ TEST(TemplateFile, EveryLineButABlankOneIsAQuestion)
     EXPECT_EQ(QuestionTitle(read[1]), "4|a");
 }
 
+// Issue 46, item 4: a template saved by an editor in UTF-8 (with or without its byte-order mark) or
+// UTF-16 is read by the decision rosters take, blanks and tabs around the fields trimmed; what no encoding
+// reads is refused, never taken garbled.
+TEST(TemplateFile, EditorsEncodingsAreReadOrRefusedNeverGarbled)
+{
+    ScopedWorkDir dir;
+    std::string fifty;
+    for (int q = 1; q <= 50; ++q)
+        fifty += std::to_string(q) + ",第" + std::to_string(q) + "题作文①,10\r\n";
+    const std::u16string fifty16 = [&] {
+        std::u16string text = u"\uFEFF";
+        for (int q = 1; q <= 50; ++q) {
+            const std::string number = std::to_string(q);
+            text += std::u16string(number.begin(), number.end()) + u",第" + std::u16string(number.begin(), number.end())
+                    + u"题作文①,10\r\n";
+        }
+        return text;
+    }();
+    const std::pair<std::string, std::string> files[] = {
+        {"utf8.tpl", fifty},
+        {"bom.tpl", "\xEF\xBB\xBF" + fifty},
+        {"gbk.tpl", ToGbk(fifty)},
+        {"utf16.tpl", std::string(reinterpret_cast<const char*>(fifty16.data()), fifty16.size() * 2)},
+    };
+    for (const auto& [name, bytes] : files) {
+        dir.write(name, bytes);
+        const TemplateLoad load = ReadTemplateFile(name);
+        EXPECT_EQ(load.failure, "") << name;
+        ASSERT_EQ(load.questions.size(), 50u) << name;
+        EXPECT_EQ(load.questions[0].number, "1") << name;
+        EXPECT_EQ(load.questions[0].alias, "第1题作文①") << name;
+        EXPECT_EQ(load.questions[49].fullMark, "10") << name;
+        EXPECT_EQ(load.notice, "") << name;
+    }
+
+    dir.write("blanks.tpl", "1, 作文, 10\r\n2\t,\t阅读 ,12  \r\n");
+    const std::vector<SubjectiveQuestion> trimmed = {{"1", "作文", "10", ""}, {"2", "阅读", "12", ""}};
+    EXPECT_EQ(ReadTemplateFile("blanks.tpl").questions, trimmed);
+
+    dir.write("garbled.tpl", "1,,10\r\n2," + ToGbk("作文") + "\xFF,5\r\n");
+    const TemplateLoad garbled = ReadTemplateFile("garbled.tpl");
+    EXPECT_TRUE(garbled.questions.empty());
+    EXPECT_EQ(garbled.failure, "garbled.tpl：第2行有无法识别的字符，文件不是GBK、UTF-8或UTF-16文本，未导入，请检查");
+    const std::u16string noMark = u"1,作文,10\r\n";
+    dir.write("nomark.tpl", std::string(reinterpret_cast<const char*>(noMark.data()), noMark.size() * 2));
+    EXPECT_NE(ReadTemplateFile("nomark.tpl").failure, "");
+}
+
 TEST(TemplateFile, WriteReplacesTheFileAndReadReportsAMissingOne)
 {
     ScopedWorkDir dir;
