@@ -22,6 +22,14 @@ std::string FetchUnansweredText()
         + "字节时不发送，请查看服务端的协同日志";
 }
 
+std::string FetchUnansweredMessage()
+{
+    return std::to_string(kResultReplyWait.count()) + "秒内未收到服务端的结果文件。服务端的结果文件缺失、无法读取或超过"
+        + std::to_string(kMaxResultPayload) + "字节时不发送，原因已在服务端的提示和协同日志中。\n"
+        + "请服务端的教师先保存这个年级的阅卷结果再重新获取；结果文件过大时，请对方用U盘或共享文件夹把它复制到本机同一年级的"
+        + "data文件夹中（本机原有的result.csv请先改名保存）。";
+}
+
 std::optional<std::string> CollabClientCore::StartLogin(const std::string& user, const std::string& password)
 {
     std::optional<std::string> bytes = Encode(LoginRequest{user, password});

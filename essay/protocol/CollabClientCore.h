@@ -20,6 +20,9 @@ inline const std::filesystem::path kFetchedResultFile = "farget.csv";
 inline constexpr std::chrono::seconds kResultReplyWait{10};
 // That line.
 std::string FetchUnansweredText();
+// What the joining teacher is told then, in a message: the wire format has no refusal, so the client
+// learns only from the silence, and says what the serving teacher and it can do.
+std::string FetchUnansweredMessage();
 
 // What one reply means to the client: a line for the collaboration log, a message for the teacher,
 // and a fetched result file whose rows take the place of the previous fetch's.

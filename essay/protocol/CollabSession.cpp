@@ -82,6 +82,7 @@ CollabSession::StartResult CollabSession::StartServer(const std::vector<Account>
 {
     m_listener.close();
     m_server.SetAccounts(accounts);
+    m_lastServerMessage.clear();
     if (m_listener.listen(address, port))
         return StartResult::Listening;
     return BindFailure(m_listener.serverError()) ? StartResult::BindFailed : StartResult::ListenFailed;
@@ -187,6 +188,11 @@ void CollabSession::Apply(ConnectionId id, Accepted& accepted, ServerStep step)
     }
     if (step.logLine)
         AddLog(QString::fromStdString(*step.logLine));
+    if (step.message && *step.message != m_lastServerMessage) {
+        m_lastServerMessage = *step.message;
+        const QString text = QString::fromStdString(*step.message);
+        QMetaObject::invokeMethod(this, [this, text] { emit messageForTeacher(text); }, Qt::QueuedConnection);
+    }
     if (step.loggedInChanged)
         emit loggedInChanged();
 }
@@ -318,8 +324,10 @@ void CollabSession::OnClientReceive()
 
 void CollabSession::OnFetchUnanswered()
 {
-    if (m_clientCore.FetchOutstanding())
-        AddLog(QString::fromStdString(FetchUnansweredText()));
+    if (!m_clientCore.FetchOutstanding())
+        return;
+    AddLog(QString::fromStdString(FetchUnansweredText()));
+    emit messageForTeacher(QString::fromStdString(FetchUnansweredMessage()));
 }
 
 void CollabSession::Stop()

@@ -119,6 +119,8 @@ private:
     std::set<ConnectionId> m_servedLater; // connections whose serving goes on in a later turn
     QTcpSocket* m_client = nullptr; // a child of this session
     QStringList m_log;
+    // The last message shown to the serving teacher: a peer asking again and again shows it once.
+    std::string m_lastServerMessage;
     QTimer m_deadline; // the next silent connection to close or address wait to end
     QTimer m_fetchWait; // how long the client's result request has had no answer
     PasswordChecker m_checker; // last: its thread is stopped before anything it reports to goes

@@ -21,6 +21,22 @@ std::string TooLarge(const std::filesystem::path& path, std::uintmax_t size)
         + std::to_string(kMaxResultPayload) + "字节，未发送";
 }
 
+// The serving teacher's message about a result file too long to send, and what to do about it.
+std::string TooLargeMessage(const std::filesystem::path& path, std::uintmax_t size)
+{
+    return "结果文件【" + path.string() + "】有" + std::to_string(size) + "字节，超过协同阅卷一次可发送的"
+        + std::to_string(kMaxResultPayload) + "字节，加入的教师收不到这个年级的学生名单。\n"
+        + "请用U盘或共享文件夹把这个文件复制给对方，放在对方电脑上同一年级的data文件夹中（对方原有的result.csv请先改名保存），"
+        + "对方再打开主观题阅卷窗口即可。";
+}
+
+ServerStep TooLargeStep(const std::filesystem::path& path, std::uintmax_t size)
+{
+    ServerStep step{nullptr, TooLarge(path, size)};
+    step.message = TooLargeMessage(path, size);
+    return step;
+}
+
 // The file's size without reading it, so that a huge file is never loaded just to be refused.
 std::optional<std::uintmax_t> RegularFileSize(const std::filesystem::path& path)
 {
@@ -60,13 +76,13 @@ ServerStep ResultStep(const std::filesystem::path& file)
     if (!size)
         return {nullptr, Unreadable(file)};
     if (*size > kMaxResultPayload)
-        return {nullptr, TooLarge(file, *size)};
+        return TooLargeStep(file, *size);
     // One byte more than a reply can carry tells a file that grew since its size was taken.
     std::optional<std::string> bytes = ReadFileHead(file, kMaxResultPayload + 1);
     if (!bytes)
         return {nullptr, Unreadable(file)};
     if (bytes->size() > kMaxResultPayload)
-        return {nullptr, TooLarge(file, bytes->size())};
+        return TooLargeStep(file, bytes->size());
     return {ReplyOf(ResultReply{std::move(*bytes)}), std::nullopt};
 }
 

@@ -22,13 +22,14 @@ struct ServedExam {
 };
 
 // What handling one request gives: the bytes to write back, a line for the collaboration log, whether
-// the list of logged-in accounts changed, and whether the connection is to be closed once the reply is
-// written.
+// the list of logged-in accounts changed, whether the connection is to be closed once the reply is
+// written, and a message for the serving teacher, who has to act on it.
 struct ServerStep {
     ReplyBytes reply;
     std::optional<std::string> logLine; // UTF-8
     bool loggedInChanged = false;
     bool close = false;
+    std::optional<std::string> message; // UTF-8
 };
 
 // The message's bytes as a reply; nothing for a message that is never sent.
@@ -37,7 +38,8 @@ ReplyBytes ReplyOf(const CollabMessage& message);
 // The exam-information reply, or a log line when a name does not fit its length field.
 ServerStep InfoStep(const ServedExam& exam);
 // The result reply with the file's bytes, or a log line when there is no file, it cannot be read, or it
-// is longer than the reply's length can state.
+// is longer than the reply's length can state; for a file too long, also a message for the teacher that
+// says what to do.
 ServerStep ResultStep(const std::filesystem::path& file);
 
 } // namespace qmk

@@ -401,11 +401,16 @@ TEST_F(ServerCore, RefusesResultFilesItCannotSendWithALogLine)
 
     m_dir.write(m_resultFile, std::string(qmk::kMaxResultPayload + 1, 'r'));
     EXPECT_EQ(logOf(), "结果文件【result.csv】有1000000字节，超过可发送的999999字节，未发送");
+    const std::optional<std::string> told = Send(id, "0004").at(0).message;
+    ASSERT_TRUE(told);
+    EXPECT_TRUE(told->starts_with("结果文件【result.csv】有1000000字节，超过协同阅卷一次可发送的999999字节"));
+    EXPECT_NE(told->find("请用U盘或共享文件夹把这个文件复制给对方"), std::string::npos);
 
     m_dir.write(m_resultFile, std::string(qmk::kMaxResultPayload, 'r'));
     const std::vector<qmk::ServerStep> steps = Send(id, "0004");
     EXPECT_EQ(steps.at(0).reply->size(), qmk::kResultReplyHeader + qmk::kMaxResultPayload);
     EXPECT_FALSE(steps.at(0).logLine);
+    EXPECT_FALSE(steps.at(0).message);
 
     std::filesystem::create_directory("folder");
     m_resultFile = "folder";

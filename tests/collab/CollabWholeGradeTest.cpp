@@ -67,6 +67,10 @@ protected:
     {
         QObject::connect(&m_client, &qmk::CollabSession::resultFetched,
                          [this](const qmk::ResultFileContent& content) { m_fetched.push_back(content); });
+        QObject::connect(&m_session, &qmk::CollabSession::messageForTeacher,
+                         [this](const QString& text) { m_serverMessages.push_back(text); });
+        QObject::connect(&m_client, &qmk::CollabSession::messageForTeacher,
+                         [this](const QString& text) { m_clientMessages.push_back(text); });
     }
 
     void joinAsBob()
@@ -79,6 +83,8 @@ protected:
 
     qmk::CollabSession m_client{[] { return qmk::ServedExam{}; }};
     std::vector<qmk::ResultFileContent> m_fetched;
+    QStringList m_serverMessages;
+    QStringList m_clientMessages;
 };
 
 TEST_F(WholeGrade, TheJoiningCopyReceivesTheLargestFileAReplyCanStateWhole)
@@ -112,6 +118,18 @@ TEST_F(WholeGrade, AFileLongerThanAReplyCanStateIsRefusedWithALineOnEitherSide)
         qmk::kResultReplyWait + 5s));
     EXPECT_TRUE(m_fetched.empty());
     EXPECT_FALSE(std::filesystem::exists(qmk::kFetchedResultFile));
+
+    // Issue 46, item 5: each teacher is told in a message, saying what to do; the serving one as soon as
+    // the file is refused, once however often it is asked for, the joining one after the wait, since the
+    // wire format has no refusal to tell it sooner.
+    const QString told = "结果文件【data/高一/result.csv】有1000000字节，超过协同阅卷一次可发送的999999字节，"
+                         "加入的教师收不到这个年级的学生名单。\n请用U盘或共享文件夹把这个文件复制给对方，放在对方电脑上"
+                         "同一年级的data文件夹中（对方原有的result.csv请先改名保存），对方再打开主观题阅卷窗口即可。";
+    EXPECT_EQ(m_serverMessages, QStringList{told});
+    EXPECT_EQ(m_clientMessages, QStringList{QString::fromStdString(qmk::FetchUnansweredMessage())});
+    ASSERT_TRUE(m_client.RequestResult());
+    EXPECT_TRUE(RunEventsUntil([&] { return m_session.LogLines().count(refused) == 2; }));
+    EXPECT_EQ(m_serverMessages, QStringList{told});
 }
 
 // Each peer asks a thousand times and reads nothing: the server takes a peer's next request only once its
