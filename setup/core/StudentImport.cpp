@@ -49,7 +49,7 @@ constexpr int kTitleSearchRows = 10;
 
 std::string ClassNumber(std::string_view field) { return std::to_string(LeadingInteger(field)); }
 
-// A student's class: the integer value of a class written as a number ("02", "3班"), as the Part has it;
+// A student's class: the integer value of a class written as a number ("02", "3班"), as the import always took it;
 // a class written as text ("初三(1)班") as it is written, as the workbook import keeps it, never 0.
 std::string StudentClass(std::string_view field)
 {
