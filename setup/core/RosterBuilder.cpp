@@ -58,6 +58,11 @@ std::string LineText(int sourceLine)
     return "第" + std::to_string(sourceLine) + "行";
 }
 
+std::string NulRefusal(int sourceLine)
+{
+    return LineText(sourceLine) + "含有空字符（NUL），内容已损坏或不是文本，请检查";
+}
+
 bool RosterBuilder::addTitle(StudentEntry title, int sourceLine)
 {
     for (std::string* field : Fields(title))
@@ -107,7 +112,7 @@ bool RosterBuilder::add(std::string line, int sourceLine)
         return false;
     }
     if (line.find('\0') != std::string::npos) {
-        fail(LineText(sourceLine) + "含有空字符（NUL），内容已损坏或不是文本，请检查");
+        fail(NulRefusal(sourceLine));
         return false;
     }
     m_import.lines.push_back(std::move(line));

@@ -14,6 +14,8 @@ inline constexpr std::string_view kFullWidthComma = "，";
 
 // A line of the source as refusals name it: "第3行".
 std::string LineText(int sourceLine);
+// The refusal of a source line that holds a NUL.
+std::string NulRefusal(int sourceLine);
 
 // What becomes of a "," in a student's field, which would split the roster line: "，" takes its place
 // (and a line break's a blank), or the import is refused.

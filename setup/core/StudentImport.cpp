@@ -11,9 +11,10 @@
 #include "SettingsKeys.h"
 #include "SettingsList.h"
 #include "SpreadsheetReader.h"
-#include "StudentImportText.h"
 #include "TextFile.h"
+#include "TextRecords.h"
 
+#include <algorithm>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -21,8 +22,10 @@
 namespace qmk {
 namespace {
 
-// Columns A to Z: far more than a class list has beside its exam number, name and class.
+// Columns A to Z: far more than a class list has beside its exam number, name and class. A CSV record
+// keeps as many fields.
 constexpr int kSpreadsheetColumns = 26;
+constexpr std::size_t kRosterFields = kSpreadsheetColumns;
 // Far above any student list a teacher keeps; a larger file is read into memory whole only to be
 // refused, so it is refused by its size.
 constexpr std::size_t kMaxCsvBytes = 16u << 20;
@@ -51,7 +54,7 @@ bool IsTitleLine(const RosterColumns& columns, const StudentEntry& fields)
 // Whether the first line of pasted text is a title.
 bool StartsWithTitle(std::string_view text, char separator)
 {
-    TextRecordReader records(text, separator);
+    TextRecordReader records(text, separator, kRosterFields);
     const TextRecord* first = records.next();
     const std::vector<std::string> fields = first ? first->fields : std::vector<std::string>();
     const RosterColumns columns(fields);
@@ -169,7 +172,7 @@ RosterImport ImportFromCsv(const std::filesystem::path& path)
     // follow.
     const std::string text = OutsideTextToUtf8(*bytes);
     std::optional<RosterColumns> columns;
-    TextRecordReader records(text, kRosterSeparator);
+    TextRecordReader records(text, kRosterSeparator, kRosterFields);
     while (const TextRecord* record = records.next()) {
         if (record->quoteLeftOpen) {
             builder.fail(UnclosedQuote(*record));
@@ -178,6 +181,13 @@ RosterImport ImportFromCsv(const std::filesystem::path& path)
         // A line of commas and blanks only, as spreadsheet programs leave after the last row, holds no student.
         if (record->blank)
             continue;
+        // A NUL, as UTF-16 without its byte-order mark holds, is refused before the fields are counted: its
+        // bytes may split the line anywhere.
+        const auto holdsNul = [](const std::string& field) { return field.find('\0') != std::string::npos; };
+        if (std::ranges::any_of(record->fields, holdsNul)) {
+            builder.fail(NulRefusal(record->line));
+            break;
+        }
         const bool first = !columns;
         if (first)
             columns.emplace(record->fields);
@@ -219,7 +229,7 @@ RosterImport ImportFromPastedText(std::string_view text, TextSeparator separator
 {
     RosterBuilder builder;
     std::optional<RosterColumns> columns;
-    TextRecordReader records(text, SeparatorChar(separator));
+    TextRecordReader records(text, SeparatorChar(separator), kRosterFields);
     while (const TextRecord* record = records.next()) {
         if (record->quoteLeftOpen) {
             builder.fail(UnclosedQuote(*record));

@@ -4,7 +4,6 @@ qmk_add_test(test_setup_students GUI
     ${CMAKE_CURRENT_LIST_DIR}/RosterFileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SpreadsheetReaderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StudentImportTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/StudentImportTextTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StudentInfoDlgTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StudentImportDlgTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/XlsxHostileTest.cpp
