@@ -6,9 +6,9 @@
 #include "FreeFileName.h"
 #include "GradeFolder.h"
 #include "SavedEssayResults.h"
+#include "SavedStudentMatch.h"
 #include "TextFile.h"
 
-#include <set>
 #include <system_error>
 
 namespace qmk {
@@ -28,19 +28,8 @@ std::string StudentLine(const EssayStudent& student)
     return line;
 }
 
-// The scored students of the earlier file whose exam number no listed student has.
-std::vector<std::string> EarlierLinesNotListed(const SavedEssayResults& earlier, const SubjectiveScoringModel& model)
-{
-    std::set<std::string> listed;
-    for (const EssayStudent& student : model.Students())
-        listed.insert(student.examNumber);
-    std::vector<std::string> lines;
-    for (const EssayStudent& student : earlier.students) {
-        if (student.hasScores() && !listed.contains(student.examNumber))
-            lines.push_back(StudentLine(student));
-    }
-    return lines;
-}
+constexpr const char* kUndecidedText =
+    "条主观题成绩无法确定是哪位学生的（考号为XXXX、为空或重复），未填回，保存时仍保留在文件中";
 
 } // namespace
 
@@ -52,7 +41,7 @@ std::optional<std::filesystem::path> SubjectiveResultFilePath(std::string_view g
     return folder;
 }
 
-std::vector<std::string> SubjectiveResultLines(const SubjectiveScoringModel& model)
+std::vector<std::string> SubjectiveResultLines(const SubjectiveScoringModel& model, const SavedEssayResults* earlier)
 {
     std::string title = "考号,姓名,班级,客观题得分,主观题得分,";
     for (const std::string& questionTitle : model.QuestionTitles())
@@ -60,6 +49,18 @@ std::vector<std::string> SubjectiveResultLines(const SubjectiveScoringModel& mod
     std::vector<std::string> lines{title};
     for (const EssayStudent& student : model.Students())
         lines.push_back(StudentLine(student));
+    if (!earlier)
+        return lines;
+    const SavedStudentMatch match = MatchSavedStudents(model.Students(), earlier->students);
+    std::vector<bool> listed(earlier->students.size(), false);
+    for (const std::optional<std::size_t>& line : match.savedOfListed) {
+        if (line)
+            listed[*line] = true;
+    }
+    for (std::size_t line = 0; line < earlier->students.size(); ++line) {
+        if (!listed[line] && earlier->students[line].hasScores())
+            lines.push_back(StudentLine(earlier->students[line]));
+    }
     return lines;
 }
 
@@ -72,7 +73,6 @@ ResultSave WriteSubjectiveResultFile(std::string_view grade, SubjectiveScoringMo
         return {asNamed, FileFailure{asNamed}.Text(), std::nullopt};
     }
     ResultSave save{*path, {}, std::nullopt};
-    std::vector<std::string> lines = SubjectiveResultLines(model);
     const SavedEssayRead earlier = ReadSavedEssayResults(*path);
     const bool otherQuestions = earlier.content && earlier.content->holdsScores()
         && earlier.content->questionTitles != model.QuestionTitles();
@@ -83,21 +83,24 @@ ResultSave WriteSubjectiveResultFile(std::string_view grade, SubjectiveScoringMo
         if (!std::filesystem::copy_file(*path, dated, failed))
             return {*path, FileFailure{dated}.Text(), std::nullopt};
         save.earlierKeptAs = dated;
-    } else if (earlier.content) {
-        for (std::string& line : EarlierLinesNotListed(*earlier.content, model))
-            lines.push_back(std::move(line));
     }
-    if (!WriteFileAtomically(*path, JoinGbkLines(lines)))
+    const SavedEssayResults* goneOn = earlier.content && !otherQuestions ? &*earlier.content : nullptr;
+    if (!WriteFileAtomically(*path, JoinGbkLines(SubjectiveResultLines(model, goneOn))))
         return {*path, FileFailure{*path}.Text(), save.earlierKeptAs};
     model.MarkScoresSaved();
     return save;
 }
 
-int TakeSavedEssayScores(std::string_view grade, SubjectiveScoringModel& model)
+SavedScoresTaken TakeSavedEssayScores(std::string_view grade, SubjectiveScoringModel& model)
 {
     const std::optional<std::filesystem::path> path = SubjectiveResultFilePath(grade);
     const SavedEssayRead saved = path ? ReadSavedEssayResults(*path) : SavedEssayRead{};
-    return saved.content ? model.TakeSavedScores(*saved.content) : 0;
+    return saved.content ? model.TakeSavedScores(*saved.content) : SavedScoresTaken{};
+}
+
+std::string SavedScoresNotTakenText(const SavedScoresTaken& taken)
+{
+    return taken.undecided > 0 ? "此前保存的" + std::to_string(taken.undecided) + kUndecidedText : std::string();
 }
 
 } // namespace qmk

@@ -256,9 +256,11 @@ qmk::ServedExam CSubjectiveGradingDlg::servedExam() const
 void CSubjectiveGradingDlg::OnResultFetched(const qmk::ResultFileContent& content)
 {
     m_model.ReplaceFetchedStudents(qmk::EssayStudentsFrom(content));
-    qmk::TakeSavedEssayScores(m_strGrade, m_model);
+    const std::string notTaken = takeSavedScores();
     showQuestionSetup();
     updateCounters();
+    if (!notTaken.empty())
+        qmk::MessageBox(this, Q(notTaken));
 }
 
 // ---- students and their pictures ----------------------------------------------------------------
@@ -343,7 +345,8 @@ void CSubjectiveGradingDlg::OnSetup()
         m_model.AddQuestion({std::to_string(q), dialog.Alias(), dialog.FullMark(), {}});
         showQuestionSetup();
     }
-    takeSavedScores();
+    if (const std::string notTaken = takeSavedScores(); !notTaken.empty())
+        qmk::MessageBox(this, Q(notTaken));
 }
 
 // The questions give way only to a template read whole: a refused file leaves them as they were.
@@ -363,17 +366,19 @@ void CSubjectiveGradingDlg::OnImportTemplate()
     for (qmk::SubjectiveQuestion& question : load.questions)
         m_model.AddQuestion(std::move(question));
     showQuestionSetup();
-    takeSavedScores();
-    qmk::MessageBox(this, QStringLiteral("模板导入成功"));
+    const std::string notTaken = takeSavedScores();
+    qmk::MessageBox(this, QStringLiteral("模板导入成功") + (notTaken.empty() ? QString() : "\n" + Q(notTaken)));
 }
 
 // The scores an earlier session saved for the questions set up now show again, and count as scored.
-void CSubjectiveGradingDlg::takeSavedScores()
+std::string CSubjectiveGradingDlg::takeSavedScores()
 {
-    if (qmk::TakeSavedEssayScores(m_strGrade, m_model) == 0)
-        return;
-    showQuestionSetup();
-    updateCounters();
+    const qmk::SavedScoresTaken taken = qmk::TakeSavedEssayScores(m_strGrade, m_model);
+    if (taken.taken > 0) {
+        showQuestionSetup();
+        updateCounters();
+    }
+    return qmk::SavedScoresNotTakenText(taken);
 }
 
 void CSubjectiveGradingDlg::OnSaveTemplate()

@@ -4,6 +4,7 @@
 #include "CalendarDate.h"
 #include "Gbk.h"
 #include "SavedEssayResults.h"
+#include "SavedStudentMatch.h"
 #include "ScopedWorkDir.h"
 #include "SubjectiveResultFile.h"
 #include "TextFile.h"
@@ -45,7 +46,7 @@ TEST(EssayResultsKept, TheSameQuestionsTakeTheSavedScoresOfStudentsNotScoredYet)
     EXPECT_FALSE(ParseSavedEssayResults(ToGbk("考号,姓名,班级,客观题得分,主观题得分,1,\r\n1001,张三,1,10.0,,,\r\n")).holdsScores());
 
     SubjectiveScoringModel model = ModelOfTwoQuestions();
-    EXPECT_EQ(model.TakeSavedScores(saved), 1);
+    EXPECT_EQ(model.TakeSavedScores(saved).taken, 1);
     EXPECT_EQ(model.Students()[0].essayTotal, "11.0");
     EXPECT_EQ(model.Students()[0].scores, (std::vector<std::string>{"7", "4"}));
     EXPECT_EQ(model.Counts().scored, 1);
@@ -55,12 +56,12 @@ TEST(EssayResultsKept, TheSameQuestionsTakeTheSavedScoresOfStudentsNotScoredYet)
     SubjectiveScoringModel scoredHere = ModelOfTwoQuestions();
     scoredHere.PressDigit(9);
     scoredHere.Confirm();
-    EXPECT_EQ(scoredHere.TakeSavedScores(saved), 0);
+    EXPECT_EQ(scoredHere.TakeSavedScores(saved).taken, 0);
     EXPECT_EQ(scoredHere.Students()[0].scores[0], "9");
     SubjectiveScoringModel other;
     other.AppendStudents({{"1001", "张三", "1", "10.0", "", {}}});
     other.AddQuestion({"1", "", "10", ""});
-    EXPECT_EQ(other.TakeSavedScores(saved), 0);
+    EXPECT_EQ(other.TakeSavedScores(saved).taken, 0);
     EXPECT_EQ(other.Students()[0].essayTotal, "");
 }
 
@@ -69,7 +70,7 @@ TEST(EssayResultsKept, ASaveKeepsTheScoredStudentsTheListNoLongerHolds)
     ScopedWorkDir dir;
     dir.write(kFile, kSaved);
     SubjectiveScoringModel model = ModelOfTwoQuestions();
-    EXPECT_EQ(TakeSavedEssayScores("初一", model), 1);
+    EXPECT_EQ(TakeSavedEssayScores("初一", model).taken, 1);
     model.ChooseStudent(1);
     model.PressDigit(5);
     model.Confirm();
@@ -108,4 +109,21 @@ TEST(EssayResultsKept, AFileSavedForOtherQuestionsIsKeptUnderADatedNameFirst)
     std::filesystem::resize_file(kFile, (16 << 20) + 1);
     EXPECT_EQ(WriteSubjectiveResultFile("初一", model, kDay).earlierKeptAs, "data/初一/result_zgt_2026年-12月-16号_3.csv");
     EXPECT_EQ(ReadFileBytes(kFile), written);
+}
+
+// A read exam number pairs a listed student with its saved line, even after its objective total was
+// corrected; rows without one, or sharing one, pair only where what they hold tells them apart.
+TEST(EssayResultsKept, ASavedLineGoesToTheListedStudentItIsCertainlyFor)
+{
+    const std::vector<EssayStudent> listed = {{"1001", "张三", "1", "10.0", "", {}}, {"XXXX", "", "", "6.0", "", {}},
+                                              {"", "李四", "2", "5.0", "", {}},      {"1005", "王五", "1", "7.0", "", {}},
+                                              {"1005", "赵六", "1", "7.0", "", {}},  {"XX", "", "", "3.0", "", {}}};
+    const std::vector<EssayStudent> saved = {{"1001", "张三", "1", "12.0", "", {}}, {"", "李四", "2", "5.0", "", {}},
+                                             {"1005", "赵六", "1", "7.0", "", {}},  {"1005", "王五", "1", "7.0", "", {}},
+                                             {"1009", "钱七", "3", "9.0", "", {}},  {"XXXX", "", "", "6.0", "", {}},
+                                             {"XXXX", "", "", "6.0", "", {}},       {"XX", "", "", "4.0", "", {}}};
+    const SavedStudentMatch match = MatchSavedStudents(listed, saved);
+    const std::vector<std::optional<std::size_t>> expected = {0, std::nullopt, 1, 3, 2, std::nullopt};
+    EXPECT_EQ(match.savedOfListed, expected);
+    EXPECT_EQ(match.undecided, (std::vector<std::size_t>{5, 6, 7}));
 }

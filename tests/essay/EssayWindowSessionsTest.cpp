@@ -1,5 +1,6 @@
 // The essay window over several sessions, run as a teacher works: scores saved, the window closed, opened
-// again on the same questions, more scored and saved.
+// again on the same questions, more scored and saved. Each save keeps every earlier score and gives it to
+// no other student.
 #include "CalendarDate.h"
 #include "EssayWindowDriver.h"
 #include "EssayWindowFixture.h"
@@ -94,6 +95,49 @@ TEST_F(EssaySessions, ScoresOfEarlierSessionsShowAgainAndEverySaveKeepsThem)
                                                      "1001,张三,1,10.0,15.0,15,\r\n"
                                                      "1002,李四,2,5.0,,,\r\n"
                                                      "1003,王五,1,4.0,,,\r\n"));
+}
+
+// Sheets graded with 忽略考号 all carry "XXXX": a saved score goes back to the row that holds what its line
+// holds (here the objective total) and to no other. Two rows holding the same get neither score back, the
+// teacher is told, and every save keeps both lines without doubling them.
+TEST_F(EssaySessions, ScoresOfStudentsWithoutANumberGoBackOnlyToTheirOwn)
+{
+    dir.write("data/初一/result.csv", ToGbk("考号,姓名,班级,总分,第1题,\r\n"
+                                            "XXXX,,,6.0,A,\r\n"
+                                            "1001,张三,1,10.0,A,\r\n"
+                                            "XXXX,,,8.0,B,\r\n"
+                                            "XXXX,,,7.0,A,\r\n"
+                                            "XXXX,,,7.0,C,\r\n"));
+    WritePicture("XXXX");
+    {
+        CSubjectiveGradingDlg dlg;
+        Open(dlg);
+        Score(dlg, {{0, "1+1+"}, {2, "2+2+"}, {3, "3+3+"}, {4, "4+4+"}});
+        CloseSaving(dlg);
+    }
+    const std::string title = ToGbk("考号,姓名,班级,客观题得分,主观题得分,1,2|作文,\r\n");
+    const std::string apart = ToGbk("XXXX,,,8.0,4.0,2,2,\r\n");
+    const std::string alike = ToGbk("XXXX,,,7.0,6.0,3,3,\r\nXXXX,,,7.0,8.0,4,4,\r\n");
+    EXPECT_EQ(ReadFileBytes(kEssayResultFile),
+              title + ToGbk("XXXX,,,6.0,2.0,1,1,\r\n1001,张三,1,10.0,,,,\r\n") + apart + alike);
+
+    const QString notTaken = QStringLiteral(
+        "此前保存的2条主观题成绩无法确定是哪位学生的（考号为XXXX、为空或重复），未填回，保存时仍保留在文件中");
+    const std::string twoDays = title + ToGbk("XXXX,,,6.0,2.0,1,1,\r\n1001,张三,1,10.0,10.0,5,5,\r\n") + apart
+                              + ToGbk("XXXX,,,7.0,,,,\r\nXXXX,,,7.0,,,,\r\n") + alike;
+    for (const char* day : {"two", "three"}) {
+        CSubjectiveGradingDlg dlg;
+        Open(dlg);
+        EXPECT_EQ(messages.texts().back(), "模板导入成功\n" + notTaken) << day;
+        const QString totals[] = {"2.0", day == std::string("two") ? "" : "10.0", "4.0", "", ""};
+        for (int row = 0; row < 5; ++row)
+            EXPECT_EQ(Cell(dlg, 1306, row, 5), totals[row]) << day << " row " << row;
+        if (day == std::string("two"))
+            Score(dlg, {{1, "5+5+"}});
+        PressButton(dlg, 1276);
+        EXPECT_EQ(ReadFileBytes(kEssayResultFile), twoDays) << day;
+        window_input::Key(dlg, Qt::Key_Escape);
+    }
 }
 
 } // namespace
