@@ -84,6 +84,7 @@ SavedScoresTaken SubjectiveScoringModel::TakeSavedScores(const SavedEssayResults
     }
     outcome.undecided = static_cast<int>(std::ranges::count_if(
         match.undecided, [&](std::size_t line) { return saved.students[line].hasScores(); }));
+    outcome.lastLineCutShort = saved.lastLineCutShort;
     return outcome;
 }
 

@@ -28,6 +28,7 @@ struct ConfirmOutcome {
 struct SavedScoresTaken {
     int taken = 0;      // students that took their scores back
     int undecided = 0;  // scored lines of the file given to no one: no listed student is the one for certain
+    bool lastLineCutShort = false;  // the file's last line was cut short: no student took it
 };
 
 struct ScoringCounts {

@@ -404,9 +404,12 @@ void CSubjectiveGradingDlg::OnSaveResults()
 std::optional<qmk::ResultSave> CSubjectiveGradingDlg::saveResults()
 {
     qmk::ResultSave save = qmk::WriteSubjectiveResultFile(m_strGrade, m_model, CalendarDate::Today());
-    if (save.earlierKeptAs)
-        qmk::MessageBox(this, QStringLiteral("此前保存的主观题成绩是另一套题目设置的，已另存为：")
-                                  + Q(save.earlierKeptAs->generic_string()));
+    if (save.earlierKeptAs) {
+        const QString why = save.keptBecause == qmk::EarlierFileKept::OtherQuestions
+            ? QStringLiteral("此前保存的主观题成绩是另一套题目设置的，已另存为：")
+            : QStringLiteral("此前保存的主观题成绩文件不完整或无法读取，已原样另存为：");
+        qmk::MessageBox(this, why + Q(save.earlierKeptAs->generic_string()));
+    }
     if (!save.failure.empty()) {
         ShowFailure(this, save.failure);
         return std::nullopt;

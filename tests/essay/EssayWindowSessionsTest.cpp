@@ -49,7 +49,15 @@ protected:
         EXPECT_FALSE(dlg.isVisible());
     }
 
-    std::string KeptName() const { return "data/初一/result_zgt_" + CalendarDate::Today().Text() + ".csv"; }
+    // "保存结果" clicked over an earlier file that is to be kept: it goes to today's name, the teacher is
+    // told why and where, then that the results were saved.
+    void SaveKeeping(CSubjectiveGradingDlg& dlg, const std::string& why, const std::string& earlier)
+    {
+        const std::string kept = "data/初一/result_zgt_" + CalendarDate::Today().Text() + ".csv";
+        PressButton(dlg, 1276);
+        EXPECT_EQ(messages.texts().mid(messages.texts().size() - 2), (QStringList{Q(why + kept), kSavedTo}));
+        EXPECT_EQ(ReadFileBytes(kept), earlier);
+    }
 };
 
 // Scores saved in one session show again once the same questions are set up, count as 已阅 and are saved
@@ -87,10 +95,7 @@ TEST_F(EssaySessions, ScoresOfEarlierSessionsShowAgainAndEverySaveKeepsThem)
     SetUpQuestions(dlg, "1", {{"", "20"}});
     EXPECT_EQ(Label(dlg, 1331), "0");
     Score(dlg, {{0, "15+"}});
-    PressButton(dlg, 1276);
-    EXPECT_EQ(messages.texts().mid(messages.texts().size() - 2),
-              (QStringList{Q("此前保存的主观题成绩是另一套题目设置的，已另存为：" + KeptName()), kSavedTo}));
-    EXPECT_EQ(ReadFileBytes(KeptName()), twoDays);
+    SaveKeeping(dlg, "此前保存的主观题成绩是另一套题目设置的，已另存为：", twoDays);
     EXPECT_EQ(ReadFileBytes(kEssayResultFile), ToGbk("考号,姓名,班级,客观题得分,主观题得分,1,\r\n"
                                                      "1001,张三,1,10.0,15.0,15,\r\n"
                                                      "1002,李四,2,5.0,,,\r\n"
@@ -138,6 +143,100 @@ TEST_F(EssaySessions, ScoresOfStudentsWithoutANumberGoBackOnlyToTheirOwn)
         EXPECT_EQ(ReadFileBytes(kEssayResultFile), twoDays) << day;
         window_input::Key(dlg, Qt::Key_Escape);
     }
+}
+
+// The file as a spreadsheet saves it: GBK or UTF-8 with or without a byte-order mark, every field quoted
+// or only those that need it, and its line ends.
+struct SpreadsheetSave {
+    const char* name;
+    bool utf8;
+    const char* byteOrderMark;
+    bool quotesEveryField;
+    const char* lineEnd;
+};
+
+std::string SavedAs(const SpreadsheetSave& save, const std::vector<std::vector<std::string>>& rows)
+{
+    std::string text;
+    for (const std::vector<std::string>& row : rows) {
+        for (std::size_t f = 0; f < row.size(); ++f) {
+            const bool quoted = save.quotesEveryField || row[f].find(',') != std::string::npos;
+            text += (f > 0 ? "," : "") + (quoted ? "\"" + row[f] + "\"" : row[f]);
+        }
+        text += save.lineEnd;
+    }
+    return save.byteOrderMark + (save.utf8 ? text : ToGbk(text));
+}
+
+// Between two sessions the teacher opens the file in a spreadsheet, puts a column 座号 after 姓名, gives
+// the empty column after the last question the title 备注, fills it in and saves. The next session reads
+// the file by its titles, scores as before, and its save keeps both columns, after the questions.
+TEST_F(EssaySessions, ColumnsATeacherAddedAreReadByTheirTitlesAndKept)
+{
+    {
+        CSubjectiveGradingDlg dlg;
+        Open(dlg);
+        Score(dlg, {{0, "7+4+"}, {1, "6+2h+"}});
+        CloseSaving(dlg);
+    }
+    WritePicture("1003");
+    const std::vector<std::vector<std::string>> edited = {
+        {"考号", "姓名", "座号", "班级", "客观题得分", "主观题得分", "1", "2|作文", "备注"},
+        {"1001", "张三", "12", "1", "10.0", "11.0", "7", "4", ""},
+        {"1002", "李四", "3", "2", "5.0", "8.5", "6", "2.5", "迟交,已补"},
+        {"1003", "王五", "", "1", "4.0", "", "", "", "缺考"},
+    };
+    const SpreadsheetSave saves[] = {
+        {"GBK", false, "", false, "\r\n"},
+        {"UTF-8 with its mark, all quoted", true, "\xEF\xBB\xBF", true, "\r\n"},
+        {"UTF-8, CR", true, "", false, "\r"},
+        {"UTF-8, LF", true, "", true, "\n"},
+    };
+    for (const SpreadsheetSave& save : saves) {
+        dir.write(kEssayResultFile, SavedAs(save, edited));
+        CSubjectiveGradingDlg dlg;
+        Open(dlg);
+        EXPECT_EQ(messages.texts().back(), "模板导入成功") << save.name;
+        EXPECT_EQ(Cell(dlg, 1306, 0, 5), "11.0") << save.name;
+        EXPECT_EQ(Cell(dlg, 1306, 1, 7), "2.5") << save.name;
+        EXPECT_EQ(Label(dlg, 1331), "2") << save.name;
+        Score(dlg, {{2, "9+5+"}});
+        PressButton(dlg, 1276);
+        EXPECT_EQ(messages.texts().back(), kSavedTo) << save.name;
+        EXPECT_EQ(ReadFileBytes(kEssayResultFile),
+                  ToGbk("考号,姓名,班级,客观题得分,主观题得分,1,2|作文,座号,备注,\r\n"
+                        "1001,张三,1,10.0,11.0,7,4,12,,\r\n"
+                        "1002,李四,2,5.0,8.5,6,2.5,3,\"迟交,已补\",\r\n"
+                        "1003,王五,1,4.0,14.0,9,5,,缺考,\r\n")) << save.name;
+        window_input::Key(dlg, Qt::Key_Escape);
+    }
+}
+
+// A copy of the file cut off while it was written ends in part of a line: that line is no scored student.
+// The whole lines go back; the save keeps the cut file under a dated name, says so, and writes every
+// student whole.
+TEST_F(EssaySessions, ALastLineCutShortIsNoScoredStudentAndTheFileIsKept)
+{
+    {
+        CSubjectiveGradingDlg dlg;
+        Open(dlg);
+        Score(dlg, {{0, "7+4+"}, {1, "6+2h+"}});
+        CloseSaving(dlg);
+    }
+    const std::string whole = ReadFileBytes(kEssayResultFile).value();
+    const std::string cut = whole.substr(0, whole.find("8.5,6,2") + 7);
+    dir.write(kEssayResultFile, cut);
+
+    CSubjectiveGradingDlg dlg;
+    Open(dlg);
+    EXPECT_EQ(messages.texts().back(),
+              "模板导入成功\n此前保存的主观题成绩文件最后一行不完整，未填回，保存时原文件另存一份");
+    EXPECT_EQ(Cell(dlg, 1306, 0, 5), "11.0");
+    EXPECT_EQ(Cell(dlg, 1306, 1, 5), "");
+    EXPECT_EQ(Label(dlg, 1331), "1");
+    Score(dlg, {{1, "6+2h+"}});
+    SaveKeeping(dlg, "此前保存的主观题成绩文件不完整或无法读取，已原样另存为：", cut);
+    EXPECT_EQ(ReadFileBytes(kEssayResultFile), whole);
 }
 
 } // namespace
