@@ -61,15 +61,20 @@ protected:
 };
 
 // Scores saved in one session show again once the same questions are set up, count as 已阅 and are saved
-// again by the next; a save for other questions keeps the earlier file under a dated name and says so.
+// again by the next, also those of a student result.csv no longer lists; a save for other questions keeps
+// the earlier file under a dated name and says so.
 TEST_F(EssaySessions, ScoresOfEarlierSessionsShowAgainAndEverySaveKeepsThem)
 {
-    {  // Day one: 1001, closed with 是.
+    const std::string threeStudents = ReadFileBytes("data/初一/result.csv").value();
+    dir.write("data/初一/result.csv", threeStudents + ToGbk("1004,赵六,3,8.0,B,\r\n"));
+    WritePicture("1004");
+    {  // Day one: 1001 and 1004, closed with 是. 1004's row then leaves result.csv.
         CSubjectiveGradingDlg dlg;
         Open(dlg);
-        Score(dlg, {{0, "7+4+"}});
+        Score(dlg, {{0, "7+4+"}, {3, "5+1+"}});
         CloseSaving(dlg);
     }
+    dir.write("data/初一/result.csv", threeStudents);
     {  // Day two: the same template brings 1001's scores back; 1002 is scored and the file saved.
         CSubjectiveGradingDlg dlg;
         ShowModal(dlg);
@@ -87,7 +92,8 @@ TEST_F(EssaySessions, ScoresOfEarlierSessionsShowAgainAndEverySaveKeepsThem)
     const std::string twoDays = ToGbk("考号,姓名,班级,客观题得分,主观题得分,1,2|作文,\r\n"
                                       "1001,张三,1,10.0,11.0,7,4,\r\n"
                                       "1002,李四,2,5.0,8.5,6,2.5,\r\n"
-                                      "1003,王五,1,4.0,,,,\r\n");
+                                      "1003,王五,1,4.0,,,,\r\n"
+                                      "1004,赵六,3,8.0,6.0,5,1,\r\n");
     EXPECT_EQ(ReadFileBytes(kEssayResultFile), twoDays);
 
     CSubjectiveGradingDlg dlg;  // Day three, with other questions.
