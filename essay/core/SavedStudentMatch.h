@@ -26,7 +26,7 @@ struct SavedStudentMatch {
 // saved line hold pairs them, whatever else changed (a corrected objective total). Among the rest of an
 // exam number (no number read, or one that several rows share) a listed student and a saved line pair
 // only when their number, name, class and objective total are the same and no other row of either side
-// holds all four.
+// holds all four. Numbers compare as a spreadsheet gives them back: "0260" as "260", "10.0" as "10".
 SavedStudentMatch MatchSavedStudents(std::span<const EssayStudent> listed, std::span<const EssayStudent> saved);
 
 } // namespace qmk

@@ -166,18 +166,21 @@ TEST(EssayResultsKept, TheFileIsReadByItsTitles)
 }
 
 // A read exam number pairs a listed student with its saved line, even after its objective total was
-// corrected; rows without one, or sharing one, pair only where what they hold tells them apart.
+// corrected; rows without one, or sharing one, pair only where what they hold tells them apart. Numbers
+// a spreadsheet saved again without their zeros are the same.
 TEST(EssayResultsKept, ASavedLineGoesToTheListedStudentItIsCertainlyFor)
 {
     const std::vector<EssayStudent> listed = {{"1001", "张三", "1", "10.0", "", {}}, {"XXXX", "", "", "6.0", "", {}},
                                               {"", "李四", "2", "5.0", "", {}},      {"1005", "王五", "1", "7.0", "", {}},
-                                              {"1005", "赵六", "1", "7.0", "", {}},  {"XX", "", "", "3.0", "", {}}};
+                                              {"1005", "赵六", "1", "7.0", "", {}},  {"XX", "", "", "3.0", "", {}},
+                                              {"0260", "孙八", "01", "9.5", "", {}}, {"XXXX", "", "", "10.0", "", {}}};
     const std::vector<EssayStudent> saved = {{"1001", "张三", "1", "12.0", "", {}}, {"", "李四", "2", "5.0", "", {}},
                                              {"1005", "赵六", "1", "7.0", "", {}},  {"1005", "王五", "1", "7.0", "", {}},
                                              {"1009", "钱七", "3", "9.0", "", {}},  {"XXXX", "", "", "6.0", "", {}},
-                                             {"XXXX", "", "", "6.0", "", {}},       {"XX", "", "", "4.0", "", {}}};
+                                             {"XXXX", "", "", "6.0", "", {}},       {"XX", "", "", "4.0", "", {}},
+                                             {"260", "孙八", "1", "9.5", "", {}},   {"XXXX", "", "", "10", "", {}}};
     const SavedStudentMatch match = MatchSavedStudents(listed, saved);
-    const std::vector<std::optional<std::size_t>> expected = {0, std::nullopt, 1, 3, 2, std::nullopt};
+    const std::vector<std::optional<std::size_t>> expected = {0, std::nullopt, 1, 3, 2, std::nullopt, 8, 9};
     EXPECT_EQ(match.savedOfListed, expected);
     EXPECT_EQ(match.undecided, (std::vector<std::size_t>{5, 6, 7}));
 }
