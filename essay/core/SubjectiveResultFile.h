@@ -20,10 +20,10 @@ std::optional<std::filesystem::path> SubjectiveResultFilePath(std::string_view g
 // exam number, name, class, objective total, essay total and the scores as typed. Every field, the
 // last included, is followed by a comma, so every line has 5 + N fields for N questions.
 //
-// With the earlier file of the same questions, the teacher's columns follow the questions, each line
-// with what its saved line held there, and after the listed students come the earlier file's lines no
-// listed student is for certain (MatchSavedStudents) that hold any work, as they were. A field holding a
-// comma, a quote or a line end is quoted, its quotes doubled.
+// With the earlier file (none when it holds work for other questions), the teacher's columns follow the
+// questions, each line with what its saved line held there, and after the listed students come the
+// earlier file's lines no listed student is for certain (MatchSavedStudents) that hold any work, as they
+// were. A field holding a comma, a quote or a line end is quoted, its quotes doubled.
 std::vector<std::string> SubjectiveResultLines(const SubjectiveScoringModel& model, const SavedEssayResults* earlier);
 
 // Why the earlier file was kept under another name before it was replaced.
