@@ -6,9 +6,10 @@
 #include "FreeFileName.h"
 #include "GradeFolder.h"
 #include "SavedEssayResults.h"
+#include "SavedStudentMatch.h"
 #include "TextFile.h"
+#include "TextRecords.h"
 
-#include <set>
 #include <system_error>
 
 namespace qmk {
@@ -17,30 +18,26 @@ namespace {
 
 constexpr const char* kFileStem = "result_zgt";
 
-std::string StudentLine(const EssayStudent& student)
+std::string CommaEndedLine(const std::vector<std::string>& fields)
 {
     std::string line;
-    for (const std::string* field : {&student.examNumber, &student.name, &student.className,
-                                     &student.objectiveTotal, &student.essayTotal})
-        line += *field + ",";
-    for (const std::string& score : student.scores)
-        line += score + ",";
+    for (const std::string& field : fields)
+        line += RecordField(field, ',') + ",";
     return line;
 }
 
-// The scored students of the earlier file whose exam number no listed student has.
-std::vector<std::string> EarlierLinesNotListed(const SavedEssayResults& earlier, const SubjectiveScoringModel& model)
+std::string StudentLine(const EssayStudent& student, const std::vector<std::string>& teacherFields)
 {
-    std::set<std::string> listed;
-    for (const EssayStudent& student : model.Students())
-        listed.insert(student.examNumber);
-    std::vector<std::string> lines;
-    for (const EssayStudent& student : earlier.students) {
-        if (student.hasScores() && !listed.contains(student.examNumber))
-            lines.push_back(StudentLine(student));
-    }
-    return lines;
+    std::vector<std::string> fields = {student.examNumber, student.name, student.className,
+                                       student.objectiveTotal, student.essayTotal};
+    fields.insert(fields.end(), student.scores.begin(), student.scores.end());
+    fields.insert(fields.end(), teacherFields.begin(), teacherFields.end());
+    return CommaEndedLine(fields);
 }
+
+constexpr const char* kUndecidedText =
+    "条主观题成绩无法确定是哪位学生的（考号为XXXX、为空或重复），未填回，保存时仍保留在文件中";
+constexpr const char* kCutShortText = "此前保存的主观题成绩文件最后一行不完整，未填回，保存时原文件另存一份";
 
 } // namespace
 
@@ -52,14 +49,29 @@ std::optional<std::filesystem::path> SubjectiveResultFilePath(std::string_view g
     return folder;
 }
 
-std::vector<std::string> SubjectiveResultLines(const SubjectiveScoringModel& model)
+std::vector<std::string> SubjectiveResultLines(const SubjectiveScoringModel& model, const SavedEssayResults* earlier)
 {
-    std::string title = "考号,姓名,班级,客观题得分,主观题得分,";
+    std::vector<std::string> titles = {"考号", "姓名", "班级", "客观题得分", "主观题得分"};
     for (const std::string& questionTitle : model.QuestionTitles())
-        title += questionTitle + ",";
-    std::vector<std::string> lines{title};
-    for (const EssayStudent& student : model.Students())
-        lines.push_back(StudentLine(student));
+        titles.push_back(questionTitle);
+    const SavedEssayResults noEarlier;
+    const SavedEssayResults& kept = earlier ? *earlier : noEarlier;
+    titles.insert(titles.end(), kept.teacherTitles.begin(), kept.teacherTitles.end());
+    std::vector<std::string> lines{CommaEndedLine(titles)};
+
+    const std::vector<std::string> noTeacherFields(kept.teacherTitles.size());
+    const SavedStudentMatch match = MatchSavedStudents(model.Students(), kept.students);
+    std::vector<bool> listed(kept.students.size(), false);
+    for (std::size_t row = 0; row < model.Students().size(); ++row) {
+        const std::optional<std::size_t> line = match.savedOfListed[row];
+        lines.push_back(StudentLine(model.Students()[row], line ? kept.teacherFields[*line] : noTeacherFields));
+        if (line)
+            listed[*line] = true;
+    }
+    for (std::size_t line = 0; line < kept.students.size(); ++line) {
+        if (!listed[line] && kept.holdsWork(line))
+            lines.push_back(StudentLine(kept.students[line], kept.teacherFields[line]));
+    }
     return lines;
 }
 
@@ -72,32 +84,44 @@ ResultSave WriteSubjectiveResultFile(std::string_view grade, SubjectiveScoringMo
         return {asNamed, FileFailure{asNamed}.Text(), std::nullopt};
     }
     ResultSave save{*path, {}, std::nullopt};
-    std::vector<std::string> lines = SubjectiveResultLines(model);
-    const SavedEssayRead earlier = ReadSavedEssayResults(*path);
-    const bool otherQuestions = earlier.content && earlier.content->holdsScores()
+    const SavedEssayRead earlier = ReadSavedEssayResults(*path, model.QuestionTitles());
+    const bool otherQuestions = earlier.content && earlier.content->holdsWork()
         && earlier.content->questionTitles != model.QuestionTitles();
-    if (earlier.unreadable || otherQuestions) {
+    const bool notReadWhole = earlier.unreadable || (earlier.content && earlier.content->lastLineCutShort);
+    if (otherQuestions || notReadWhole) {
         const std::filesystem::path dated =
             FirstFreeFileName(path->parent_path(), std::string(kFileStem) + "_" + date.Text(), ".csv");
         std::error_code failed;
         if (!std::filesystem::copy_file(*path, dated, failed))
             return {*path, FileFailure{dated}.Text(), std::nullopt};
         save.earlierKeptAs = dated;
-    } else if (earlier.content) {
-        for (std::string& line : EarlierLinesNotListed(*earlier.content, model))
-            lines.push_back(std::move(line));
+        save.keptBecause = otherQuestions ? EarlierFileKept::OtherQuestions : EarlierFileKept::NotReadWhole;
     }
-    if (!WriteFileAtomically(*path, JoinGbkLines(lines)))
-        return {*path, FileFailure{*path}.Text(), save.earlierKeptAs};
+    const SavedEssayResults* goneOn = earlier.content && !otherQuestions ? &*earlier.content : nullptr;
+    if (!WriteFileAtomically(*path, JoinGbkLines(SubjectiveResultLines(model, goneOn))))
+        return {*path, FileFailure{*path}.Text(), save.earlierKeptAs, save.keptBecause};
     model.MarkScoresSaved();
     return save;
 }
 
-int TakeSavedEssayScores(std::string_view grade, SubjectiveScoringModel& model)
+SavedScoresTaken TakeSavedEssayScores(std::string_view grade, SubjectiveScoringModel& model)
 {
     const std::optional<std::filesystem::path> path = SubjectiveResultFilePath(grade);
-    const SavedEssayRead saved = path ? ReadSavedEssayResults(*path) : SavedEssayRead{};
-    return saved.content ? model.TakeSavedScores(*saved.content) : 0;
+    const SavedEssayRead saved = path ? ReadSavedEssayResults(*path, model.QuestionTitles()) : SavedEssayRead{};
+    return saved.content ? model.TakeSavedScores(*saved.content) : SavedScoresTaken{};
+}
+
+std::string SavedScoresNotTakenText(const SavedScoresTaken& taken)
+{
+    std::vector<std::string> lines;
+    if (taken.undecided > 0)
+        lines.push_back("此前保存的" + std::to_string(taken.undecided) + kUndecidedText);
+    if (taken.lastLineCutShort)
+        lines.push_back(kCutShortText);
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
 }
 
 } // namespace qmk

@@ -2,8 +2,10 @@
 #include "SubjectiveScoringModel.h"
 
 #include "CNumbers.h"
+#include "SavedStudentMatch.h"
 
-#include <map>
+#include <algorithm>
+#include <iterator>
 
 namespace qmk {
 
@@ -17,21 +19,26 @@ void SubjectiveScoringModel::AppendStudents(std::vector<EssayStudent> students)
 
 void SubjectiveScoringModel::ReplaceFetchedStudents(std::vector<EssayStudent> students)
 {
-    const std::size_t firstFetched = m_students.size() - m_nFetchedStudents;
-    std::map<std::string, EssayStudent> earlier;
-    for (std::size_t row = firstFetched; row < m_students.size(); ++row)
-        earlier.emplace(m_students[row].examNumber, std::move(m_students[row]));
-    m_students.resize(firstFetched);
-    for (EssayStudent& student : students) {
-        const auto found = earlier.find(student.examNumber);
-        if (!student.examNumber.empty() && found != earlier.end()) {
-            student.essayTotal = found->second.essayTotal;
-            student.scores = found->second.scores;
+    const auto firstFetched = static_cast<std::ptrdiff_t>(m_students.size() - m_nFetchedStudents);
+    std::vector<EssayStudent> earlier(std::make_move_iterator(m_students.begin() + firstFetched),
+                                      std::make_move_iterator(m_students.end()));
+    m_students.resize(static_cast<std::size_t>(firstFetched));
+    const SavedStudentMatch match = MatchSavedStudents(students, earlier);
+    std::vector<bool> carried(earlier.size(), false);
+    for (std::size_t row = 0; row < students.size(); ++row) {
+        if (const std::optional<std::size_t> before = match.savedOfListed[row]) {
+            students[row].essayTotal = std::move(earlier[*before].essayTotal);
+            students[row].scores = std::move(earlier[*before].scores);
+            carried[*before] = true;
         }
+    }
+    for (std::size_t row = 0; row < earlier.size(); ++row) {
+        if (!carried[row] && earlier[row].hasScores())
+            students.push_back(std::move(earlier[row]));
     }
     m_nFetchedStudents = students.size();
     AppendStudents(std::move(students));
-    if (m_nCurRow >= static_cast<int>(firstFetched))
+    if (m_nCurRow >= firstFetched)
         restartSheet();
 }
 
@@ -60,23 +67,25 @@ std::vector<std::string> SubjectiveScoringModel::QuestionTitles() const
     return titles;
 }
 
-int SubjectiveScoringModel::TakeSavedScores(const SavedEssayResults& saved)
+SavedScoresTaken SubjectiveScoringModel::TakeSavedScores(const SavedEssayResults& saved)
 {
+    SavedScoresTaken outcome;
     if (m_questions.empty() || saved.questionTitles != QuestionTitles())
-        return 0;
-    std::map<std::string, const EssayStudent*> savedByNumber;
-    for (const EssayStudent& student : saved.students)
-        savedByNumber.emplace(student.examNumber, &student);
-    int taken = 0;
-    for (EssayStudent& student : m_students) {
-        const auto found = savedByNumber.find(student.examNumber);
-        if (student.examNumber.empty() || found == savedByNumber.end() || student.hasScores())
+        return outcome;
+    const SavedStudentMatch match = MatchSavedStudents(m_students, saved.students);
+    for (std::size_t row = 0; row < m_students.size(); ++row) {
+        EssayStudent& student = m_students[row];
+        const std::optional<std::size_t> line = match.savedOfListed[row];
+        if (!line || student.hasScores())
             continue;
-        student.essayTotal = found->second->essayTotal;
-        student.scores = found->second->scores;
-        taken += student.hasScores() ? 1 : 0;
+        student.essayTotal = saved.students[*line].essayTotal;
+        student.scores = saved.students[*line].scores;
+        outcome.taken += student.hasScores() ? 1 : 0;
     }
-    return taken;
+    outcome.undecided = static_cast<int>(std::ranges::count_if(
+        match.undecided, [&](std::size_t line) { return saved.students[line].hasScores(); }));
+    outcome.lastLineCutShort = saved.lastLineCutShort;
+    return outcome;
 }
 
 bool SubjectiveScoringModel::ChooseStudent(int row)

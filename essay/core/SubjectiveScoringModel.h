@@ -24,6 +24,13 @@ struct ConfirmOutcome {
     bool loadsPicture() const { return result == ConfirmResult::Accepted || result == ConfirmResult::SheetCompleted; }
 };
 
+// What taking back the scores of an earlier session did.
+struct SavedScoresTaken {
+    int taken = 0;      // students that took their scores back
+    int undecided = 0;  // scored lines of the file given to no one: no listed student is the one for certain
+    bool lastLineCutShort = false;  // the file's last line was cut short: no student took it
+};
+
 struct ScoringCounts {
     int students = 0;
     int scored = 0;    // with an essay total
@@ -43,9 +50,10 @@ public:
     // Adds students after those listed, each with an empty cell per question.
     void AppendStudents(std::vector<EssayStudent> students);
     // The students of a result file fetched from another copy's server take the place of the previous
-    // fetch's, after the students of this copy's own file. One fetched before under the same exam number
-    // keeps the essay total and scores given to it here. When the current student is a fetched one, the
-    // sheet starts again.
+    // fetch's, after the students of this copy's own file. One fetched before keeps the essay total and
+    // scores given to it here (MatchSavedStudents tells which it is); one scored here that the new fetch
+    // does not hold for certain stays listed after it, so no score given is lost. When the current
+    // student is a fetched one, the sheet starts again.
     void ReplaceFetchedStudents(std::vector<EssayStudent> students);
 
     // A new setup or import starts here: the questions go, and with them every student's question
@@ -57,9 +65,9 @@ public:
     std::vector<std::string> QuestionTitles() const;
 
     // Once the questions are set up as an earlier session saved them, every listed student not scored
-    // yet takes the total and scores saved under its exam number. They count as saved. Returns how many
-    // students took theirs; none when the saved file is of other questions.
-    int TakeSavedScores(const SavedEssayResults& saved);
+    // yet takes the total and scores of the saved line that is certainly its own (MatchSavedStudents).
+    // They count as saved. None are taken when the saved file is of other questions.
+    SavedScoresTaken TakeSavedScores(const SavedEssayResults& saved);
 
     int CurrentRow() const { return m_nCurRow; }              // the student being scored
     int CurrentQuestion() const { return m_nCurQuestion; }    // 1-based

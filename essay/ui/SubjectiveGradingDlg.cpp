@@ -256,9 +256,11 @@ qmk::ServedExam CSubjectiveGradingDlg::servedExam() const
 void CSubjectiveGradingDlg::OnResultFetched(const qmk::ResultFileContent& content)
 {
     m_model.ReplaceFetchedStudents(qmk::EssayStudentsFrom(content));
-    qmk::TakeSavedEssayScores(m_strGrade, m_model);
+    const std::string notTaken = takeSavedScores();
     showQuestionSetup();
     updateCounters();
+    if (!notTaken.empty())
+        qmk::MessageBox(this, Q(notTaken));
 }
 
 // ---- students and their pictures ----------------------------------------------------------------
@@ -343,7 +345,8 @@ void CSubjectiveGradingDlg::OnSetup()
         m_model.AddQuestion({std::to_string(q), dialog.Alias(), dialog.FullMark(), {}});
         showQuestionSetup();
     }
-    takeSavedScores();
+    if (const std::string notTaken = takeSavedScores(); !notTaken.empty())
+        qmk::MessageBox(this, Q(notTaken));
 }
 
 // The questions give way only to a template read whole: a refused file leaves them as they were.
@@ -363,17 +366,24 @@ void CSubjectiveGradingDlg::OnImportTemplate()
     for (qmk::SubjectiveQuestion& question : load.questions)
         m_model.AddQuestion(std::move(question));
     showQuestionSetup();
-    takeSavedScores();
-    qmk::MessageBox(this, QStringLiteral("模板导入成功") + (load.notice.empty() ? QString() : "\n" + Q(load.notice)));
+    const std::string notTaken = takeSavedScores();
+    QString text = QStringLiteral("模板导入成功");
+    for (const std::string& note : {load.notice, notTaken}) {
+        if (!note.empty())
+            text += "\n" + Q(note);
+    }
+    qmk::MessageBox(this, text);
 }
 
 // The scores an earlier session saved for the questions set up now show again, and count as scored.
-void CSubjectiveGradingDlg::takeSavedScores()
+std::string CSubjectiveGradingDlg::takeSavedScores()
 {
-    if (qmk::TakeSavedEssayScores(m_strGrade, m_model) == 0)
-        return;
-    showQuestionSetup();
-    updateCounters();
+    const qmk::SavedScoresTaken taken = qmk::TakeSavedEssayScores(m_strGrade, m_model);
+    if (taken.taken > 0) {
+        showQuestionSetup();
+        updateCounters();
+    }
+    return qmk::SavedScoresNotTakenText(taken);
 }
 
 void CSubjectiveGradingDlg::OnSaveTemplate()
@@ -399,9 +409,12 @@ void CSubjectiveGradingDlg::OnSaveResults()
 std::optional<qmk::ResultSave> CSubjectiveGradingDlg::saveResults()
 {
     qmk::ResultSave save = qmk::WriteSubjectiveResultFile(m_strGrade, m_model, CalendarDate::Today());
-    if (save.earlierKeptAs)
-        qmk::MessageBox(this, QStringLiteral("此前保存的主观题成绩是另一套题目设置的，已另存为：")
-                                  + Q(save.earlierKeptAs->generic_string()));
+    if (save.earlierKeptAs) {
+        const QString why = save.keptBecause == qmk::EarlierFileKept::OtherQuestions
+            ? QStringLiteral("此前保存的主观题成绩是另一套题目设置的，已另存为：")
+            : QStringLiteral("此前保存的主观题成绩文件不完整或无法读取，已原样另存为：");
+        qmk::MessageBox(this, why + Q(save.earlierKeptAs->generic_string()));
+    }
     if (!save.failure.empty()) {
         ShowFailure(this, save.failure);
         return std::nullopt;

@@ -62,7 +62,8 @@ private:
 
     void OnSetup();
     void OnImportTemplate();
-    void takeSavedScores();
+    // What the teacher is to be told of scores that did not go back; empty when nothing.
+    std::string takeSavedScores();
     void OnSaveTemplate();
     void OnSaveResults();
     // Writes result_zgt.csv: what was written, otherwise nothing and the failure shown.

@@ -29,10 +29,9 @@ TEST(StudentRows, FieldsZeroToThreeOfEveryDataLine)
 
     const std::string bytes = title + ToGbk("1001,张三,1,10.0,A,【B】,\r\n1002,李四\r\n\r\n");
     const std::vector<EssayStudent> students = EssayStudentsFrom(ParseResultFile(bytes).content.value());
-    ASSERT_EQ(students.size(), 3u);
+    ASSERT_EQ(students.size(), 2u);  // the empty line is no student
     EXPECT_EQ(students[0], (EssayStudent{"1001", "张三", "1", "10.0", "", {}}));
     EXPECT_EQ(students[1], (EssayStudent{"1002", "李四", "", "", "", {}}));
-    EXPECT_EQ(students[2], (EssayStudent{}));
 }
 
 TEST(StudentRows, TheGradesFileOrWhereItWasLookedFor)

@@ -33,6 +33,12 @@ inline int KeypadButtonId(char key)
     return 0;
 }
 
+// A button clicked through the window system.
+inline void PressButton(QWidget& window, int id)
+{
+    window_input::Click(*Child<QPushButton>(window, id));
+}
+
 // Keypad buttons by their text: digits, "h" for ".5" and "+".
 inline void ClickKeypad(const QWidget& window, std::string_view keys)
 {
@@ -120,5 +126,26 @@ inline void SetUpQuestions(const QWidget& window, const char* count,
         answerer.question(alias, fullMark);
     Child<QLineEdit>(window, 1308)->setText(QString::fromUtf8(count));
     ClickButton(window, 1307);
+    EXPECT_TRUE(answerer.done());
+}
+
+// As the main window runs the window: modal, so the teacher's input reaches it through the window system.
+inline void ShowModal(QWidget& window)
+{
+    window.setWindowModality(Qt::ApplicationModal);
+    window.show();
+}
+
+// "导入主观题设置模板" clicked, the template's path typed into the import dialog and "确定" clicked.
+inline void ImportTemplate(QWidget& window, const QString& path)
+{
+    ModalAnswerer answerer;
+    answerer.expect("IDD215", [&](QWidget* dialog) {
+        auto* edit = Child<QLineEdit>(*dialog, 1321);
+        window_input::Click(*edit);
+        window_input::Type(*edit, path);
+        PressButton(*dialog, 1);
+    });
+    PressButton(window, 1318);
     EXPECT_TRUE(answerer.done());
 }

@@ -219,8 +219,31 @@ TEST(FetchedStudents, TakeThePlaceOfThePreviousFetchAfterTheOwnStudents)
     EXPECT_EQ(model.Students()[2].scores, std::vector<std::string>{"4"});
     EXPECT_EQ(model.Students()[3].essayTotal, "");
 
+    // A fetch without 2002 drops the unscored 2003; 2002, scored here, stays listed.
     model.ReplaceFetchedStudents({});
-    EXPECT_EQ(model.Students().size(), 2u);
+    ASSERT_EQ(model.Students().size(), 3u);
+    EXPECT_EQ(model.Students()[2].essayTotal, "4.0");
+}
+
+// 忽略考号 sheets all read "XXXX": each keeps its own scores by what its row holds, and two rows holding
+// the same give their scores to neither but stay listed.
+TEST(FetchedStudents, WithoutANumberKeepTheirScoresOnlyWhereTheRowTellsThemApart)
+{
+    SubjectiveScoringModel model = ModelWith({"5"}, 0);
+    const std::vector<EssayStudent> fetched = {{"XXXX", "", "", "6.0", {}, {}}, {"XXXX", "", "", "8.0", {}, {}}};
+    model.ReplaceFetchedStudents(fetched);
+    Press(model, "1+2+");
+    model.ReplaceFetchedStudents({fetched[1], fetched[0]});
+    ASSERT_EQ(model.Students().size(), 2u);
+    EXPECT_EQ(model.Students()[0].scores, std::vector<std::string>{"2"});
+    EXPECT_EQ(model.Students()[1].scores, std::vector<std::string>{"1"});
+
+    model.ReplaceFetchedStudents({fetched[0], fetched[0]});
+    ASSERT_EQ(model.Students().size(), 4u);
+    EXPECT_EQ(model.Students()[0].scores, std::vector<std::string>{""});
+    EXPECT_EQ(model.Students()[1].scores, std::vector<std::string>{""});
+    EXPECT_EQ(model.Students()[2].scores, std::vector<std::string>{"2"});
+    EXPECT_EQ(model.Students()[3].scores, std::vector<std::string>{"1"});
 }
 
 TEST(FetchedStudents, ReplacingTheCurrentStudentStartsTheSheetAgain)

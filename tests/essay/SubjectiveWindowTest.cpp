@@ -3,6 +3,7 @@
 #include "CalendarDate.h"
 #include "CollabSession.h"
 #include "EssayWindowDriver.h"
+#include "EssayWindowFixture.h"
 #include "EventLoopTurns.h"
 #include "FileDialogs.h"
 #include "FileFailure.h"
@@ -34,45 +35,10 @@ using namespace qmk;
 
 namespace {
 
-QString Label(const QWidget& window, int id)
-{
-    return Child<QLabel>(window, id)->text();
-}
-
 QString Text(const QWidget& window, int id)
 {
     return Child<QLineEdit>(window, id)->text();
 }
-
-// Grade 初一 with three students in result.csv; the pictures of 1001 and 1002, none for 1003.
-class EssayWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        WriteIniString("qmk.ini", "LastTime", "grade", "初一");
-        WriteIniString("qmk.ini", "GradeStudentInfoIn", "1", "初二");
-        WriteIniString("qmk.ini", "GradeStudentInfoIn", "2", "初一");
-        dir.write("data/初一/result.csv", ToGbk("考号,姓名,班级,总分,第1题,\r\n"
-                                                "1001,张三,1,10.0,A,\r\n"
-                                                "1002,李四,2,5.0,【C】,\r\n"
-                                                "1003,王五,1,4.0,A,\r\n"));
-        std::filesystem::create_directories("data/初一/bmps");
-        for (const char* number : {"1001", "1002"})
-            cv::imwrite(std::string("data/初一/bmps/") + number + "_zgt.bmp", Picture());
-    }
-
-    // 40 x 30 black with a white block at the top left, so a turn shows where the block went.
-    static cv::Mat Picture()
-    {
-        cv::Mat picture(30, 40, CV_8UC1, cv::Scalar(0));
-        picture(cv::Rect(0, 0, 10, 10)).setTo(255);
-        return picture;
-    }
-
-    ScopedWorkDir dir;
-    CQMKApp app;
-    ScopedMessageRecorder messages;
-};
 
 TEST_F(EssayWindow, OpensOnTheStudentsOfTheLastGrade)
 {
@@ -461,7 +427,6 @@ TEST_F(EssayWindow, EnterNeverClosesAndTheCountEditMakesSetupTheDefault)
 
 const QString kSaveOnCloseQuestion =
     QStringLiteral("是否保存主观题阅卷结果？保存请点击“是”。不保存请点击“否”。继续阅卷请点击“取消”。");
-const std::filesystem::path kEssayResultFile = "data/初一/result_zgt.csv";
 
 // The three ways a teacher closes the window: "关闭" and Esc through the window system, the close box as
 // the window manager asks for it.
@@ -590,76 +555,6 @@ TEST_F(EssayWindow, TemplatesSavedAndImportedGiveTheSameQuestions)
         EXPECT_EQ(Child<QTableWidget>(fresh, 1312)->rowCount(), 2);
         EXPECT_EQ(Header(fresh, 1306, 7), "2|作文");
     }
-}
-
-// The window opened again on later days, as essays are scored over several: scores saved in one session
-// show again once the same questions are set up, count as 已阅 and are saved again by the next; a save
-// for other questions keeps the earlier file under a dated name and says so.
-TEST_F(EssayWindow, ScoresOfEarlierSessionsShowAgainAndEverySaveKeepsThem)
-{
-    dir.write("data/t.tpl", ToGbk("1,,10\r\n2,作文,5\r\n"));
-    auto press = [](QWidget& window, int id) { window_input::Click(*Child<QPushButton>(window, id)); };
-    auto importTemplate = [&](QWidget& window) {
-        ModalAnswerer answerer;
-        answerer.expect("IDD215", [&](QWidget* dialog) {
-            auto* path = Child<QLineEdit>(*dialog, 1321);
-            window_input::Click(*path);
-            window_input::Type(*path, QStringLiteral("data/t.tpl"));
-            press(*dialog, 1);
-        });
-        press(window, 1318);
-        EXPECT_TRUE(answerer.done());
-    };
-    auto showModal = [](QWidget& window) {
-        window.setWindowModality(Qt::ApplicationModal);
-        window.show();
-    };
-    {  // Day one: 1001, closed with 是.
-        CSubjectiveGradingDlg dlg;
-        showModal(dlg);
-        importTemplate(dlg);
-        PressRow(dlg, 1306, 0);
-        PressKeypad(dlg, "7+4+");
-        messages.answerNext(MsgResult::Yes);
-        press(dlg, 1296);
-        ASSERT_FALSE(dlg.isVisible());
-    }
-    {  // Day two: the same template brings 1001's scores back; 1002 is scored and the file saved.
-        CSubjectiveGradingDlg dlg;
-        showModal(dlg);
-        EXPECT_EQ(Label(dlg, 1331), "0");
-        importTemplate(dlg);
-        EXPECT_EQ(Cell(dlg, 1306, 0, 5), "11.0");
-        EXPECT_EQ(Cell(dlg, 1306, 0, 7), "4");
-        EXPECT_EQ(Label(dlg, 1331), "1");
-        PressRow(dlg, 1306, 1);
-        PressKeypad(dlg, "6+2h+");
-        press(dlg, 1276);
-        EXPECT_EQ(messages.texts().back(), "此次结果已原封保存至：data/初一/result_zgt.csv");
-        window_input::Key(dlg, Qt::Key_Escape);
-    }
-    const std::string twoDays = ToGbk("考号,姓名,班级,客观题得分,主观题得分,1,2|作文,\r\n"
-                                      "1001,张三,1,10.0,11.0,7,4,\r\n"
-                                      "1002,李四,2,5.0,8.5,6,2.5,\r\n"
-                                      "1003,王五,1,4.0,,,,\r\n");
-    EXPECT_EQ(ReadFileBytes(kEssayResultFile), twoDays);
-
-    CSubjectiveGradingDlg dlg;  // Day three, with other questions.
-    showModal(dlg);
-    SetUpQuestions(dlg, "1", {{"", "20"}});
-    EXPECT_EQ(Label(dlg, 1331), "0");
-    PressRow(dlg, 1306, 0);
-    PressKeypad(dlg, "15+");
-    press(dlg, 1276);
-    const std::string kept = "data/初一/result_zgt_" + CalendarDate::Today().Text() + ".csv";
-    EXPECT_EQ(messages.texts().mid(messages.texts().size() - 2),
-              (QStringList{Q("此前保存的主观题成绩是另一套题目设置的，已另存为：" + kept),
-                           "此次结果已原封保存至：data/初一/result_zgt.csv"}));
-    EXPECT_EQ(ReadFileBytes(kept), twoDays);
-    EXPECT_EQ(ReadFileBytes(kEssayResultFile), ToGbk("考号,姓名,班级,客观题得分,主观题得分,1,\r\n"
-                                                     "1001,张三,1,10.0,15.0,15,\r\n"
-                                                     "1002,李四,2,5.0,,,\r\n"
-                                                     "1003,王五,1,4.0,,,\r\n"));
 }
 
 TEST(EssayImportDialog, AsksForAPathAndBrowsesForIt)

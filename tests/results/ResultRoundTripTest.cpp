@@ -282,12 +282,12 @@ TEST_F(ResultRoundTrip, TheLargestEssayResultFileIsTakenBackWhole)
 
     qmk::SubjectiveScoringModel again;
     setUp(again, true);
-    EXPECT_EQ(qmk::TakeSavedEssayScores(kGrade, again), 2 * kRows);
+    EXPECT_EQ(qmk::TakeSavedEssayScores(kGrade, again).taken, 2 * kRows);
     EXPECT_EQ(again.Students(), scored.Students());
 
     qmk::SubjectiveScoringModel ownOnly;
     setUp(ownOnly, false);
-    ASSERT_EQ(qmk::TakeSavedEssayScores(kGrade, ownOnly), kRows);
+    ASSERT_EQ(qmk::TakeSavedEssayScores(kGrade, ownOnly).taken, kRows);
     const qmk::ResultSave save = qmk::WriteSubjectiveResultFile(kGrade, ownOnly, CalendarDate{2024, 3, 8});
     EXPECT_EQ(save.failure, "");
     EXPECT_FALSE(save.earlierKeptAs);
