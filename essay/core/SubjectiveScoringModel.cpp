@@ -67,6 +67,18 @@ std::vector<std::string> SubjectiveScoringModel::QuestionTitles() const
     return titles;
 }
 
+namespace {
+
+// A new setup of the questions empties every question cell and keeps the total: a student left so, with
+// the total of its saved line, lost only the saved scores that made that total.
+bool LeftByNewSetup(const EssayStudent& student, const EssayStudent& saved)
+{
+    return !student.essayTotal.empty() && student.essayTotal == saved.essayTotal
+        && std::ranges::all_of(student.scores, [](const std::string& score) { return score.empty(); });
+}
+
+} // namespace
+
 SavedScoresTaken SubjectiveScoringModel::TakeSavedScores(const SavedEssayResults& saved)
 {
     SavedScoresTaken outcome;
@@ -76,7 +88,7 @@ SavedScoresTaken SubjectiveScoringModel::TakeSavedScores(const SavedEssayResults
     for (std::size_t row = 0; row < m_students.size(); ++row) {
         EssayStudent& student = m_students[row];
         const std::optional<std::size_t> line = match.savedOfListed[row];
-        if (!line || student.hasScores())
+        if (!line || (student.hasScores() && !LeftByNewSetup(student, saved.students[*line])))
             continue;
         student.essayTotal = saved.students[*line].essayTotal;
         student.scores = saved.students[*line].scores;

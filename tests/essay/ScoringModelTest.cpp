@@ -151,6 +151,27 @@ TEST(Reset, ASetupStartsTheSheetAgainAndReplacesTheQuestionCells)
     EXPECT_EQ(model.Students()[1].essayTotal, "15.0");
 }
 
+// The same questions set up again keep every total, and the saved scores that made a total come back; a
+// total the saved line does not hold is the teacher's of this session and stays alone.
+TEST(Reset, TheSameQuestionsSetUpAgainTakeBackTheSavedScoresOfEachTotal)
+{
+    SubjectiveScoringModel model = ModelWith({"5", "5"}, 2);
+    Press(model, "3+4+");
+    Press(model, "1+1+");
+    SavedEssayResults saved;
+    saved.questionTitles = model.QuestionTitles();
+    saved.students = {{"1001", "学生", "1", "80", "7.0", {"3", "4"}}, {"1002", "学生", "1", "80", "9.0", {"4", "5"}}};
+    saved.teacherFields.resize(2);
+
+    model.ClearQuestions();
+    model.AddQuestion({"1", "", "5", {}});
+    model.AddQuestion({"2", "", "5", {}});
+    model.TakeSavedScores(saved);
+    EXPECT_EQ(model.Students()[0].scores, (std::vector<std::string>{"3", "4"}));
+    EXPECT_EQ(model.Students()[1].essayTotal, "2.0");
+    EXPECT_EQ(model.Students()[1].scores, (std::vector<std::string>{"", ""}));
+}
+
 // Every observable part of the model, to see that a guarded key changed nothing.
 std::string State(const SubjectiveScoringModel& m)
 {
