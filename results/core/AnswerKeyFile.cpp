@@ -7,6 +7,7 @@
 #include "CNumbers.h"
 #include "Gbk.h"
 #include "TextFile.h"
+#include "TextRecords.h"
 
 #include <algorithm>
 
@@ -35,18 +36,28 @@ std::string AnswerKeyFileContent::subject() const
     return header.size() >= 3 ? header[2] : std::string();
 }
 
-AnswerKeyFileContent ParseAnswerKeyFile(std::vector<std::string> lines)
+AnswerKeyFileContent ParseAnswerKeyFile(std::string_view text)
 {
-    AnswerKeyFileContent content;
+    // A key line has six fields at most; a few more tell one that has more.
+    constexpr std::size_t kKeptFields = 8;
+    std::vector<std::vector<std::string>> records;
+    TextRecordReader reader(text, ',', kKeptFields);
+    for (const TextRecord* record = reader.next(); record && records.size() <= CQMKApp::kMaxQuestions;
+         record = reader.next())
+        records.push_back(record->fields);
     // A spreadsheet or an editor that saved the file again may leave empty lines at its end: no slots.
-    while (!lines.empty() && lines.back().find_first_not_of(" \t,") == std::string::npos)
-        lines.pop_back();
-    if (lines.empty())
+    const auto blank = [](const std::vector<std::string>& fields) {
+        return std::ranges::all_of(fields, [](const std::string& field) {
+            return field.find_first_not_of(" \t") == std::string::npos;
+        });
+    };
+    while (!records.empty() && blank(records.back()))
+        records.pop_back();
+    AnswerKeyFileContent content;
+    if (records.empty())
         return content;
-    content.header = SplitFields(lines[0], ',');
-    const std::size_t keyLines = std::min<std::size_t>(lines.size() - 1, CQMKApp::kMaxQuestions);
-    for (std::size_t i = 1; i <= keyLines; ++i)
-        content.slots.push_back(SplitFields(lines[i], ','));
+    content.header = std::move(records.front());
+    content.slots.assign(std::make_move_iterator(records.begin() + 1), std::make_move_iterator(records.end()));
     return content;
 }
 
@@ -55,7 +66,7 @@ std::optional<AnswerKeyFileContent> ReadAnswerKeyFile(const std::filesystem::pat
     const std::optional<std::string> bytes = ReadFileHead(path, kAnswerKeyFileBytesRead);
     if (!bytes)
         return std::nullopt;
-    return ParseAnswerKeyFile(SplitLines(OutsideTextToUtf8(*bytes)));
+    return ParseAnswerKeyFile(OutsideTextToUtf8(*bytes));
 }
 
 void LoadWholeKey(const AnswerKeyFileContent& content, CQMKApp& key)

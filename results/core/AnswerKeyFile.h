@@ -29,8 +29,9 @@ struct AnswerKeyFileContent {
     std::string subject() const;
 };
 
-// Empty lines at the end of the file are none of its slots.
-AnswerKeyFileContent ParseAnswerKeyFile(std::vector<std::string> lines);
+// The file's text split into records as spreadsheets write CSV (quotes read); empty lines, or lines of
+// commas, at its end are none of its slots.
+AnswerKeyFileContent ParseAnswerKeyFile(std::string_view text);
 // A reader takes no more of LastExamKeys.csv than this: its lines take under 50 bytes, so these hold a
 // whole key many times over, and a file of any size costs no more.
 inline constexpr std::size_t kAnswerKeyFileBytesRead = 64 << 10;

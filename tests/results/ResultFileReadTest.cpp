@@ -142,7 +142,10 @@ TEST(AnswerKeyFileParse, KeyLinesPastTheLastSlotAndOddFieldCountsChangeNothing)
     for (int i = 1; i <= 205; ++i)
         lines.push_back(std::to_string(i) + ",A,单选,1.0");
     lines[2] = "2,B,单选";  // three fields: slot 2 keeps its earlier values
-    const AnswerKeyFileContent content = ParseAnswerKeyFile(lines);
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    const AnswerKeyFileContent content = ParseAnswerKeyFile(text);
     EXPECT_EQ(content.subject(), "");
     EXPECT_EQ(content.slots.size(), 199u);
 

@@ -58,13 +58,13 @@ TEST_F(SavedExamTest, TheSameSubjectAndKeyListTheSavedRowsInFileOrder)
 }
 
 // A spreadsheet that saved result.csv and LastExamKeys.csv again drops the numbers' leading zeros, writes
-// scores its own way and may leave empty lines: still this exam's rows, under the sheet's exam number. A
+// scores its own way, may quote fields and leave empty lines: still this exam's rows, under the sheet's exam number. A
 // teacher's columns after the questions go with their rows.
 TEST_F(SavedExamTest, FilesSavedAgainByASpreadsheetAreStillThisExams)
 {
     app.m_nCodeNum = 6;
     dir.write("data/初一/LastExamKeys.csv",
-              golden::Gbk({"2024年-3月-8号,初一,数学", "1,A,单选,2", "2,BCD,多选,4,严格判断,0", "3,AC,多选,4.0,允许漏选, 2",
+              golden::Gbk({"2024年-3月-8号,初一,数学", "1,A,单选,2", "2,BCD,多选,4,严格判断,0", "\"3\",\"AC\",\"多选\",\"4.0\",\"允许漏选\",\" 2\"",
                            "", ""}));
     dir.write("data/初一/result.csv", golden::Gbk({"考号,姓名,班级,总分,第1题,第2题,第3题,备注,总成绩",
                                                   "260,王五,2,2,A,【BC】,【漏选】,缺考补测,52", "001002,李四,1,6,【B】,BCD,(A)"}));
