@@ -242,6 +242,7 @@ bool CGradingDlgBase::saveResults(bool announce)
                                 + std::to_string(qmk::kMaxResultRows) + "条，未保存"));
         return false;
     }
+    const std::string replacedUnseen = plan.rows.note();
     m_results.setAddedTitles(std::move(plan.saved.addedTitles));
     for (auto& [row, cells] : plan.rows.addedCells)
         m_results.setAddedCells(row, std::move(cells));
@@ -253,7 +254,7 @@ bool CGradingDlgBase::saveResults(bool announce)
         m_bSaved = true;
     }
     if (outcome.saved && announce)
-        qmk::MessageBox(this, Q(outcome.announcement(m_step.RowsGradedHere())));
+        qmk::MessageBox(this, Q(outcome.announcement(m_step.RowsGradedHere()) + replacedUnseen));
     else if (outcome.failure)
         qmk::MessageBox(this, Q(outcome.failure->Text()));
     return outcome.saved;

@@ -60,7 +60,7 @@ GradingSavePlan PlanGradingSave(const ResultTable& table, const CQMKApp& exam, c
         return plan;
     }
     plan.targets.datedScoreFile = DatedScoreTarget(*folder, exam, date, plan.saved.keyIsThisExams);
-    if (plan.saved.asksBeforeReplacing() || plan.rows.removed > 0)
+    if (plan.saved.asksBeforeReplacing() || plan.rows.removed > 0 || plan.rows.replacedUnseen > 0)
         plan.targets.earlierResultsKeptAs = qmk::FirstFreeFileName(*folder, "result_" + date.Text(), ".csv");
     return plan;
 }

@@ -46,7 +46,8 @@ struct GradingSavePlan {
 // The dated score file of the day is the exam's own when LastExamKeys.csv holds its key (the last of
 // "<date>_<grade>_<subject>.csv", "..._2.csv", ...); another exam's is never written over (the first free
 // name). result.csv is kept under the first free "result_<date>.csv", "result_<date>_2.csv", ... when the
-// save replaces another exam's rows or a file it could not read, or drops rows the teacher removed.
+// save replaces another exam's rows or a file it could not read, drops rows the teacher removed, or
+// replaces rows the list did not show.
 GradingSavePlan PlanGradingSave(const ResultTable& table, const CQMKApp& exam, const CalendarDate& date);
 
 // Writes data/<grade>/ the dated score file, result.csv and LastExamKeys.csv from one snapshot of the

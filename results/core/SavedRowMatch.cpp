@@ -113,6 +113,7 @@ SavedRowMatch MatchSavedRows(const std::vector<SavedResultRow>& saved, const Res
             continue;
         if (const std::optional<int> replacing = replacingRow(saved[row])) {
             unmatched.match(row);
+            ++match.replacedUnseen;
             giveAdded(*replacing, saved[row].added);
         } else {
             match.kept.push_back(saved[row]);
@@ -125,6 +126,13 @@ SavedRowMatch MatchSavedRows(const std::vector<SavedResultRow>& saved, const Res
             ++match.removed;
     }
     return match;
+}
+
+std::string SavedRowMatch::note() const
+{
+    if (replacedUnseen == 0)
+        return {};
+    return "\n此前保存的" + std::to_string(replacedUnseen) + "条阅卷记录未在列表中列出，已由列表中同一考号的记录替换。";
 }
 
 } // namespace qmk

@@ -19,6 +19,12 @@ struct SavedRowMatch {
     // Saved rows the save drops that no listed row of their student replaces: the teacher deleted them,
     // or cleared the list.
     int removed = 0;
+    // Saved rows the list did not show (a backup was opened, or the file changed meanwhile) that a listed
+    // row of their student replaces: the newer of the two cannot be told.
+    int replacedUnseen = 0;
+
+    // What the save message adds about rows replaced unseen; empty when there were none.
+    std::string note() const;
 };
 
 // Matches result.csv's rows of this exam, read again as the save starts, with the list:

@@ -189,6 +189,8 @@ TEST_F(SavedExamTest, ASaveKeepsTheSavedRowsNoListedRowStandsFor)
                                                        {{"", "XXXX", "", "", "4.0"}, {}},
                                                        {{"", "1001", "张三", "1", "10.0"}, {}}}));
     EXPECT_EQ(match.removed, 0);
+    EXPECT_EQ(match.replacedUnseen, 2);
+    EXPECT_EQ(match.note(), "\n此前保存的2条阅卷记录未在列表中列出，已由列表中同一考号的记录替换。");
 
     // The teacher's clear removes every saved row.
     ResultTable cleared = listedTable();
