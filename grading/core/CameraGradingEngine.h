@@ -49,7 +49,7 @@ public:
     bool cameraRunning() const { return m_cameraRunning; }
     bool captureThreadActive() const { return m_captureActive; }
 
-    // A timer tick: grading on and one frame wanted, together.
+    // A timer tick: grading on and one frame wanted, together; no frame while a worker runs.
     void requestCapture();
     // Stop: no frame wanted any more.
     void stopGrading();

@@ -250,6 +250,8 @@ TEST_F(CameraEngineTest, OneRequestHandsOverOneFrame)
     EXPECT_TRUE(engine.grading());  // the automatic mode keeps grading
 }
 
+// A capture asked for while a worker runs is dropped, whenever its frame would come: a camera's read
+// may take its whole frame interval, and a busy machine may hold the capture thread longer still.
 TEST_F(CameraEngineTest, CapturesWhileAWorkerRunsStartNoSecondWorker)
 {
     openCamera();
@@ -257,6 +259,7 @@ TEST_F(CameraEngineTest, CapturesWhileAWorkerRunsStartNoSecondWorker)
     engine.requestCapture();
     // However busy the machine, the further captures come while the first worker holds the gate.
     ASSERT_TRUE(RunEventsUntil([&] { return !engine.workerIdle(); }));
+    device.readMs = 200;  // the frame read meanwhile comes once the worker has ended
     for (int i = 0; i < 4; ++i) {
         engine.requestCapture();
         RunEventsFor(20ms);
@@ -264,7 +267,11 @@ TEST_F(CameraEngineTest, CapturesWhileAWorkerRunsStartNoSecondWorker)
     EXPECT_FALSE(engine.workerIdle());
     finders.gateOpen = true;
     ASSERT_TRUE(RunEventsUntil([&] { return engine.workerIdle() && host.count("grade") == 1; }));
-    RunEventsFor(50ms);
+    // Once a later read has begun, the frame read while the worker ended has been handed over, and a
+    // worker started for it has run.
+    const int read = device.frames;
+    ASSERT_TRUE(RunEventsUntil([&] { return device.frames > read && engine.workerIdle(); }));
+    device.readMs = 0;
     EXPECT_EQ(finders.callCount(), 1u);
     EXPECT_EQ(finders.mostRunning, 1);
     engine.requestCapture();
