@@ -2,7 +2,7 @@
 // the one way the tests wait until something has happened.
 #pragma once
 
-#include "ThreadCpuTime.h"
+#include "CpuTime.h"
 
 #include <QCoreApplication>
 

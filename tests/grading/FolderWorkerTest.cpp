@@ -2,6 +2,7 @@
 #include "FolderGradingWorker.h"
 
 #include "CardCatalog.h"
+#include "CpuTime.h"
 #include "DecodeMemoryBudget.h"
 #include "DetachedWork.h"
 #include "EventLoopTurns.h"
@@ -319,10 +320,10 @@ TEST_F(WorkerFixture, PicturesNoSheetCanBeFailFastWithTheirReason)
     for (int row = 0; row < static_cast<int>(host.jobs.size()); ++row) {
         host.events.clear();
         const PeakMemoryGrowth memory;
-        const auto started = std::chrono::steady_clock::now();
+        const auto started = ProcessCpuTime();  // the worker's thread with the test's
         ASSERT_TRUE(worker.start({row}));
         serveUntilEnded();
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1) * kSanitizerSlowdown) << pictures[row].name;
+        EXPECT_LT(ProcessCpuTime() - started, hostile::kRefusalWork) << pictures[row].name;
         EXPECT_LT(memory.bytes(), 200 << 20) << pictures[row].name;
         ASSERT_EQ(host.events.size(), 6u) << pictures[row].name;
         EXPECT_EQ(host.events[1], "status " + std::to_string(row) + " 失败");
