@@ -2,6 +2,7 @@
 #include "CameraGradingEngine.h"
 
 #include "EventLoopTurns.h"
+#include "PromptStop.h"
 #include "RecognitionStatus.h"
 #include "ScriptedCaptureDevice.h"
 #include "UiPort.h"
@@ -384,7 +385,7 @@ TEST_F(CameraEngineTest, AStopEndsTheRestBetweenFramesAtOnce)
         else
             engine.closeCamera();
         ASSERT_TRUE(RunEventsUntil([&] { return host.captureEnded_; }));
-        EXPECT_LT(Clock::now() - stopped, 2s);
+        EXPECT_LT(Clock::now() - stopped, kPromptStop);  // the rest would last a minute
         EXPECT_EQ(device.frames, 0);
         closeAndJoin(engine);
     }
@@ -436,7 +437,7 @@ TEST_F(CameraEngineTest, AManualRunSleepsUntilSomethingHappens)
     const auto stopped = Clock::now();
     engine.endManualRun();
     ASSERT_TRUE(RunEventsUntil([&] { return !engine.manualRunActive(); }));
-    EXPECT_LT(Clock::now() - stopped, 2s);
+    EXPECT_LT(Clock::now() - stopped, kPromptStop);  // the outcome it sleeps for never comes
     EXPECT_EQ(host.events, (std::vector<std::string>{"manual started", "manual ended"}));
     closeAndJoin(engine);
 }

@@ -9,8 +9,8 @@
 #include "HostilePictures.h"
 #include "ListedPicture.h"
 #include "PeakMemory.h"
+#include "PromptStop.h"
 #include "RecordingSink.h"
-#include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
 #include "SheetRenderer.h"
 #include "SheetWarp.h"
@@ -275,7 +275,9 @@ TEST_F(WorkerFixture, ClosingDuringANumberQuestionEndsTheRunAtOnce)
     worker.setWorkerCount(8);
     ASSERT_TRUE(worker.start(rows));
     serveUntilEnded();
-    EXPECT_LT(closing, std::chrono::seconds(2) * kSanitizerSlowdown);
+    // Workers that reach the window meanwhile wait for the question to end: a close that waited for them
+    // would never end.
+    EXPECT_LT(closing, kPromptStop);
     const std::vector<std::string> tail(host.events.end() - 5, host.events.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"grade 3", "ended", "question answered", "status 3 成功", "counters"}));
     EXPECT_EQ(std::ranges::count(host.events, std::string("ended")), 1);
@@ -424,7 +426,7 @@ protected:
 TEST_F(ListedPictureWhile, ADecodeNobodyWaitsForGivesUpItsTurnForDecodeMemory)
 {
     StopARunOnce([&] { return budget.waiting() == 1; });
-    EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(10) * kSanitizerSlowdown));
+    EXPECT_TRUE(qmk::WaitForDetached(kPromptStop));  // held for ever where it kept its turn
     EXPECT_EQ(budget.waiting(), 0u);
 }
 
