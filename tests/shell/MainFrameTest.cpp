@@ -184,7 +184,7 @@ TEST_F(MainFrameTest, EnterGivesTheCameraWindowFocusAndStillReachesItsReceiver)
     QApplication::setActiveWindow(&other);
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(returns, 2);
-    EXPECT_TRUE(RunEventsUntil([&] { return IsActive(camera); }, std::chrono::seconds(1)));
+    EXPECT_TRUE(RunEventsUntil([&] { return IsActive(camera); }));
     ScopedMessageRecorder recorder({MsgResult::Ok});
     frame->close();
 }
