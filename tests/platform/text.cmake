@@ -1,3 +1,3 @@
 qmk_add_test(test_platform_text
-  SOURCES GbkTest.cpp ProfileFileTest.cpp CNumbersTest.cpp TextFileTest.cpp TextLineReaderTest.cpp
+  SOURCES GbkTest.cpp ProfileFileTest.cpp CNumbersTest.cpp RegularFileTest.cpp TextFileTest.cpp TextLineReaderTest.cpp
   LIBS qmk_platform_text)
