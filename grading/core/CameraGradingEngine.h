@@ -7,7 +7,7 @@
 #include "CaptureDevice.h"
 #include "EdgeFitParams.h"
 #include "EdgeFittingFinder.h"
-#include "FolderPicture.h"
+#include "FindSheet.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -6,6 +6,8 @@
 #include "DecodeMemoryBudget.h"
 #include "DetachedWork.h"
 #include "EventLoopTurns.h"
+#include "FindSheet.h"
+#include "FolderPicture.h"
 #include "HostilePictures.h"
 #include "ListedPicture.h"
 #include "PeakMemory.h"
