@@ -1,6 +1,7 @@
 // Sheets per second, milliseconds per stage and peak memory of image-folder grading over rendered
 // 300-dpi A4 JPEG scans, through the real window, worker, grading step and files (offscreen, silent).
 #include "CardCatalog.h"
+#include "FindSheet.h"
 #include "FolderPicture.h"
 #include "ImageFolderGradingDlg.h"
 #include "ImageListTable.h"

@@ -11,7 +11,7 @@
 #include "RosterFile.h"
 #include "SheetRenderer.h"
 #include "SheetScene.h"
-#include "ThreadCpuTime.h"
+#include "CpuTime.h"
 #include "Sound.h"
 #include "Speech.h"
 

@@ -2,6 +2,7 @@
 // the whole decoding the worker does: the same corners, exam number, answers and mark table, picture by
 // picture. Worth running again whenever the finders change.
 #include "CardCatalog.h"
+#include "FindSheet.h"
 #include "FolderPicture.h"
 #include "GradingVariant.h"
 #include "ListedPicture.h"

@@ -4,6 +4,7 @@
 
 #include "CardCatalog.h"
 #include "CheckedPicture.h"
+#include "FindSheet.h"
 #include "FolderPicture.h"
 #include "QMKApp.h"
 #include "ResultTable.h"

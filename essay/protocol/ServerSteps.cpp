@@ -2,9 +2,7 @@
 #include "ServerSteps.h"
 
 #include "Gbk.h"
-#include "TextFile.h"
-
-#include <system_error>
+#include "RegularFile.h"
 
 namespace qmk {
 
@@ -37,18 +35,6 @@ ServerStep TooLargeStep(const std::filesystem::path& path, std::uintmax_t size)
     return step;
 }
 
-// The file's size without reading it, so that a huge file is never loaded just to be refused.
-std::optional<std::uintmax_t> RegularFileSize(const std::filesystem::path& path)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return std::nullopt;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error)
-        return std::nullopt;
-    return size;
-}
-
 } // namespace
 
 ReplyBytes ReplyOf(const CollabMessage& message)
@@ -72,13 +58,14 @@ ServerStep ResultStep(const std::filesystem::path& file)
 {
     if (file.empty())
         return {nullptr, "当前年级没有结果文件，未发送"};
-    const std::optional<std::uintmax_t> size = RegularFileSize(file);
-    if (!size)
+    RegularFile opened(file);
+    if (opened.opening() != RegularFile::Opening::Opened)
         return {nullptr, Unreadable(file)};
-    if (*size > kMaxResultPayload)
-        return TooLargeStep(file, *size);
-    // One byte more than a reply can carry tells a file that grew since its size was taken.
-    std::optional<std::string> bytes = ReadFileHead(file, kMaxResultPayload + 1);
+    // A huge file is refused by its size, never loaded just to be refused.
+    if (opened.size() > kMaxResultPayload)
+        return TooLargeStep(file, opened.size());
+    // One byte more than a reply can carry tells a file that grew since it was opened.
+    std::optional<std::string> bytes = opened.read(kMaxResultPayload + 1);
     if (!bytes)
         return {nullptr, Unreadable(file)};
     if (bytes->size() > kMaxResultPayload)

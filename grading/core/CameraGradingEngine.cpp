@@ -80,7 +80,10 @@ void CameraGradingEngine::requestCapture()
         return;
     std::lock_guard lock(m_mutex);
     m_grading = true;
-    m_captureRequest = true;
+    // A tick while a worker runs asks for nothing: a frame asked for now would be graded after that
+    // worker's sheet whenever it came, and the camera's read may take until the worker has ended.
+    if (m_workerIdle)
+        m_captureRequest = true;
 }
 
 void CameraGradingEngine::stopGrading()
@@ -300,6 +303,7 @@ EdgeFitParams CameraGradingEngine::edgeFitParams(const CameraRecognitionSettings
 void CameraGradingEngine::recognizeCapturedFrame(CameraRecognitionSettings settings, std::stop_source manualRun)
 {
     cv::Mat frame;
+    bool rearmManualRun = false;
     {
         std::lock_guard lock(m_mutex);
         frame = std::move(m_capturedFrame);
@@ -323,12 +327,16 @@ void CameraGradingEngine::recognizeCapturedFrame(CameraRecognitionSettings setti
             sendUnlessClosing([&] { m_host.sheetNotFound(); });
         if (graded)
             manualRun.request_stop();  // one sheet ends a manual run
-        else if (manual)
-            armManualRun();  // the next attempt follows, after a miss as after a sheet not accepted
+        // The next attempt follows, after a miss as after a sheet not accepted.
+        rearmManualRun = manual && !graded;
         if (manual)
             m_grading = false;
     }
+    // Idle and no longer grading before the re-arm, which the pacing thread may answer at once: the frame
+    // it asks for must find grading on and no worker running.
     m_workerIdle = true;
+    if (rearmManualRun)
+        armManualRun();
     m_post([this] {
         // A newer worker may already run; only an idle one can be joined without waiting.
         if (!m_workerIdle)

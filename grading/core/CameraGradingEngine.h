@@ -7,7 +7,7 @@
 #include "CaptureDevice.h"
 #include "EdgeFitParams.h"
 #include "EdgeFittingFinder.h"
-#include "FolderPicture.h"
+#include "FindSheet.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -49,7 +49,7 @@ public:
     bool cameraRunning() const { return m_cameraRunning; }
     bool captureThreadActive() const { return m_captureActive; }
 
-    // A timer tick: grading on and one frame wanted, together.
+    // A timer tick: grading on and one frame wanted, together; no frame while a worker runs.
     void requestCapture();
     // Stop: no frame wanted any more.
     void stopGrading();

@@ -1,7 +1,7 @@
 // Whether a sheet found in a camera frame goes on to grading, and the hint it gives the teacher.
 #pragma once
 
-#include "FolderPicture.h"
+#include "FindSheet.h"
 
 #include <optional>
 

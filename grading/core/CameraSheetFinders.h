@@ -5,7 +5,7 @@
 #include "CameraViewCrop.h"
 #include "EdgeFitParams.h"
 #include "EdgeFittingFinder.h"
-#include "FolderPicture.h"
+#include "FindSheet.h"
 
 // The camera's fixed edge-fitting values with the window's qmk.ini values over them, the sensitivity
 // in force and the view cuts of the crop as margins; clamped to the ranges the settings offer.

@@ -2,8 +2,8 @@
 // window grades their sheets strictly in listing order.
 #pragma once
 
+#include "FindSheet.h"
 #include "FolderGradingHost.h"
-#include "FolderPicture.h"
 #include "FolderPictureWork.h"
 
 #include <atomic>

@@ -2,6 +2,7 @@
 #include "FolderPictureWork.h"
 
 #include "CardCatalog.h"
+#include "FolderPicture.h"
 #include "ListedPicture.h"
 #include "ProcessingRegion.h"
 

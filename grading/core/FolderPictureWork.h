@@ -1,8 +1,8 @@
 // The work on one listed picture that needs no window: decode, working image, finders, reading.
 #pragma once
 
+#include "FindSheet.h"
 #include "FolderGradingHost.h"
-#include "FolderPicture.h"
 
 #include <optional>
 #include <stop_token>

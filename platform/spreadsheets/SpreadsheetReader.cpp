@@ -1,32 +1,32 @@
 // Reads the cell texts of a workbook's first sheet, for imports that take a list from a spreadsheet.
 #include "SpreadsheetReader.h"
 
+#include "RegularFile.h"
 #include "XlsChildReader.h"
 #include "XlsxFirstSheet.h"
 
-#include <algorithm>
-#include <array>
-#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace qmk {
 namespace {
 
 enum class Format { Unreadable, Xls, Xlsx, Other };
 
-// Compound documents (.xls) and zip archives (.xlsx) start with fixed signatures.
+// Compound documents (.xls) and zip archives (.xlsx) start with fixed signatures. Only a regular file
+// is read, opened without waiting: a folder cannot be read and a pipe or device would block the window.
 Format Sniff(const std::filesystem::path& path)
 {
-    constexpr std::array<unsigned char, 8> kCompound{0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    constexpr std::array<unsigned char, 4> kZip{'P', 'K', 0x03, 0x04};
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    constexpr std::string_view kCompound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    constexpr std::string_view kZip("PK\x03\x04", 4);
+    RegularFile file(path);
+    const std::optional<std::string> head = file.read(kCompound.size());
+    if (!head)
         return Format::Unreadable;
-    std::array<unsigned char, 8> head{};
-    in.read(reinterpret_cast<char*>(head.data()), head.size());
-    const auto got = static_cast<std::size_t>(in.gcount());
-    if (got == head.size() && std::equal(kCompound.begin(), kCompound.end(), head.begin()))
+    if (head->starts_with(kCompound))
         return Format::Xls;
-    if (got >= kZip.size() && std::equal(kZip.begin(), kZip.end(), head.begin()))
+    if (head->starts_with(kZip))
         return Format::Xlsx;
     return Format::Other;
 }
@@ -37,12 +37,6 @@ bool SpreadsheetReader::open(const std::filesystem::path& path, int columns)
 {
     m_cells.clear();
     m_error.clear();
-    std::error_code error;
-    // Only a regular file: a folder cannot be read and a pipe or device would block the window.
-    if (!std::filesystem::is_regular_file(path, error)) {
-        m_error = spreadsheet_error::kCannotOpen;
-        return false;
-    }
     FirstSheet sheet;
     switch (Sniff(path)) {
     case Format::Unreadable:

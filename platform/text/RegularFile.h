@@ -1,8 +1,11 @@
 // A file opened for reading only when it is a regular file, and opened without waiting for anything.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace qmk {
 
@@ -11,7 +14,7 @@ namespace qmk {
 // wait, whatever the open said.
 class RegularFile {
 public:
-    enum class Opening { Opened, Failed, NotARegularFile };
+    enum class Opening { Opened, Missing, Failed, NotARegularFile };
 
     explicit RegularFile(const std::filesystem::path& path);
     // Closes the file unless it was handed over.
@@ -22,6 +25,9 @@ public:
     Opening opening() const { return m_opening; }
     // The size when the file was opened; 0 unless opened.
     std::uint64_t size() const { return m_size; }
+    // The next bytes of the file, at most `maxBytes`: fewer where it ends. Nothing unless opened, or
+    // when a read fails.
+    std::optional<std::string> read(std::size_t maxBytes);
     // The open file's descriptor, handed over to the caller, who closes it; -1 unless opened.
     int release();
 

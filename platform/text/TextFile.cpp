@@ -2,11 +2,9 @@
 #include "TextFile.h"
 
 #include "Gbk.h"
+#include "RegularFile.h"
 
 #include <algorithm>
-#include <array>
-#include <fstream>
-#include <system_error>
 
 namespace qmk {
 
@@ -17,24 +15,7 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path)
 
 std::optional<std::string> ReadFileHead(const std::filesystem::path& path, std::size_t maxBytes)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error)
-        bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, maxBytes)));
-    std::array<char, 1 << 16> chunk;
-    while (bytes.size() < maxBytes && in) {
-        in.read(chunk.data(), static_cast<std::streamsize>(std::min(chunk.size(), maxBytes - bytes.size())));
-        bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
+    return RegularFile(path).read(maxBytes);
 }
 
 std::vector<std::string> SplitLines(std::string_view text)

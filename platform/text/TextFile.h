@@ -12,10 +12,11 @@
 
 namespace qmk {
 
-// The raw bytes of a file, or nothing when it cannot be opened.
+// The raw bytes of a file, or nothing when it cannot be opened or read. Only a regular file is read,
+// opened once without waiting (RegularFile): a pipe or a device in its place is refused at once.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
-// At most the first `maxBytes` bytes of a file, or nothing when it cannot be opened: a reader of
-// outside files reads no more than it can keep, and asks for one byte more to tell a longer file.
+// At most the first `maxBytes` bytes of a file, as ReadFileBytes reads it: a reader of outside files
+// reads no more than it can keep, and asks for one byte more to tell a longer file.
 std::optional<std::string> ReadFileHead(const std::filesystem::path& path, std::size_t maxBytes);
 
 // A GBK text file as UTF-8 lines (CR LF or LF ends removed), or nothing when it cannot be opened.

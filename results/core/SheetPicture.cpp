@@ -2,6 +2,7 @@
 #include "SheetPicture.h"
 
 #include "GradeFolder.h"
+#include "RegularFile.h"
 #include "TextFile.h"
 
 #include <string>
@@ -19,8 +20,8 @@ std::optional<std::filesystem::path> SheetPicturePath(std::string_view grade, st
 std::optional<std::filesystem::path> StoredSheetPicture(std::string_view grade, std::string_view examNumber)
 {
     std::optional<std::filesystem::path> path = SheetPicturePath(grade, examNumber);
-    std::error_code error;
-    if (!path || !std::filesystem::is_regular_file(*path, error))
+    // Opened as the picture's reader opens it: anything that would not be read is no stored picture.
+    if (!path || RegularFile(*path).opening() != RegularFile::Opening::Opened)
         return std::nullopt;
     return path;
 }

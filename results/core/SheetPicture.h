@@ -11,7 +11,8 @@ namespace qmk {
 
 // data/<grade>/bmps/<exam number>.bmp, or nothing when the grade or the number makes no file name.
 std::optional<std::filesystem::path> SheetPicturePath(std::string_view grade, std::string_view examNumber);
-// The same path where a file lies there: the sheet's stored picture to show; nothing otherwise.
+// The same path where a file lies there that opens for reading: the sheet's stored picture to show;
+// nothing otherwise.
 std::optional<std::filesystem::path> StoredSheetPicture(std::string_view grade, std::string_view examNumber);
 
 // Writes the marked picture as a 24-bit bitmap, replacing a picture of the same number. False when the

@@ -4,6 +4,7 @@
 #include "CNumbers.h"
 #include "Gbk.h"
 #include "ProfileFile.h"
+#include "RegularFile.h"
 #include "RosterBuilder.h"
 #include "RosterColumns.h"
 #include "RosterFile.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 namespace qmk {
@@ -122,13 +122,11 @@ std::vector<std::string> RowTexts(const SpreadsheetReader& reader, int row)
 }
 
 // Why a CSV file gave no bytes: it is missing, is no file (a folder, a pipe, a device) or cannot be read.
-std::string UnreadableCsv(const std::filesystem::path& path)
+std::string UnreadableCsv(const std::filesystem::path& path, RegularFile::Opening opening)
 {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status))
+    if (opening == RegularFile::Opening::Missing)
         return "没有找到 " + path.string() + "。";
-    if (!std::filesystem::is_regular_file(status))
+    if (opening == RegularFile::Opening::NotARegularFile)
         return path.string() + " 不是文件，无法读取。";
     return "无法读取 " + path.string() + "。";
 }
@@ -204,11 +202,12 @@ RosterImport ImportFromSpreadsheet(const std::filesystem::path& path)
 
 RosterImport ImportFromCsv(const std::filesystem::path& path)
 {
+    RegularFile file(path);
     // One byte beyond the limit tells a file over it, however fast the file grows.
-    const std::optional<std::string> bytes = ReadFileHead(path, kMaxCsvBytes + 1);
+    const std::optional<std::string> bytes = file.read(kMaxCsvBytes + 1);
     if (!bytes) {
         RosterImport unreadable;
-        unreadable.error = UnreadableCsv(path);
+        unreadable.error = UnreadableCsv(path, file.opening());
         return unreadable;
     }
     // The roster cannot quote a field, so a name holding a comma cannot be kept as it is written.

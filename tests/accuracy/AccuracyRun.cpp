@@ -3,6 +3,7 @@
 
 #include "CameraSheetAcceptance.h"
 #include "CameraSheetFinders.h"
+#include "FolderPicture.h"
 #include "RecordingSink.h"
 #include "SheetPlausibility.h"
 #include "SheetWarp.h"

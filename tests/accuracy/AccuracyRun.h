@@ -2,7 +2,7 @@
 #pragma once
 
 #include "EdgeFittingFinder.h"
-#include "FolderPicture.h"
+#include "FindSheet.h"
 #include "PictureClasses.h"
 
 #include <array>

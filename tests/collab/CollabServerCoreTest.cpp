@@ -420,23 +420,45 @@ TEST_F(ServerCore, RefusesResultFilesItCannotSendWithALogLine)
 }
 
 // Requests that come while a reply of the file is still going out, its bytes held by a connection, are
-// handed those bytes rather than a copy read again; a file rewritten or replaced since is read anew.
+// handed those bytes rather than a copy read again; a file rewritten or replaced since is read anew, also
+// when only one of its size, its time and its place on the disk tells it from the file read: a save
+// within the clock's tick, a save of as many bytes, a save that put a new file in place.
 TEST_F(ServerCore, ReadsTheResultFileOnceForTheRequestsItsReplyIsGoingOutTo)
 {
+    using std::filesystem::last_write_time;
     const auto alice = Open();
     const auto bob = Open(kElsewhere);
     Login(alice, "alice", "secret");
     Login(bob, "bob", "pw");
     m_dir.write(m_resultFile, "title\r\n1\r\n");
+    const auto second = std::chrono::floor<std::chrono::seconds>(last_write_time(m_resultFile));
+    last_write_time(m_resultFile, second);
     const qmk::ReplyBytes first = Send(alice, "0004").at(0).reply;
     EXPECT_EQ(Send(bob, "0004").at(0).reply, first);
     EXPECT_EQ(Send(alice, "0004").at(0).reply, first);
 
-    m_dir.write(m_resultFile, "title\r\n22\r\n");
-    const qmk::ReplyBytes rewritten = Send(bob, "0004").at(0).reply;
-    EXPECT_EQ(*rewritten, "0008000011title\r\n22\r\n");
-    ASSERT_TRUE(qmk::WriteFileAtomically(m_resultFile, "title\r\n33\r\n"));
-    EXPECT_EQ(*Send(alice, "0004").at(0).reply, "0008000011title\r\n33\r\n");
+    // Each save differs from the one before in one thing only.
+    const struct {
+        const char* what;
+        const char* bytes;                                 // eleven, as the reply's length says
+        bool replaced;                                     // a new file put in place, else written over
+        std::filesystem::file_time_type::duration written; // after `second`
+    } saves[] = {
+        {"longer, within the clock's tick", "title\r\n22\r\n", false, {}},
+        {"as long, a second later", "title\r\n33\r\n", false, 1s},
+        {"as long, within the second", "title\r\n44\r\n", false, 1s + 1ns},
+        {"as long and at the same time, a new file", "title\r\n55\r\n", true, 1s + 1ns},
+    };
+    std::vector<qmk::ReplyBytes> held{first};  // every reply still going out
+    for (const auto& save : saves) {
+        if (save.replaced)
+            ASSERT_TRUE(qmk::WriteFileAtomically(m_resultFile, save.bytes)) << save.what;
+        else
+            m_dir.write(m_resultFile, save.bytes);
+        last_write_time(m_resultFile, second + save.written);
+        held.push_back(Send(held.size() % 2 ? bob : alice, "0004").at(0).reply);
+        EXPECT_EQ(*held.back(), "0008000011" + std::string(save.bytes)) << save.what;
+    }
     EXPECT_EQ(*first, "0008000010title\r\n1\r\n");
 }
 

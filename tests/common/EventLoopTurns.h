@@ -2,7 +2,7 @@
 // the one way the tests wait until something has happened.
 #pragma once
 
-#include "ThreadCpuTime.h"
+#include "CpuTime.h"
 
 #include <QCoreApplication>
 
@@ -74,8 +74,9 @@ inline EventLoopTurns& LongestTurn()
 // Runs this thread's event loop, one measured turn at a time, until `done` holds or `limit` has passed;
 // returns done(). Every test waits for a condition this way, also on a thread without an event loop,
 // where it only checks. Between turns the thread rests a millisecond, so that the work it waits for
-// gets a processor.
-inline bool RunEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5))
+// gets a processor. The limit is no bound on how long the work may take: only what never comes runs
+// it out, on a machine as busy as can be; a test that bounds the time says so on its own.
+inline bool RunEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30))
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done() && std::chrono::steady_clock::now() < deadline) {

@@ -1,6 +1,9 @@
 // Pictures no sheet can be: too thin, too large, or only claiming in their header to be too large.
 #pragma once
 
+#include "SanitizerSlowdown.h"
+
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -244,6 +247,11 @@ struct Picture {
     std::string name;
     std::string bytes;
 };
+
+// The processor time refusing any of these pictures may take: reading a header to its limit takes tens
+// of milliseconds, a decode of what the header claims seconds. Processor time, unlike the wall clock,
+// does not stretch on a busy machine.
+inline constexpr auto kRefusalWork = std::chrono::seconds(1) * kSanitizerSlowdown;
 
 // The pictures that once cost gigabytes or minutes or ended the program: thin ones, a real one of 400
 // million pixels, a few hundred bytes that claim 900 million, headers whose decoder allocates for

@@ -71,7 +71,7 @@ inline void ExpectInsideTheWorkArea(X11Desktop& desktop, const QWidget& window)
     const bool inside = RunEventsUntil([&] {
         frame = desktop.Frame(id);
         return frame && area.contains(*frame);
-    }, std::chrono::seconds(2));
+    }, kAnswer);
     const QRect last = frame.value_or(QRect());
     EXPECT_TRUE(inside) << Named(window) << ": frame " << last.x() << "," << last.y() << " " << last.width() << "×"
                         << last.height() << " outside the work area " << area.width() << "×" << area.height();

@@ -72,23 +72,23 @@ TEST_F(WorkArea, EveryWindowOfTheMenuLiesInsideIt)
 
 // A window placed against the work area's left edge before it is shown, as a picture window beside its
 // owner is, stays where it was placed once the window manager has framed it: not moved by the height of
-// its title bar on a reading of its place from before the window manager's answer. Whether that reading
-// is still there when the window is fitted depends on the order the program handles the window system's
-// reports in: a window in five or so, hence many windows.
+// its title bar on a reading of its place from before the window manager's answer. The test lets the
+// program handle that answer only once the window manager has framed and shown the window: the answer
+// then comes with the window's exposure, and the fit at the window's first move runs before the widget
+// has learnt its place, as it does at some showings on its own.
 TEST_F(WorkArea, AWindowPlacedAgainstItsEdgeStaysWhereItWasPlaced)
 {
-    for (int top = 50; top <= 550; top += 25) {
-        QWidget window;
-        window.setWindowTitle(QStringLiteral("placed at %1").arg(top));
-        window.resize(300, 150);
-        window.move(0, top); // the frame's place, as the window is not shown yet
-        window.show();
-        window.raise(); // at once, as a picture window is raised as it opens
-        ASSERT_TRUE(desktop_checks::FrameOnceManaged(Desktop(), window))
-            << desktop_checks::Named(window) << " was never framed";
-        desktop_checks::SettleWithWindowManager(Desktop());
-        const QRect frame = *Desktop().Frame(XWindowOf(window));
-        EXPECT_EQ(frame.topLeft(), QPoint(0, top))
-            << desktop_checks::Named(window) << " framed at " << frame.x() << "," << frame.y();
-    }
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_TRUE(x11);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("placed at 0,300"));
+    window.resize(300, 150);
+    window.move(0, 300); // the frame's place, as the window is not shown yet
+    window.show();
+    window.raise(); // at once, as a picture window is raised as it opens
+    ASSERT_TRUE(Desktop().SyncWithWindowManager(x11->connection())) << "the window manager did not answer";
+    ASSERT_TRUE(desktop_checks::FrameOnceManaged(Desktop(), window)) << "the window was never framed";
+    desktop_checks::SettleWithWindowManager(Desktop());
+    const QRect frame = *Desktop().Frame(XWindowOf(window));
+    EXPECT_EQ(frame.topLeft(), QPoint(0, 300)) << "framed at " << frame.x() << "," << frame.y();
 }

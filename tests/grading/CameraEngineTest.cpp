@@ -2,6 +2,7 @@
 #include "CameraGradingEngine.h"
 
 #include "EventLoopTurns.h"
+#include "PromptStop.h"
 #include "RecognitionStatus.h"
 #include "ScriptedCaptureDevice.h"
 #include "UiPort.h"
@@ -250,6 +251,8 @@ TEST_F(CameraEngineTest, OneRequestHandsOverOneFrame)
     EXPECT_TRUE(engine.grading());  // the automatic mode keeps grading
 }
 
+// A capture asked for while a worker runs is dropped, whenever its frame would come: a camera's read
+// may take its whole frame interval, and a busy machine may hold the capture thread longer still.
 TEST_F(CameraEngineTest, CapturesWhileAWorkerRunsStartNoSecondWorker)
 {
     openCamera();
@@ -257,6 +260,7 @@ TEST_F(CameraEngineTest, CapturesWhileAWorkerRunsStartNoSecondWorker)
     engine.requestCapture();
     // However busy the machine, the further captures come while the first worker holds the gate.
     ASSERT_TRUE(RunEventsUntil([&] { return !engine.workerIdle(); }));
+    device.readMs = 200;  // the frame read meanwhile comes once the worker has ended
     for (int i = 0; i < 4; ++i) {
         engine.requestCapture();
         RunEventsFor(20ms);
@@ -264,7 +268,11 @@ TEST_F(CameraEngineTest, CapturesWhileAWorkerRunsStartNoSecondWorker)
     EXPECT_FALSE(engine.workerIdle());
     finders.gateOpen = true;
     ASSERT_TRUE(RunEventsUntil([&] { return engine.workerIdle() && host.count("grade") == 1; }));
-    RunEventsFor(50ms);
+    // Once a later read has begun, the frame read while the worker ended has been handed over, and a
+    // worker started for it has run.
+    const int read = device.frames;
+    ASSERT_TRUE(RunEventsUntil([&] { return device.frames > read && engine.workerIdle(); }));
+    device.readMs = 0;
     EXPECT_EQ(finders.callCount(), 1u);
     EXPECT_EQ(finders.mostRunning, 1);
     engine.requestCapture();
@@ -377,7 +385,7 @@ TEST_F(CameraEngineTest, AStopEndsTheRestBetweenFramesAtOnce)
         else
             engine.closeCamera();
         ASSERT_TRUE(RunEventsUntil([&] { return host.captureEnded_; }));
-        EXPECT_LT(Clock::now() - stopped, 2s);
+        EXPECT_LT(Clock::now() - stopped, kPromptStop);  // the rest would last a minute
         EXPECT_EQ(device.frames, 0);
         closeAndJoin(engine);
     }
@@ -429,7 +437,7 @@ TEST_F(CameraEngineTest, AManualRunSleepsUntilSomethingHappens)
     const auto stopped = Clock::now();
     engine.endManualRun();
     ASSERT_TRUE(RunEventsUntil([&] { return !engine.manualRunActive(); }));
-    EXPECT_LT(Clock::now() - stopped, 2s);
+    EXPECT_LT(Clock::now() - stopped, kPromptStop);  // the outcome it sleeps for never comes
     EXPECT_EQ(host.events, (std::vector<std::string>{"manual started", "manual ended"}));
     closeAndJoin(engine);
 }

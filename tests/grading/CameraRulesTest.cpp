@@ -1,7 +1,7 @@
 // Camera grading's pure rules: the view crop, the acceptance of a found sheet and the finder order.
 #include "CameraSheetAcceptance.h"
 #include "CameraViewCrop.h"
-#include "FolderPicture.h"
+#include "FindSheet.h"
 #include "RecognitionStatus.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,12 @@
 // The image-folder window's previews of a clicked row and of the threshold slider.
 #include "FolderPreviews.h"
 
+#include "CpuTime.h"
 #include "HostilePictures.h"
 #include "PeakMemory.h"
-#include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -42,10 +40,10 @@ TEST(FolderPreviews, PicturesNoSheetCanBeRefusedFastAndInLittleMemory)
         hostile::Write(picture.name, picture.bytes);
         for (const bool threshold : {false, true}) {
             const PeakMemoryGrowth memory;
-            const auto started = std::chrono::steady_clock::now();
+            const auto started = ProcessCpuTime();  // the picture is read on a thread of its own
             const FolderPreview preview = threshold ? ThresholdPreview(picture.name, "", 50)
                                                     : WorkingPreview(picture.name, "", "无");
-            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1) * kSanitizerSlowdown) << picture.name;
+            EXPECT_LT(ProcessCpuTime() - started, hostile::kRefusalWork) << picture.name;
             EXPECT_LT(memory.bytes(), 200 << 20) << picture.name;
             EXPECT_TRUE(preview.picture.empty()) << picture.name;
             EXPECT_TRUE(preview.refusal.ends_with("不予处理")) << picture.name << ": " << preview.refusal;

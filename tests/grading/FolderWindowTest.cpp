@@ -18,6 +18,7 @@
 #include "HeldDecodeBudget.h"
 #include "HostilePictures.h"
 #include "OrientedPictures.h"
+#include "PromptStop.h"
 #include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
 #include "SheetPicture.h"
@@ -547,7 +548,7 @@ TEST_F(FolderFixture, AStopOrACloseDuringANumberQuestionEndsEveryWorkerPromptly)
         dlg.OnStartGrading();
         ASSERT_TRUE(RunEventsUntil([&] { return !dlg.IsGrading() && endedInTheQuestion.has_value(); },
                                    std::chrono::seconds(60)));
-        EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5) * kSanitizerSlowdown) << how;
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, kPromptStop) << how;
         EXPECT_EQ(*endedInTheQuestion, closing) << how;
         std::vector<std::string> expected(40, "");
         expected[0] = "成功";

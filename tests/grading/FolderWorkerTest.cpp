@@ -2,14 +2,17 @@
 #include "FolderGradingWorker.h"
 
 #include "CardCatalog.h"
+#include "CpuTime.h"
 #include "DecodeMemoryBudget.h"
 #include "DetachedWork.h"
 #include "EventLoopTurns.h"
+#include "FindSheet.h"
+#include "FolderPicture.h"
 #include "HostilePictures.h"
 #include "ListedPicture.h"
 #include "PeakMemory.h"
+#include "PromptStop.h"
 #include "RecordingSink.h"
-#include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
 #include "SheetRenderer.h"
 #include "SheetWarp.h"
@@ -274,7 +277,9 @@ TEST_F(WorkerFixture, ClosingDuringANumberQuestionEndsTheRunAtOnce)
     worker.setWorkerCount(8);
     ASSERT_TRUE(worker.start(rows));
     serveUntilEnded();
-    EXPECT_LT(closing, std::chrono::seconds(2) * kSanitizerSlowdown);
+    // Workers that reach the window meanwhile wait for the question to end: a close that waited for them
+    // would never end.
+    EXPECT_LT(closing, kPromptStop);
     const std::vector<std::string> tail(host.events.end() - 5, host.events.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"grade 3", "ended", "question answered", "status 3 成功", "counters"}));
     EXPECT_EQ(std::ranges::count(host.events, std::string("ended")), 1);
@@ -319,10 +324,10 @@ TEST_F(WorkerFixture, PicturesNoSheetCanBeFailFastWithTheirReason)
     for (int row = 0; row < static_cast<int>(host.jobs.size()); ++row) {
         host.events.clear();
         const PeakMemoryGrowth memory;
-        const auto started = std::chrono::steady_clock::now();
+        const auto started = ProcessCpuTime();  // the worker's thread with the test's
         ASSERT_TRUE(worker.start({row}));
         serveUntilEnded();
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1) * kSanitizerSlowdown) << pictures[row].name;
+        EXPECT_LT(ProcessCpuTime() - started, hostile::kRefusalWork) << pictures[row].name;
         EXPECT_LT(memory.bytes(), 200 << 20) << pictures[row].name;
         ASSERT_EQ(host.events.size(), 6u) << pictures[row].name;
         EXPECT_EQ(host.events[1], "status " + std::to_string(row) + " 失败");
@@ -423,7 +428,7 @@ protected:
 TEST_F(ListedPictureWhile, ADecodeNobodyWaitsForGivesUpItsTurnForDecodeMemory)
 {
     StopARunOnce([&] { return budget.waiting() == 1; });
-    EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(10) * kSanitizerSlowdown));
+    EXPECT_TRUE(qmk::WaitForDetached(kPromptStop));  // held for ever where it kept its turn
     EXPECT_EQ(budget.waiting(), 0u);
 }
 

@@ -9,6 +9,7 @@
 #include "PeakMemory.h"
 #include "PictureHeader.h"
 #include "ScopedWorkDir.h"
+#include "WithoutWaiting.h"
 
 #include <gtest/gtest.h>
 
@@ -16,31 +17,11 @@
 #include <filesystem>
 #include <functional>
 #include <future>
-#include <thread>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <opencv2/imgproc.hpp>
-
-namespace {
-
-// What `read` gives, on a thread of its own; none when it still waits after a while. A read waiting
-// in its open of the named pipe `pipe` is then let go by a writer, so that the test ends.
-template <class Result>
-std::optional<Result> WithoutWaiting(const std::function<Result()>& read, const std::filesystem::path& pipe)
-{
-    std::future<Result> result = std::async(std::launch::async, read);
-    if (result.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
-        return result.get();
-    ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));
-    result.wait();
-    return std::nullopt;
-}
-
-} // namespace
 
 // A named pipe opened for reading waits for a writer, on the window's thread where the region window
 // asks for a picture's size. A path that is no regular file is opened without waiting and refused.

@@ -2,15 +2,14 @@
 #include "CheckedPicture.h"
 #include "PictureHeader.h"
 
+#include "CpuTime.h"
 #include "HostilePictures.h"
 #include "OrientedPictures.h"
 #include "PeakMemory.h"
-#include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <span>
 
 namespace {
@@ -395,9 +394,9 @@ TEST(CheckedPicture, HostilePicturesAreRefusedFastAndInLittleMemory)
     for (const hostile::Picture& picture : hostile::Pictures()) {
         hostile::Write(picture.name, picture.bytes);
         const PeakMemoryGrowth memory;
-        const auto started = std::chrono::steady_clock::now();
+        const auto started = ThreadCpuTime();
         const qmk::CheckedPicture checked = qmk::LoadCheckedPicture(picture.name, cv::IMREAD_GRAYSCALE);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1) * kSanitizerSlowdown) << picture.name;
+        EXPECT_LT(ThreadCpuTime() - started, hostile::kRefusalWork) << picture.name;
         EXPECT_LT(memory.bytes(), 200 << 20) << picture.name;
         EXPECT_TRUE(checked.image.empty()) << picture.name;
         EXPECT_FALSE(checked.refusal.empty()) << picture.name;

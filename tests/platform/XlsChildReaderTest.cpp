@@ -2,6 +2,7 @@
 #include "XlsCellStream.h"
 #include "XlsChildReader.h"
 
+#include "PromptStop.h"
 #include "ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
@@ -61,10 +62,12 @@ TEST(XlsChildReader, AHelperThatFailsInAnyWayGivesADamagedWorkbook)
         const FirstSheet sheet = qmk::ReadXlsInChild(QMK_XLS_STAND_IN, behaviour, 3, limits);
         EXPECT_EQ(sheet.error, err::kDamaged) << behaviour;
         EXPECT_TRUE(sheet.cells.empty()) << behaviour;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << behaviour;
+        // A hanging helper never ends by itself: it is stopped at its time limit.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, limits.time + kPromptStop) << behaviour;
     }
+    // A good helper within the default limits, which a busy machine does not run out while it starts.
     dir.write("good", "good");
-    const FirstSheet good = qmk::ReadXlsInChild(QMK_XLS_STAND_IN, "good", 3, limits);
+    const FirstSheet good = qmk::ReadXlsInChild(QMK_XLS_STAND_IN, "good", 3);
     EXPECT_TRUE(good.error.empty());
     EXPECT_EQ(good.cells, (qmk::SheetCells{{{1, 0}, "0101"}}));
 

@@ -4,6 +4,7 @@
 #include "AnswerKeyFile.h"
 #include "BackupRestore.h"
 #include "CorrectionFiles.h"
+#include "CpuTime.h"
 #include "GradeResultFiles.h"
 #include "MarkFile.h"
 #include "OversizedResults.h"
@@ -12,7 +13,6 @@
 #include "ResultTable.h"
 #include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
-#include "ThreadCpuTime.h"
 
 #include <gtest/gtest.h>
 

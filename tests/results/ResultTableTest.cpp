@@ -1,10 +1,10 @@
 // The result table: titles from the key, rows at the top, overwriting and renumbering, safe reads.
+#include "CpuTime.h"
 #include "MarkScoring.h"
 #include "QMKApp.h"
 #include "ResultTable.h"
 #include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
-#include "ThreadCpuTime.h"
 
 #include <gtest/gtest.h>
 

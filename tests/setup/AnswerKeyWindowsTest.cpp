@@ -6,6 +6,7 @@
 #include "AnswerKeyStep2Dlg.h"
 #include "AnswerKeyStore.h"
 #include "AnswerTextDlg.h"
+#include "CpuTime.h"
 #include "Gbk.h"
 #include "MessageBox.h"
 #include "MultiChoiceDlg.h"
@@ -15,7 +16,6 @@
 #include "Settings.h"
 #include "SanitizerSlowdown.h"
 #include "SingleChoiceDlg.h"
-#include "ThreadCpuTime.h"
 
 #include <QAbstractButton>
 #include <QApplication>

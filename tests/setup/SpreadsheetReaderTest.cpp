@@ -3,10 +3,10 @@
 #include "SpreadsheetReader.h"
 #include "XlsxParts.h"
 
+#include "CpuTime.h"
 #include "PeakMemory.h"
 #include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
-#include "ThreadCpuTime.h"
 
 #include <gtest/gtest.h>
 

@@ -18,10 +18,10 @@
 #include "SettingsKeys.h"
 #include "TextFile.h"
 
+#include "CpuTime.h"
 #include "PeakMemory.h"
 #include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
-#include "ThreadCpuTime.h"
 
 #include <gtest/gtest.h>
 

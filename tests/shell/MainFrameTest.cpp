@@ -124,31 +124,27 @@ TEST_F(MainFrameTest, WorkbookAndManualCommandsOpenWhatIsThere)
     bool opens = true;
     const ShellOpener previous = SetShellOpener([&](const QString& path) { opened << path; return opens; });
     CMainFrame frame(ProgramCommands());
-    {
+    const auto openBoth = [&] {
         ScopedMessageRecorder recorder;
         frame.action(menu::AnswerSheetWorkbook)->trigger();
         frame.action(menu::HelpManual)->trigger();
-        EXPECT_EQ(recorder.texts(), QStringList{QStringLiteral("没有找到Gridora/答题卡.xlsx文件")});
-        EXPECT_TRUE(opened.isEmpty());
-    }
+        return recorder.texts();
+    };
+    EXPECT_EQ(openBoth(), (QStringList{QStringLiteral("没有找到Gridora/答题卡.xlsx文件"),
+                                       QStringLiteral("没有找到htmls/manual.html文件")}));
+    EXPECT_TRUE(opened.isEmpty());
+
     m_dir.write("Gridora/答题卡.xlsx", "x");
     m_dir.write("htmls/manual.html", "x");
-    {
-        ScopedMessageRecorder recorder;
-        frame.action(menu::AnswerSheetWorkbook)->trigger();
-        frame.action(menu::HelpManual)->trigger();
-        EXPECT_TRUE(recorder.texts().isEmpty());
-        ASSERT_EQ(opened.size(), 2);
-        EXPECT_EQ(opened[0], QString::fromStdString((m_dir.path() / "Gridora/答题卡.xlsx").string()));
-        EXPECT_EQ(opened[1], QString::fromStdString((m_dir.path() / "htmls/manual.html").string()));
-    }
-    // Without a program for the file the teacher is told where it lies.
-    opens = false;
-    ScopedMessageRecorder recorder;
-    frame.action(menu::AnswerSheetWorkbook)->trigger();
-    ASSERT_EQ(recorder.texts().size(), 1);
     const QString workbook = QString::fromStdString((m_dir.path() / "Gridora/答题卡.xlsx").string());
-    EXPECT_TRUE(recorder.texts()[0].contains(workbook));
+    const QString manual = QString::fromStdString((m_dir.path() / "htmls/manual.html").string());
+    EXPECT_TRUE(openBoth().isEmpty());
+    EXPECT_EQ(opened, (QStringList{workbook, manual}));
+
+    // Where no program opens a file (no browser for the manual), the teacher is told where it lies.
+    opens = false;
+    const QString cannotOpen = QStringLiteral("无法打开%1，请检查是否安装了可以打开该文件的程序。");
+    EXPECT_EQ(openBoth(), (QStringList{cannotOpen.arg(workbook), cannotOpen.arg(manual)}));
     SetShellOpener(previous);
 }
 
@@ -184,7 +180,7 @@ TEST_F(MainFrameTest, EnterGivesTheCameraWindowFocusAndStillReachesItsReceiver)
     QApplication::setActiveWindow(&other);
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(returns, 2);
-    EXPECT_TRUE(RunEventsUntil([&] { return IsActive(camera); }, std::chrono::seconds(1)));
+    EXPECT_TRUE(RunEventsUntil([&] { return IsActive(camera); }));
     ScopedMessageRecorder recorder({MsgResult::Ok});
     frame->close();
 }
