@@ -1,10 +1,10 @@
 // Loading a student's cut-out essay area, data/<grade>/bmps/<exam number>_zgt.bmp, for scoring.
 #include "SubjectiveAreaPicture.h"
 
+#include "CheckedPicture.h"
 #include "GradeFolder.h"
 #include "Settings.h"
 
-#include <opencv2/imgcodecs.hpp>
 
 namespace qmk {
 
@@ -33,18 +33,13 @@ std::optional<std::filesystem::path> SubjectiveAreaPath(std::string_view grade, 
     return StudentFilePath(grade, examNumber, kSuffix);
 }
 
+// The picture is read as every picture from the grade's folder is: opened once without waiting, a regular
+// file only, and decoded only within what a sheet picture may cost.
 SubjectiveAreaLoad LoadSubjectiveArea(std::string_view grade, std::string_view examNumber)
 {
     SubjectiveAreaLoad load;
-    const std::optional<std::filesystem::path> path = SubjectiveAreaPath(grade, examNumber);
-    std::error_code error;
-    if (path && std::filesystem::is_regular_file(*path, error)) {
-        try {
-            load.picture = cv::imread(path->string(), cv::IMREAD_GRAYSCALE);
-        } catch (const cv::Exception&) {
-            load.picture.release();
-        }
-    }
+    if (const std::optional<std::filesystem::path> path = SubjectiveAreaPath(grade, examNumber))
+        load.picture = LoadCheckedPicture(*path, cv::IMREAD_GRAYSCALE).image;
     if (load.picture.empty())
         load.failure = "图片【" + GetCurrentDir() + "/data/" + std::string(grade) + "/bmps/" + std::string(examNumber)
                        + std::string(kSuffix) + "】不存在";

@@ -6,12 +6,15 @@
 #include "ScopedWorkDir.h"
 #include "Settings.h"
 #include "SubjectiveAreaPicture.h"
+#include "WithoutWaiting.h"
 #include "SubjectiveQuestionRules.h"
 #include "SubjectiveResultFile.h"
 #include "SubjectiveTemplateFile.h"
 #include "TextFile.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -293,6 +296,11 @@ TEST(AreaPicture, LoadsGreyOrSaysWhichFileIsMissing)
     EXPECT_TRUE(LoadSubjectiveArea(kGrade, "../x").picture.empty());
     dir.write("data/初一/bmps/1003_zgt.bmp", "not a bitmap");
     EXPECT_FALSE(LoadSubjectiveArea(kGrade, "1003").failure.empty());
+    // A named pipe in the picture's place is refused without waiting for a writer.
+    ASSERT_EQ(::mkfifo("data/初一/bmps/1004_zgt.bmp", 0600), 0);
+    const std::optional<bool> refused = WithoutWaiting<bool>(
+        [] { return LoadSubjectiveArea(kGrade, "1004").picture.empty(); }, "data/初一/bmps/1004_zgt.bmp");
+    EXPECT_EQ(refused, std::optional<bool>(true));
 }
 
 } // namespace
