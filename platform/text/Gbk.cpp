@@ -12,6 +12,13 @@
 namespace qmk {
 namespace {
 
+// ASCII is the same text in GBK and UTF-8: most fields of the program's files (numbers, answer letters)
+// need no converter.
+bool IsAscii(std::string_view text)
+{
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
@@ -44,7 +51,8 @@ std::size_t Utf16SkipLength(std::string_view rest) { return std::min<std::size_t
 // The bytes a sequence that cannot be converted takes, given the input from its start on.
 using SkipLength = std::size_t (*)(std::string_view rest);
 
-// One conversion descriptor per call: iconv descriptors keep state and are not thread-safe.
+// A conversion descriptor is used by one thread at a time: iconv descriptors keep state and are not
+// thread-safe. Each conversion starts from the initial state.
 class Converter {
 public:
     Converter(const char* to, const char* from) : m_cd(iconv_open(to, from))
@@ -60,6 +68,7 @@ public:
     // many bytes it takes) and `replacement` is written in its place.
     std::string convert(std::string_view in, std::string_view replacement, SkipLength skip)
     {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         std::string out;
         out.reserve(in.size() * 2 + 4);
         while (!(in = convertUntilFailure(in, &out)).empty()) {
@@ -325,14 +334,22 @@ long Gb18030ReadingCost(std::string_view bytes)
 
 } // namespace
 
+// The program's own conversions come a field or a line at a time, by the hundred thousand for a grade's
+// result file: each thread opens its converter of either way once, as opening costs more than a field.
 std::string ToGbk(std::string_view utf8)
 {
-    return Converter("GBK", "UTF-8").convert(utf8, "?", Utf8SkipLength);
+    if (IsAscii(utf8))
+        return std::string(utf8);
+    thread_local Converter toGbk("GBK", "UTF-8");
+    return toGbk.convert(utf8, "?", Utf8SkipLength);
 }
 
 std::string FromGbk(std::string_view gbk)
 {
-    return Converter("UTF-8", "GBK").convert(gbk, kReplacementCharacter, GbkSkipLength);
+    if (IsAscii(gbk))
+        return std::string(gbk);
+    thread_local Converter fromGbk("UTF-8", "GBK");
+    return fromGbk.convert(gbk, kReplacementCharacter, GbkSkipLength);
 }
 
 std::size_t GbkByteLength(std::string_view utf8)
@@ -385,7 +402,7 @@ OutsideText ReadOutsideText(std::string_view bytes)
                         .convert(bytes.substr(marked.mark.size()), kReplacementCharacter, marked.skip),
                     marked.encoding, false};
     }
-    if (std::ranges::all_of(bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    if (IsAscii(bytes))
         return {std::string(bytes), OutsideEncoding::Utf8, false};
     const std::optional<long> utf8Cost = Utf8ReadingCost(bytes);
     if (!utf8Cost)
