@@ -1,6 +1,7 @@
 // The grade's result_zgt.csv as an earlier session saved it: the essay scores the next sessions go on from.
 #include "SavedEssayResults.h"
 
+#include "CNumbers.h"
 #include "Gbk.h"
 #include "ResultFileLimits.h"
 #include "TextFile.h"
@@ -42,7 +43,7 @@ std::optional<std::vector<TextRecord>> NonBlankRecords(std::string_view text)
 bool IsQuestionTitle(std::string_view title)
 {
     return title.find('|') != std::string_view::npos
-        || (!title.empty() && std::ranges::all_of(title, [](char c) { return c >= '0' && c <= '9'; }));
+        || (!title.empty() && AllDigits(title));
 }
 
 const std::string& FieldOr(const TextRecord& record, std::size_t column)

@@ -1,6 +1,8 @@
 // Which student of the list a line saved in an earlier session stands for, so scores go back to no one else.
 #include "SavedStudentMatch.h"
 
+#include "CNumbers.h"
+
 #include <algorithm>
 #include <map>
 #include <tuple>
@@ -18,10 +20,7 @@ std::string Comparable(std::string_view field)
     const std::size_t point = field.find('.');
     std::string_view whole = field.substr(0, point);
     std::string_view fraction = point == std::string_view::npos ? std::string_view() : field.substr(point + 1);
-    const auto digits = [](std::string_view text) {
-        return std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if (whole.empty() || !digits(whole) || !digits(fraction))
+    if (whole.empty() || !AllDigits(whole) || !AllDigits(fraction))
         return std::string(field);
     whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size() - 1));
     fraction = fraction.substr(0, fraction.find_last_not_of('0') + 1);

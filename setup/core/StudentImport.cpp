@@ -90,6 +90,33 @@ char CsvSeparator(std::string_view text)
     return line.find('\t') != std::string_view::npos && line.find(',') == std::string_view::npos ? '\t' : ',';
 }
 
+// The line of the title record when caption lines stand above it: the first of the first records that
+// names the columns; 0 when none does.
+int CsvTitleLine(std::string_view text, char separator)
+{
+    TextRecordReader records(text, separator, kRosterFields);
+    std::vector<int> lines;
+    const std::optional<int> title = NamingRow(kTitleSearchRows, [&](int) -> std::optional<std::vector<std::string>> {
+        const TextRecord* record = records.next();
+        while (record && record->blank && !record->quoteLeftOpen)
+            record = records.next();
+        if (!record || record->quoteLeftOpen)
+            return std::nullopt;
+        lines.push_back(record->line);
+        return record->fields;
+    });
+    return title ? lines[static_cast<std::size_t>(*title - 1)] : 0;
+}
+
+// The refusal of a title line at `line` without a column for the exam number or the name.
+std::optional<std::string> MissingColumnRefusal(const RosterColumns& columns, int line)
+{
+    const std::optional<std::string_view> missing = columns.missing();
+    if (!missing)
+        return std::nullopt;
+    return LineText(line) + "：" + MissingColumnText(*missing);
+}
+
 // Whether the first line of a source is its title: it names the columns, or its fields are no student's.
 bool IsTitleLine(const RosterColumns& columns, const StudentEntry& fields)
 {
@@ -177,8 +204,8 @@ RosterImport ImportFromSpreadsheet(const std::filesystem::path& path)
     int row = NamingRow(kTitleSearchRows, [&](int r) { return std::optional(RowTexts(reader, r)); }).value_or(1);
     const std::vector<std::string> firstRow = RowTexts(reader, row);
     const RosterColumns columns(firstRow);
-    if (const std::optional<std::string_view> missing = columns.missing()) {
-        builder.fail(LineText(row) + "：" + MissingColumnText(*missing));
+    if (const std::optional<std::string> refusal = MissingColumnRefusal(columns, row)) {
+        builder.fail(*refusal);
         return std::move(builder).finish();
     }
     StudentEntry first = columns.student(firstRow);
@@ -222,24 +249,8 @@ RosterImport ImportFromCsv(const std::filesystem::path& path)
     const OutsideText outside = ReadOutsideText(*bytes);
     const std::string& text = outside.utf8;
     const char separator = CsvSeparator(text);
-    // Caption lines above a title line are passed over: the title is the first of the first records that
-    // names the columns.
-    int titleLine = 0;
-    {
-        TextRecordReader scan(text, separator, kRosterFields);
-        int line = 0;
-        NamingRow(kTitleSearchRows, [&](int) -> std::optional<std::vector<std::string>> {
-            const TextRecord* record = scan.next();
-            while (record && record->blank && !record->quoteLeftOpen)
-                record = scan.next();
-            if (!record || record->quoteLeftOpen)
-                return std::nullopt;
-            line = record->line;
-            if (RosterColumns(record->fields).named() && titleLine == 0)
-                titleLine = line;
-            return record->fields;
-        });
-    }
+    // Caption lines above a title line are passed over.
+    const int titleLine = CsvTitleLine(text, separator);
     std::optional<RosterColumns> columns;
     TextRecordReader records(text, separator, kRosterFields);
     while (const TextRecord* record = records.next()) {
@@ -260,8 +271,8 @@ RosterImport ImportFromCsv(const std::filesystem::path& path)
         const bool first = !columns;
         if (first) {
             columns.emplace(record->fields);
-            if (const std::optional<std::string_view> missing = columns->missing()) {
-                builder.fail(LineText(record->line) + "：" + MissingColumnText(*missing));
+            if (const std::optional<std::string> refusal = MissingColumnRefusal(*columns, record->line)) {
+                builder.fail(*refusal);
                 break;
             }
         }
@@ -323,8 +334,8 @@ RosterImport ImportFromPastedText(std::string_view text, TextSeparator separator
         const bool first = !columns;
         if (first) {
             columns.emplace(record->fields);
-            if (const std::optional<std::string_view> missing = columns->missing()) {
-                builder.fail(LineText(record->line) + "：" + MissingColumnText(*missing));
+            if (const std::optional<std::string> refusal = MissingColumnRefusal(*columns, record->line)) {
+                builder.fail(*refusal);
                 break;
             }
         }
