@@ -51,13 +51,13 @@ TEST_F(EssayCloseBox, AsksBeforeClosingAndStaysOnCancel)
 
     messages.answerNext(qmk::MsgResult::Cancel);
     Desktop().Click(closeBox);
-    ASSERT_TRUE(RunEventsUntil([&] { return messages.requests().size() == shown + 1; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(RunEventsUntil([&] { return messages.requests().size() == shown + 1; }));
     EXPECT_EQ(messages.requests().back().buttons, qmk::MsgButtons::YesNoCancel);
     EXPECT_TRUE(dlg.isVisible()); // the close event was handled whole once the question was answered
 
     messages.answerNext(qmk::MsgResult::No);
     Desktop().Click(closeBox);
-    EXPECT_TRUE(RunEventsUntil([&] { return !dlg.isVisible(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(RunEventsUntil([&] { return !dlg.isVisible(); }));
     EXPECT_EQ(messages.requests().size(), shown + 2);
     EXPECT_FALSE(std::filesystem::exists("data/初一/result_zgt.csv"));
 }

@@ -104,7 +104,7 @@ protected:
         camera.show();
         ExpectInsideTheWorkArea(Desktop(), camera); // settled where it stays before its pictures open
         camera.OnOpenCamera();
-        ASSERT_TRUE(RunEventsUntil([&] { return camera.Engine().cameraRunning(); }, std::chrono::seconds(10)));
+        ASSERT_TRUE(RunEventsUntil([&] { return camera.Engine().cameraRunning(); }));
     }
 
     void TearDown() override { ::unsetenv("QMK_CAPTURE"); }
@@ -239,8 +239,8 @@ TEST_F(PictureWindowStacking, TheCameraWindowsGradedSheetStaysAboveItBesideItsLi
     camera.findChild<QRadioButton*>(QStringLiteral("1021"))->click();  // manual: one sheet per start
     camera.findChild<QCheckBox*>(QStringLiteral("1118"))->click();     // the graded sheet shown
     camera.OnStartStop();
-    ASSERT_TRUE(RunEventsUntil([&] { return camera.Results().rowCount() == 1; }, std::chrono::seconds(20)));
-    ASSERT_TRUE(RunEventsUntil([&] { return !camera.Engine().manualRunActive(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(RunEventsUntil([&] { return camera.Results().rowCount() == 1; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !camera.Engine().manualRunActive(); }));
 
     ImageWindow* graded = ImageWindow::Find(CCameraGradingDlg::kSheetWindow);
     ASSERT_TRUE(graded);
@@ -264,7 +264,7 @@ TEST_F(PictureWindowStacking, EnterStopsGradingInTheCameraWindowOnceItsGradedShe
     camera.findChild<QCheckBox*>(QStringLiteral("1118"))->click(); // the graded sheet shown
     startStop->click();                                            // automatic grading
     ASSERT_EQ(startStop->text(), QStringLiteral("停止阅卷"));
-    ASSERT_TRUE(RunEventsUntil([&] { return camera.Results().rowCount() == 1; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(RunEventsUntil([&] { return camera.Results().rowCount() == 1; }));
     ImageWindow* graded = ImageWindow::Find(CCameraGradingDlg::kSheetWindow);
     ASSERT_TRUE(graded);
     ASSERT_TRUE(FrameOnceManaged(Desktop(), *graded)) << "the graded sheet was never framed";

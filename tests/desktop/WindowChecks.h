@@ -57,7 +57,7 @@ inline std::optional<QRect> FrameOnceManaged(X11Desktop& desktop, const QWidget&
         frame = desktop.Frame(id);
         return frame && std::find(stacking.begin(), stacking.end(), id) != stacking.end() &&
                IsExposed(window);
-    }, std::chrono::seconds(10));
+    });
     return managed ? frame : std::nullopt;
 }
 

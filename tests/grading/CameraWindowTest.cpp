@@ -91,7 +91,7 @@ protected:
     void OpenCamera(CCameraGradingDlg& dlg)
     {
         dlg.OnOpenCamera();
-        ASSERT_TRUE(RunEventsUntil([&] { return dlg.Engine().cameraRunning(); }, std::chrono::seconds(10)));
+        ASSERT_TRUE(RunEventsUntil([&] { return dlg.Engine().cameraRunning(); }));
     }
 
     static void SetMode(CCameraGradingDlg& dlg, int id)
@@ -240,8 +240,8 @@ TEST_F(CameraWindowTest, ManualModeGradesExactlyOneSheetPerStart)
     ASSERT_TRUE(dlg.findChild<QCheckBox*>(QStringLiteral("1118"))->isChecked());
     ASSERT_TRUE(dlg.findChild<QCheckBox*>(QStringLiteral("1121"))->isChecked());
     dlg.OnStartStop();
-    ASSERT_TRUE(RunEventsUntil([&] { return dlg.Results().rowCount() == 1; }, std::chrono::seconds(20)));
-    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.Engine().manualRunActive(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(RunEventsUntil([&] { return dlg.Results().rowCount() == 1; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.Engine().manualRunActive(); }));
     RunEventsFor(std::chrono::milliseconds(400));
     EXPECT_EQ(dlg.Results().rowCount(), 1);
     EXPECT_EQ(dlg.Results().cell(0, ResultTable::kExamNumber), "1002");
@@ -289,8 +289,8 @@ TEST_F(CameraWindowTest, AListAtAGradesStudentsTakesNoFurtherSheetAndSaysSo)
     window_input::Tick(*dlg.findChild<QCheckBox*>(QStringLiteral("1140")));
     dlg.OnStartStop();
     const QString full = QStringLiteral("阅卷记录已达1999条，不能再增加，本张答题卡未记录");
-    ASSERT_TRUE(RunEventsUntil([&] { return countMessages(full) == 1; }, std::chrono::seconds(20)));
-    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.Engine().manualRunActive(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(RunEventsUntil([&] { return countMessages(full) == 1; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.Engine().manualRunActive(); }));
     EXPECT_EQ(dlg.Results().rowCount(), 1999);
     EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("1057"))->text(), QStringLiteral("1999"));
     EXPECT_EQ(StartCaption(dlg), QStringLiteral("开始阅卷"));
@@ -306,7 +306,7 @@ TEST_F(CameraWindowTest, ClosingDuringGradingJoinsEveryThread)
     dlg.show();
     OpenCamera(dlg);
     dlg.OnStartStop();
-    ASSERT_TRUE(RunEventsUntil([&] { return dlg.Results().rowCount() == 1; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(RunEventsUntil([&] { return dlg.Results().rowCount() == 1; }));
     QTest::keyClick(&dlg, Qt::Key_Escape);  // Escape never closes the window
     EXPECT_TRUE(dlg.isVisible());
     dlg.close();  // the close box asks like the other ways of closing
@@ -429,7 +429,7 @@ TEST_F(CameraWindowTest, CancellingTheChooserOpensNoDevice)
     });
     escape.start(10);
     dlg.OnOpenCamera();
-    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.Engine().captureThreadActive(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.Engine().captureThreadActive(); }));
     EXPECT_EQ(offered, std::vector<int>{2});
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("摄像头打开失败!")});
     EXPECT_FALSE(dlg.Engine().cameraRunning());

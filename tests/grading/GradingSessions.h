@@ -171,7 +171,7 @@ inline void HoldSheets(const std::filesystem::path& workDir, const std::string& 
 inline void GradeHeldSheets(CCameraGradingDlg& dlg, std::size_t count)
 {
     Press(dlg, "1046");
-    ASSERT_TRUE(RunEventsUntil([&] { return dlg.Engine().cameraRunning(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(RunEventsUntil([&] { return dlg.Engine().cameraRunning(); }));
     Press(dlg, "1081");
     // Each sheet graded logs its score.
     ASSERT_TRUE(RunEventsUntil([&] { return Occurrences(dlg.LogText(), "得分：") == count; }, std::chrono::seconds(60)));

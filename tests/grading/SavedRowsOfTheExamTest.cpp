@@ -171,12 +171,12 @@ TEST_F(GradeAcrossSessions, ASheetWithoutANumberReplacesNoSavedRowAfterABackupIs
     dlg.OpenBackup("interrupt.bak");
     ASSERT_EQ(dlg.Results().rowCount(), 1);
     Press(dlg, "1046");
-    ASSERT_TRUE(RunEventsUntil([&] { return dlg.Engine().cameraRunning(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(RunEventsUntil([&] { return dlg.Engine().cameraRunning(); }));
     dlg.findChild<QRadioButton*>(QStringLiteral("1021"))->click();  // one sheet at a time
     window_input::Tick(*dlg.findChild<QCheckBox*>(QStringLiteral("1140")));  // 忽略考号
     Press(dlg, "1081");
     ASSERT_TRUE(RunEventsUntil([&] { return dlg.Results().rowCount() == 2; }, std::chrono::seconds(30)));
-    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.IsGrading(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.IsGrading(); }));
     messages.answerNext(qmk::MsgResult::Ok);
     Press(dlg, "1295");
     ::unsetenv("QMK_CAPTURE");

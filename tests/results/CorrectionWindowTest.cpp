@@ -304,7 +304,7 @@ TEST_F(CorrectionWindowTest, TheSheetWindowOpensAtOnceWhileARunHoldsTheDecodeMem
         EXPECT_FALSE(shownWhileHeld);
         EXPECT_EQ(shown, !closedWhileReading);
         if (closedWhileReading) {
-            EXPECT_TRUE(RunEventsUntil([&] { return budget.waiting() == 0; }, std::chrono::seconds(10)));
+            EXPECT_TRUE(RunEventsUntil([&] { return budget.waiting() == 0; }));
             EXPECT_TRUE(held.held());
             held.release();
             EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
