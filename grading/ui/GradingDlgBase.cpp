@@ -10,7 +10,6 @@
 #include "MessageBox.h"
 #include "QMKApp.h"
 #include "ReportFile.h"
-#include "ResultFileLimits.h"
 #include "RosterFile.h"
 #include "SavedExamResults.h"
 #include "SaveReport.h"
@@ -236,16 +235,12 @@ bool CGradingDlgBase::saveResults(bool announce)
     GradingSavePlan plan = PlanGradingSave(m_results, theApp(), today);
     if (const std::optional<std::string> question = plan.question(); question && !qmk::ConfirmOkCancel(this, Q(*question)))
         return false;
-    const std::size_t total = plan.rows.kept.size() + static_cast<std::size_t>(m_results.rowCount());
-    if (total > static_cast<std::size_t>(qmk::kMaxResultRows)) {
-        qmk::MessageBox(this, Q("本次阅卷结果与此前保存的结果共" + std::to_string(total) + "条，超过"
-                                + std::to_string(qmk::kMaxResultRows) + "条，未保存"));
+    if (const std::optional<std::string> overfull = plan.overfull(m_results)) {
+        qmk::MessageBox(this, Q(*overfull));
         return false;
     }
     const std::string replacedUnseen = plan.rows.note();
-    m_results.setAddedTitles(std::move(plan.saved.addedTitles));
-    for (auto& [row, cells] : plan.rows.addedCells)
-        m_results.setAddedCells(row, std::move(cells));
+    plan.giveAddedColumns(m_results);
     if (!plan.rows.kept.empty())
         listBelow(std::move(plan.rows.kept));
     const SaveOutcome outcome = SaveGradingResults(m_results, theApp(), today, plan.targets);

@@ -7,6 +7,7 @@
 #include "GradeFolder.h"
 #include "QMKApp.h"
 #include "ResultFile.h"
+#include "ResultFileLimits.h"
 #include "ResultTable.h"
 #include "StagedFiles.h"
 #include "TextFile.h"
@@ -70,6 +71,22 @@ std::optional<std::string> GradingSavePlan::question() const
     if (!saved.asksBeforeReplacing())
         return std::nullopt;
     return saved.replaceQuestion(targets.earlierResultsKeptAs.value_or(std::filesystem::path()).generic_string());
+}
+
+std::optional<std::string> GradingSavePlan::overfull(const ResultTable& table) const
+{
+    const std::size_t total = rows.kept.size() + static_cast<std::size_t>(table.rowCount());
+    if (total <= static_cast<std::size_t>(qmk::kMaxResultRows))
+        return std::nullopt;
+    return "本次阅卷结果与此前保存的结果共" + std::to_string(total) + "条，超过" + std::to_string(qmk::kMaxResultRows)
+        + "条，未保存";
+}
+
+void GradingSavePlan::giveAddedColumns(ResultTable& table)
+{
+    table.setAddedTitles(std::move(saved.addedTitles));
+    for (auto& [row, cells] : rows.addedCells)
+        table.setAddedCells(row, std::move(cells));
 }
 
 SaveOutcome SaveGradingResults(const ResultTable& table, const CQMKApp& key, const CalendarDate& date,

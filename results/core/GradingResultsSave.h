@@ -41,6 +41,11 @@ struct GradingSavePlan {
 
     // Rows of another exam, or a file that could not be read, are replaced only when the teacher says so.
     std::optional<std::string> question() const;
+    // Why nothing is saved when the rows listed and the saved rows kept below them are more than a grade
+    // has students; nothing when they fit.
+    std::optional<std::string> overfull(const ResultTable& table) const;
+    // Gives the listed rows the columns a teacher added, from the saved rows they stand for or replace.
+    void giveAddedColumns(ResultTable& table);
 };
 
 // The dated score file of the day is the exam's own when LastExamKeys.csv holds its key (the last of

@@ -2,6 +2,7 @@
 // saved rows a save keeps, and what its message says.
 #include "GoldenExam.h"
 #include "GradingResultsSave.h"
+#include "ResultFileLimits.h"
 #include "SavedExamResults.h"
 #include "SavedRowMatch.h"
 #include "ScopedWorkDir.h"
@@ -204,4 +205,18 @@ TEST_F(SavedExamTest, TheSaveMessageSaysWhatResultCsvHolds)
     EXPECT_EQ(outcome.rowsWritten, 3);
     EXPECT_EQ(outcome.announcement(1),
               "成绩已保存至：data/初一/2024年-3月-8号_初一_数学.csv\n共保存3条阅卷记录：本次阅卷1条，保留此前的2条。");
+}
+
+// The saved rows a save keeps count with the listed ones: together more than a grade has students, the
+// save writes nothing and says why.
+TEST_F(SavedExamTest, ASaveOfMoreRowsThanAGradeHoldsIsRefused)
+{
+    ResultTable table = golden::Table(app, {});
+    for (int row = 0; row < qmk::kMaxResultRows - 1; ++row)
+        table.insertTopRow();
+    GradingSavePlan plan;
+    plan.rows.kept = {{{"", "1001"}, {}}};
+    EXPECT_EQ(plan.overfull(table), std::nullopt);
+    plan.rows.kept.push_back({{"", "1002"}, {}});
+    EXPECT_EQ(plan.overfull(table), "本次阅卷结果与此前保存的结果共2000条，超过1999条，未保存");
 }
