@@ -16,7 +16,7 @@ namespace oversized {
 constexpr int kMostQuestions = 199;
 constexpr int kMostRows = 1999;
 constexpr int kMostColumns = 256;
-constexpr std::size_t kFileLimit = 16u << 20;
+constexpr std::size_t kFileLimit = 32u << 20;
 
 // Megabytes, for memory bounds that read as such.
 constexpr std::int64_t MB(std::int64_t megabytes)
@@ -102,7 +102,7 @@ std::vector<Refused> RefusedFiles(Build of, int firstRowLine)
     while (large.size() <= kFileLimit)
         large += std::string(63, 'x') + "\n";
     const std::string tooManyQuestions = "题目数量超过标准答案最多的199题";
-    const std::string tooLong = "第" + std::to_string(firstRowLine) + "行超过8KB";
+    const std::string tooLong = "第" + std::to_string(firstRowLine) + "行超过16KB";
     return {
         {"a question more than a key holds", of(kMostQuestions + 1, 1, "学生", 0), tooManyQuestions},
         {"a row more than a grade holds", of(kMostQuestions, kMostRows + 1, "学生", 0),
@@ -112,7 +112,7 @@ std::vector<Refused> RefusedFiles(Build of, int firstRowLine)
          "标题超过256列"},
         {"a line of 4 MB of commas", of(1, 1, commas, 0), tooLong},
         {"names of 1 MB", of(1, 4, longName, 0), tooLong},
-        {"a file of more than 16 MB", large, "文件超过16MB"},
+        {"a file of more than 32 MB", large, "文件超过32MB"},
     };
 }
 

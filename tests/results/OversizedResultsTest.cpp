@@ -22,8 +22,8 @@ using oversized::MB;
 
 namespace {
 
-// What a refused file costs beyond its bytes (at most 16 MB are read): a few megabytes at most.
-constexpr std::int64_t kRefusalMemory = MB(32);
+// What a refused file costs: its bytes (at most 32 MB are read) and a few megabytes beyond them at most.
+constexpr std::int64_t kRefusalMemory = MB(48);
 
 std::string RefusalText(const char* path, const std::string& reason)
 {
