@@ -33,8 +33,16 @@ std::string TooManyRows()
     return "阅卷记录超过" + std::to_string(kMaxResultRows) + "条，多于一个年级的学生人数";
 }
 
-// A record keeps every field a row of the widest title has; a row of more is refused.
-constexpr std::size_t kKeptResultFields = kMaxResultColumns;
+// A record keeps every field a row of the widest title has, and the empty one after its last comma; a
+// row of more is refused.
+constexpr auto kKeptResultFields = static_cast<std::size_t>(kMaxResultColumns) + 1;
+
+// The columns of a record: its fields but the empty one after a last comma.
+std::size_t Columns(const TextRecord& record)
+{
+    const bool lastEmpty = record.count == record.fields.size() && record.count > 1 && record.fields.back().empty();
+    return record.count - (lastEmpty ? 1 : 0);
+}
 
 // A record's fields: the exam number, the name and class after it, the total and answers from
 // kScoreField to `scoreEnd`, and a teacher's columns after them.
@@ -54,7 +62,7 @@ std::size_t WrittenBytes(const TextRecord& record, std::size_t scoreEnd)
         else
             (field < kScoreField ? student : field < scoreEnd ? score : teachers) += bytes;
     }
-    const std::size_t commas = std::max(record.count - 1, static_cast<std::size_t>(kMaxResultColumns));
+    const std::size_t commas = std::max(record.count, kKeptResultFields) - 1;
     return std::max(student, kLongestWrittenStudentBytes) + std::max(score, kLongestWrittenScoreBytes) + teachers
         + commas;
 }
@@ -171,7 +179,7 @@ const TextRecord* ResultRecordReader::nextTitle(int headFields, std::string (*to
         refuse(TooManyQuestions());
         return nullptr;
     }
-    if (title->count > static_cast<std::size_t>(kMaxResultColumns)) {
+    if (Columns(*title) > static_cast<std::size_t>(kMaxResultColumns)) {
         refuse("标题超过" + std::to_string(kMaxResultColumns) + "列");
         return nullptr;
     }
@@ -187,7 +195,7 @@ bool ResultRecordReader::rowsWithinLimits()
             return true;
         if (!fits(*row))
             return false;
-        if (row->count > kKeptResultFields) {
+        if (Columns(*row) > static_cast<std::size_t>(kMaxResultColumns)) {
             refuse("第" + std::to_string(row->line) + "行超过" + std::to_string(kMaxResultColumns) + "列");
             return false;
         }

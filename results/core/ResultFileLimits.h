@@ -19,9 +19,11 @@ inline constexpr int kMaxResultRows = CQMKApp::kMaxStudents;
 // A list has a question column per key slot. A key may name a question twice, so it holds more
 // questions than the largest sheet has.
 inline constexpr int kMaxResultQuestions = CQMKApp::kMaxQuestions;
-// The fixed columns, the questions of the largest key and the empty title after a last comma take 205;
-// the rest are for the columns a teacher adds in a spreadsheet (主观题, 总成绩, 排名). A row keeps one
-// field per column, so this bounds what a file of short lines costs.
+// The fixed columns and the questions of the largest key take 203; the rest are for the columns a
+// teacher adds in a spreadsheet (主观题, 总成绩, 排名). A row keeps one field per column, so this bounds
+// what a file of short lines costs. The empty field after a last comma, which the program writes on
+// every line and a spreadsheet may drop, is no column: a file of the most columns saved without it is
+// read again once the program has written it.
 inline constexpr int kMaxResultColumns = 256;
 // The longest cells the program writes, in GBK: a roster's exam number, name and class; a total
 // (-3.4e38 to one decimal: 42 characters) and every answer cell ("【ABCDEFGH】") or question title

@@ -48,7 +48,8 @@ TEST(OversizedBackup, TheMostAGradeHoldsIsResumedAndAnythingBeyondIsRefusedBefor
         return true;
     };
 
-    for (const oversized::Refused& file : oversized::RefusedFiles(&oversized::Backup, oversized::kBackupFirstRowLine)) {
+    for (const oversized::Refused& file :
+         oversized::RefusedFiles(&oversized::Backup, oversized::kBackupFirstRowLine, oversized::kBackupFixedColumns)) {
         SCOPED_TRACE(file.what);
         dir.write("interrupt.bak", file.bytes);
         const PeakMemoryGrowth memory;
@@ -81,7 +82,8 @@ TEST(OversizedResultFile, TheMostAGradeHoldsIsListedAndAnythingBeyondIsRefused)
     ScopedWorkDir dir;
     const char* const path = "data/初一/result.csv";
     for (const oversized::Refused& file :
-         oversized::RefusedFiles(&oversized::ResultFile, oversized::kResultFileFirstRowLine)) {
+         oversized::RefusedFiles(&oversized::ResultFile, oversized::kResultFileFirstRowLine,
+                                 oversized::kResultFileFixedColumns)) {
         SCOPED_TRACE(file.what);
         dir.write(path, file.bytes);
         const PeakMemoryGrowth memory;

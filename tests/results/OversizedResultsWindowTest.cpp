@@ -91,7 +91,8 @@ TEST_F(OversizedWindows, TheCameraWindowRefusesABackupBeyondAGradeAndKeepsTheRow
     ASSERT_EQ(dlg.Results().rowCount(), 3);
     const auto* list = dlg.findChild<QTableWidget*>(QStringLiteral("1013"));
 
-    for (const oversized::Refused& file : oversized::RefusedFiles(&oversized::Backup, oversized::kBackupFirstRowLine)) {
+    for (const oversized::Refused& file :
+         oversized::RefusedFiles(&oversized::Backup, oversized::kBackupFirstRowLine, oversized::kBackupFixedColumns)) {
         SCOPED_TRACE(file.what);
         dir.write("interrupt.bak", file.bytes);
         messages.answerNext(qmk::MsgResult::Ok);
@@ -123,7 +124,8 @@ TEST_F(OversizedWindows, TheCorrectionAndReportWindowsRefuseAResultFileBeyondAGr
 {
     const std::string path = "data/初一/result.csv";
     for (const oversized::Refused& file :
-         oversized::RefusedFiles(&oversized::ResultFile, oversized::kResultFileFirstRowLine)) {
+         oversized::RefusedFiles(&oversized::ResultFile, oversized::kResultFileFirstRowLine,
+                                 oversized::kResultFileFixedColumns)) {
         SCOPED_TRACE(file.what);
         dir.write(path, file.bytes);
         const PeakMemoryGrowth memory;

@@ -390,6 +390,36 @@ TEST_F(ResultRoundTrip, RowsScoredAgainByTheCorrectionWindowKeepTheLongestNotesA
     EXPECT_EQ(CollaborationServer(kResultFile), whole);
 }
 
+// A spreadsheet saved a list again without the empty column after the last comma, and the teacher
+// added columns up to the most a list keeps. The program's saves end every line with a comma again,
+// and what they write is read back: the grading window's with every student graded again, and the
+// correction window's.
+TEST_F(ResultRoundTrip, TheMostColumnsSavedWithoutTheLastCommaAreReadBackAfterEverySave)
+{
+    constexpr int kListed = 3;
+    constexpr int kAdded = qmk::kMaxResultColumns - qmk::ResultFileLine::kFirstQuestion - kQuestions;
+    std::vector<std::string> added;
+    for (int column = 1; column <= kAdded; ++column)
+        added.push_back(std::to_string(column));
+    const std::function<void()> saves[] = {[&] { GradeEveryStudentAgain(app, kListed); }, ScoreEveryRowAgain};
+    for (const std::function<void()>& saveAgain : saves) {
+        ASSERT_TRUE(SaveGradingResults(LargestList(app, kListed), app, CalendarDate{2024, 3, 8}).saved);
+        std::vector<std::string> lines = qmk::ReadGbkLines(kResultFile).value();
+        for (std::size_t line = 0; line < lines.size(); ++line) {
+            lines[line].pop_back();  // the last comma
+            for (const std::string& cell : added)
+                lines[line] += (line == 0 ? ",附加" : ",") + cell;
+        }
+        ASSERT_TRUE(qmk::WriteFileAtomically(kResultFile, qmk::JoinGbkLines(lines)));
+        ASSERT_EQ(GradingWindow(app).lastAdded, added);
+
+        saveAgain();
+        const ReadBack whole{kListed, kQuestions, ExamNumber(1), kLongestCell, {}, added};
+        ExpectEveryWindowTakes(app, whole);
+        EXPECT_EQ(CollaborationServer(kResultFile), whole);
+    }
+}
+
 // The essay window's largest file: every student of the largest list and as many fetched from a server,
 // the questions of the largest setup with the longest aliases, each scored with the longest full mark.
 // The window set up the same way again takes every score back, and a save without the fetched
