@@ -3,6 +3,7 @@
 #include "CalendarDate.h"
 #include "EssayStudentRows.h"
 #include "Gbk.h"
+#include "LargestPictures.h"
 #include "ScopedWorkDir.h"
 #include "Settings.h"
 #include "SubjectiveAreaPicture.h"
@@ -301,6 +302,19 @@ TEST(AreaPicture, LoadsGreyOrSaysWhichFileIsMissing)
     const std::optional<bool> refused = WithoutWaiting<bool>(
         [] { return LoadSubjectiveArea(kGrade, "1004").picture.empty(); }, "data/初一/bmps/1004_zgt.bmp");
     EXPECT_EQ(refused, std::optional<bool>(true));
+}
+
+// The essay area is the program's cut-out; a teacher may put a photo or scan of the answer in its place
+// under its name. The largest of them are read whole in grey, turned upright as a phone's Exif block says.
+TEST(AreaPicture, TheLargestPhotosAndScansATeacherBringsAreReadWhole)
+{
+    ScopedWorkDir dir;
+    largest::ForEachLargestPicture([&](const largest::Picture& picture) {
+        dir.write("data/初一/bmps/1001_zgt.bmp", picture.bytes);
+        const SubjectiveAreaLoad loaded = LoadSubjectiveArea(kGrade, "1001");
+        EXPECT_EQ(loaded.failure, "") << picture.what;
+        EXPECT_TRUE(largest::ShowsUpright(loaded.picture, picture)) << picture.what << ": " << loaded.picture.size();
+    });
 }
 
 } // namespace
