@@ -128,6 +128,41 @@ TEST(TemplateFile, EditorsEncodingsAreReadOrRefusedNeverGarbled)
     EXPECT_NE(ReadTemplateFile("nomark.tpl").failure, "");
 }
 
+// The largest template the window writes, the most questions with the longest alias and full mark, saved
+// again by an editor in UTF-8 and UTF-16 either way round, is read back as it was written.
+TEST(TemplateFile, TheLargestTemplateSavedAgainByAnEditorIsReadBackWhole)
+{
+    ScopedWorkDir dir;
+    const std::string alias = "现代文阅读（二）作文";
+    const std::u16string alias16 = u"现代文阅读（二）作文";
+    ASSERT_EQ(GbkByteLength(alias), static_cast<std::size_t>(kAliasMaxGbkBytes));
+    std::vector<SubjectiveQuestion> questions;
+    std::string utf8;
+    std::u16string utf16 = u"\uFEFF";
+    for (int q = 1; q <= kMaxSubjectiveQuestions; ++q) {
+        const std::string number = std::to_string(q);
+        questions.push_back({number, alias, "99.5", ""});
+        utf8 += number + "," + alias + ",99.5\r\n";
+        utf16 += std::u16string(number.begin(), number.end()) + u"," + alias16 + u",99.5\r\n";
+    }
+    ASSERT_EQ(TemplateFileBytes(questions), ToGbk(utf8));
+    std::u16string swapped = utf16;
+    for (char16_t& unit : swapped)
+        unit = static_cast<char16_t>(unit << 8 | unit >> 8);
+    const std::pair<std::string, std::string> files[] = {
+        {"utf8.tpl", utf8},
+        {"bom.tpl", "\xEF\xBB\xBF" + utf8},
+        {"utf16le.tpl", std::string(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2)},
+        {"utf16be.tpl", std::string(reinterpret_cast<const char*>(swapped.data()), swapped.size() * 2)},
+    };
+    for (const auto& [name, bytes] : files) {
+        dir.write(name, bytes);
+        const TemplateLoad load = ReadTemplateFile(name);
+        EXPECT_EQ(load.failure, "") << name;
+        EXPECT_EQ(load.questions, questions) << name;
+    }
+}
+
 TEST(TemplateFile, WriteReplacesTheFileAndReadReportsAMissingOne)
 {
     ScopedWorkDir dir;
