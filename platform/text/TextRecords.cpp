@@ -10,6 +10,13 @@ constexpr char kQuote = '"';
 
 bool HoldsOnlyBlanks(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
 
+// RecordField quotes a field holding the separator, a quote or a line end.
+bool NeedsQuotes(std::string_view field, char separator)
+{
+    const char specials[] = {separator, kQuote, '\r', '\n'};
+    return field.find_first_of(std::string_view(specials, sizeof specials)) != std::string_view::npos;
+}
+
 } // namespace
 
 std::size_t TextRecordReader::lineEndLength(std::string_view text)
@@ -94,10 +101,16 @@ const TextRecord* TextRecordReader::next()
     }
 }
 
+std::size_t RecordFieldBytes(std::string_view field, char separator)
+{
+    if (!NeedsQuotes(field, separator))
+        return field.size();
+    return field.size() + 2 + static_cast<std::size_t>(std::count(field.begin(), field.end(), kQuote));
+}
+
 std::string RecordField(std::string_view field, char separator)
 {
-    const char specials[] = {separator, kQuote, '\r', '\n'};
-    if (field.find_first_of(std::string_view(specials, sizeof specials)) == std::string_view::npos)
+    if (!NeedsQuotes(field, separator))
         return std::string(field);
     std::string quoted(1, kQuote);
     for (const char c : field) {

@@ -60,5 +60,7 @@ private:
 // The field as TextRecordReader reads it back: as it stands, or in quotes, with its quotes doubled, when it
 // holds the separator, a quote or a line end.
 std::string RecordField(std::string_view field, char separator);
+// RecordField(field, separator).size(), without making the field.
+std::size_t RecordFieldBytes(std::string_view field, char separator);
 
 } // namespace qmk

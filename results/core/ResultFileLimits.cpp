@@ -3,6 +3,8 @@
 
 #include "QuestionColumns.h"
 
+#include <algorithm>
+
 namespace qmk {
 namespace {
 
@@ -31,8 +33,39 @@ std::string TooManyRows()
     return "阅卷记录超过" + std::to_string(kMaxResultRows) + "条，多于一个年级的学生人数";
 }
 
-// A record keeps every field a row of the widest title has; a row of more is refused.
-constexpr std::size_t kKeptResultFields = kMaxResultColumns;
+// A record keeps every field a row of the widest title has, and the empty one after its last comma; a
+// row of more is refused.
+constexpr auto kKeptResultFields = static_cast<std::size_t>(kMaxResultColumns) + 1;
+
+// The columns of a record: its fields but the empty one after a last comma.
+std::size_t Columns(const TextRecord& record)
+{
+    const bool lastEmpty = record.count == record.fields.size() && record.count > 1 && record.fields.back().empty();
+    return record.count - (lastEmpty ? 1 : 0);
+}
+
+// A record's fields: the exam number, the name and class after it, the total and answers from
+// kScoreField to `scoreEnd`, and a teacher's columns after them.
+constexpr std::size_t kScoreField = 3;
+
+// The record measured as ResultRecordReader says: as the program would write it again, its own cells
+// counted at their longest.
+std::size_t WrittenBytes(const TextRecord& record, std::size_t scoreEnd)
+{
+    std::size_t student = 0;
+    std::size_t score = 0;
+    std::size_t teachers = 0;
+    for (std::size_t field = 0; field < record.fields.size(); ++field) {
+        const std::size_t bytes = RecordFieldBytes(record.fields[field], ',');
+        if (field == 0)
+            student += std::max(bytes, kMaxExamNumberBytes);
+        else
+            (field < kScoreField ? student : field < scoreEnd ? score : teachers) += bytes;
+    }
+    const std::size_t commas = std::max(record.count, kKeptResultFields) - 1;
+    return std::max(student, kLongestWrittenStudentBytes) + std::max(score, kLongestWrittenScoreBytes) + teachers
+        + commas;
+}
 
 } // namespace
 
@@ -116,58 +149,53 @@ ResultRecordReader::ResultRecordReader(std::string_view text) : m_records(text, 
         refuse(FileTooLarge());
 }
 
-const TextRecord* ResultRecordReader::checked(const TextRecord* record, std::string_view before)
+bool ResultRecordReader::fits(const TextRecord& record)
 {
-    if (!record)
-        return nullptr;
-    if (before.size() - m_records.rest().size() > kMaxResultLineBytes + 2) {
-        refuse(LineTooLong(record->line));
-        return nullptr;
-    }
-    return record;
+    if (WrittenBytes(record, kScoreField + 1 + static_cast<std::size_t>(m_questions)) <= kMaxResultLineBytes)
+        return true;
+    refuse(LineTooLong(record.line));
+    return false;
 }
 
 const TextRecord* ResultRecordReader::next()
 {
     if (!m_refusal.empty())
         return nullptr;
-    const std::string_view before = m_records.rest();
-    return checked(m_records.next(), before);
+    const TextRecord* record = m_records.next();
+    return record && fits(*record) ? record : nullptr;
 }
 
 const TextRecord* ResultRecordReader::nextTitle(int headFields, std::string (*toUtf8)(std::string_view))
 {
-    const TextRecord* title = next();
+    const TextRecord* title = m_refusal.empty() ? m_records.next() : nullptr;
     if (!title)
         return nullptr;
     std::vector<std::string> titles;
     for (const std::string& field : title->fields)
         titles.push_back(toUtf8(field));
     // The questions are counted before the columns, so that a title naming too many is refused for that.
-    if (QuestionColumnCount(titles, headFields) > kMaxResultQuestions) {
+    m_questions = QuestionColumnCount(titles, headFields);
+    if (m_questions > kMaxResultQuestions) {
         refuse(TooManyQuestions());
         return nullptr;
     }
-    if (title->count > static_cast<std::size_t>(kMaxResultColumns)) {
+    if (Columns(*title) > static_cast<std::size_t>(kMaxResultColumns)) {
         refuse("标题超过" + std::to_string(kMaxResultColumns) + "列");
         return nullptr;
     }
-    return rowsWithinLimits() ? title : nullptr;
+    return fits(*title) && rowsWithinLimits() ? title : nullptr;
 }
 
 bool ResultRecordReader::rowsWithinLimits()
 {
     TextRecordReader ahead = m_records;
     for (int rows = 1;; ++rows) {
-        const std::string_view before = ahead.rest();
         const TextRecord* row = ahead.next();
         if (!row)
             return true;
-        if (before.size() - ahead.rest().size() > kMaxResultLineBytes + 2) {
-            refuse(LineTooLong(row->line));
+        if (!fits(*row))
             return false;
-        }
-        if (row->count > kKeptResultFields) {
+        if (Columns(*row) > static_cast<std::size_t>(kMaxResultColumns)) {
             refuse("第" + std::to_string(row->line) + "行超过" + std::to_string(kMaxResultColumns) + "列");
             return false;
         }

@@ -19,22 +19,30 @@ inline constexpr int kMaxResultRows = CQMKApp::kMaxStudents;
 // A list has a question column per key slot. A key may name a question twice, so it holds more
 // questions than the largest sheet has.
 inline constexpr int kMaxResultQuestions = CQMKApp::kMaxQuestions;
-// The fixed columns, the questions of the largest key and the empty title after a last comma take 205;
-// the rest are for the columns a teacher adds in a spreadsheet (主观题, 总成绩, 排名). A row keeps one
-// field per column, so this bounds what a file of short lines costs.
+// The fixed columns and the questions of the largest key take 203; the rest are for the columns a
+// teacher adds in a spreadsheet (主观题, 总成绩, 排名). A row keeps one field per column, so this bounds
+// what a file of short lines costs. The empty field after a last comma, which the program writes on
+// every line and a spreadsheet may drop, is no column: a file of the most columns saved without it is
+// read again once the program has written it.
 inline constexpr int kMaxResultColumns = 256;
-// The longest line the program writes: a row of a four-digit sequence number, a roster's longest exam
-// number, name and class, a 42-character total and 199 answer cells of at most 12 bytes ("【ABCDEFGH】"),
-// with their commas; a title of 199 "第<n>题" with any item number takes 3.2 KB.
-inline constexpr std::size_t kLongestWrittenRowBytes = 4 + kMaxExamNumberBytes + kMaxNameBytes + kMaxClassBytes
-                                                       + 42 + kMaxResultQuestions * 12 + kMaxResultColumns;
+// The longest cells the program writes, in GBK: a roster's exam number, name and class; a total
+// (-3.4e38 to one decimal: 42 characters) and every answer cell ("【ABCDEFGH】") or question title
+// ("第-2147483648题", the longest item number) of the largest key.
+inline constexpr std::size_t kLongestWrittenStudentBytes = kMaxExamNumberBytes + kMaxNameBytes + kMaxClassBytes;
+inline constexpr std::size_t kLongestWrittenScoreBytes = 42 + static_cast<std::size_t>(kMaxResultQuestions) * 15;
+// The longest line the program writes of its own: those cells and a comma after each column.
+inline constexpr std::size_t kLongestWrittenRowBytes =
+    kLongestWrittenStudentBytes + kLongestWrittenScoreBytes + kMaxResultColumns;
 // The windows lay out every cell of a line, so a longer one is refused: a single cell of a megabyte
-// holds a list up for seconds. What is beyond the longest written line leaves a teacher's columns room.
-inline constexpr std::size_t kMaxResultLineBytes = 8 << 10;
-static_assert(kLongestWrittenRowBytes < kMaxResultLineBytes);
-// A title and the most rows, every line as long as a line may be, after a backup's key lines: the
-// readers hold a file whole, so a larger one is not even read.
-inline constexpr std::size_t kMaxResultFileBytes = 16 << 20;
+// holds a list up for seconds. A line is measured as the program would write it again, its own cells
+// counted at their longest (ResultRecordReader): what is beyond the program's longest line, more than
+// 8 KB, is for a teacher's columns whatever the rest of the line holds.
+inline constexpr std::size_t kMaxResultLineBytes = 16 << 10;
+static_assert(kLongestWrittenRowBytes + (8 << 10) <= kMaxResultLineBytes);
+// A title and the most rows, every line as long as a line may be, with its line end: every file the
+// program writes from one it read. The readers hold a file whole, so a larger one is not even read.
+inline constexpr std::size_t kMaxResultFileBytes = 32 << 20;
+static_assert((kMaxResultRows + 1) * (kMaxResultLineBytes + 2) <= kMaxResultFileBytes);
 
 // "<path>：<reason>，请检查".
 std::string RefusedFileText(const std::filesystem::path& path, std::string_view reason);
@@ -43,6 +51,14 @@ std::string RefusedFileText(const std::filesystem::path& path, std::string_view 
 // commas, quotes and line ends are single bytes: GBK or UTF-8): the text and each record within the limits
 // above, its title naming no more questions than a key holds and no more columns than a list keeps, its
 // rows no more than a grade holds and none with more fields than a list keeps columns.
+//
+// A record is measured as the program writes it again: each field as RecordField writes it, and a comma
+// after each column a list keeps, with the exam number, name and class counted at least as long as
+// the program's longest (the exam number alone at least as long as its longest, which the grading
+// lists fill with zeros), and the total and answers likewise. Grading a student again, or scoring the
+// answers again, puts cells no longer than those in their place and keeps the rest as read, so what
+// the program writes from a record it read measures no more: a file read is read again after every
+// save. UTF-8 text is measured as it stands, taking at least as many bytes as it takes in GBK.
 class ResultRecordReader {
 public:
     explicit ResultRecordReader(std::string_view text);
@@ -57,12 +73,13 @@ public:
     const std::string& refusal() const { return m_refusal; }
 
 private:
-    // The record, or nothing with the file refused when it is longer than a line may be.
-    const TextRecord* checked(const TextRecord* record, std::string_view before);
+    // Whether the record measures no more than a line may be; the file is refused when it measures more.
+    bool fits(const TextRecord& record);
     bool rowsWithinLimits();
     void refuse(std::string reason) { m_refusal = std::move(reason); }
 
     TextRecordReader m_records;
+    int m_questions = 0;  // the title's
     std::string m_refusal;
 };
 

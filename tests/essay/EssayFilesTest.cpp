@@ -3,6 +3,7 @@
 #include "CalendarDate.h"
 #include "EssayStudentRows.h"
 #include "Gbk.h"
+#include "LargestPictures.h"
 #include "ScopedWorkDir.h"
 #include "Settings.h"
 #include "SubjectiveAreaPicture.h"
@@ -125,6 +126,41 @@ TEST(TemplateFile, EditorsEncodingsAreReadOrRefusedNeverGarbled)
     const std::u16string noMark = u"1,作文,10\r\n";
     dir.write("nomark.tpl", std::string(reinterpret_cast<const char*>(noMark.data()), noMark.size() * 2));
     EXPECT_NE(ReadTemplateFile("nomark.tpl").failure, "");
+}
+
+// The largest template the window writes, the most questions with the longest alias and full mark, saved
+// again by an editor in UTF-8 and UTF-16 either way round, is read back as it was written.
+TEST(TemplateFile, TheLargestTemplateSavedAgainByAnEditorIsReadBackWhole)
+{
+    ScopedWorkDir dir;
+    const std::string alias = "现代文阅读（二）作文";
+    const std::u16string alias16 = u"现代文阅读（二）作文";
+    ASSERT_EQ(GbkByteLength(alias), static_cast<std::size_t>(kAliasMaxGbkBytes));
+    std::vector<SubjectiveQuestion> questions;
+    std::string utf8;
+    std::u16string utf16 = u"\uFEFF";
+    for (int q = 1; q <= kMaxSubjectiveQuestions; ++q) {
+        const std::string number = std::to_string(q);
+        questions.push_back({number, alias, "99.5", ""});
+        utf8 += number + "," + alias + ",99.5\r\n";
+        utf16 += std::u16string(number.begin(), number.end()) + u"," + alias16 + u",99.5\r\n";
+    }
+    ASSERT_EQ(TemplateFileBytes(questions), ToGbk(utf8));
+    std::u16string swapped = utf16;
+    for (char16_t& unit : swapped)
+        unit = static_cast<char16_t>(unit << 8 | unit >> 8);
+    const std::pair<std::string, std::string> files[] = {
+        {"utf8.tpl", utf8},
+        {"bom.tpl", "\xEF\xBB\xBF" + utf8},
+        {"utf16le.tpl", std::string(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2)},
+        {"utf16be.tpl", std::string(reinterpret_cast<const char*>(swapped.data()), swapped.size() * 2)},
+    };
+    for (const auto& [name, bytes] : files) {
+        dir.write(name, bytes);
+        const TemplateLoad load = ReadTemplateFile(name);
+        EXPECT_EQ(load.failure, "") << name;
+        EXPECT_EQ(load.questions, questions) << name;
+    }
 }
 
 TEST(TemplateFile, WriteReplacesTheFileAndReadReportsAMissingOne)
@@ -301,6 +337,19 @@ TEST(AreaPicture, LoadsGreyOrSaysWhichFileIsMissing)
     const std::optional<bool> refused = WithoutWaiting<bool>(
         [] { return LoadSubjectiveArea(kGrade, "1004").picture.empty(); }, "data/初一/bmps/1004_zgt.bmp");
     EXPECT_EQ(refused, std::optional<bool>(true));
+}
+
+// The essay area is the program's cut-out; a teacher may put a photo or scan of the answer in its place
+// under its name. The largest of them are read whole in grey, turned upright as a phone's Exif block says.
+TEST(AreaPicture, TheLargestPhotosAndScansATeacherBringsAreReadWhole)
+{
+    ScopedWorkDir dir;
+    largest::ForEachLargestPicture([&](const largest::Picture& picture) {
+        dir.write("data/初一/bmps/1001_zgt.bmp", picture.bytes);
+        const SubjectiveAreaLoad loaded = LoadSubjectiveArea(kGrade, "1001");
+        EXPECT_EQ(loaded.failure, "") << picture.what;
+        EXPECT_TRUE(largest::ShowsUpright(loaded.picture, picture)) << picture.what << ": " << loaded.picture.size();
+    });
 }
 
 } // namespace

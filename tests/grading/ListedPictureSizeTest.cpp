@@ -1,7 +1,9 @@
-// The size column of the image-folder window, read from as little of each picture as the size needs.
+// The size column of the image-folder window, read from as little of each picture as the size needs; and
+// the largest pictures a teacher brings, read whole for grading.
 #include "ImageListing.h"
 #include "ListedPicture.h"
 
+#include "LargestPictures.h"
 #include "ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
@@ -48,4 +50,22 @@ TEST(ListedPictureSize, ListingProgressivePhotosReadsTheirHeadsOnly)
     for (const std::string& name : ListFolderImages("pics", kAllImageFormats))
         EXPECT_EQ(ListedPictureSize("pics/" + name), "1500*2000");
     EXPECT_LT(BytesRead() - before, kPhotos * (256 << 10));
+}
+
+// A phone photo of 48 million pixels, turned upright as its Exif block says, and an A4 page scanned at
+// 600 dpi in colour are listed with their size and read whole in grey for grading.
+TEST(ListedPicture, TheLargestPhotosAndScansATeacherBringsAreReadWhole)
+{
+    ScopedWorkDir dir;
+    largest::ForEachLargestPicture([&](const largest::Picture& picture) {
+        const std::string name = std::string("picture") + picture.extension;
+        dir.write(name, picture.bytes);
+        EXPECT_EQ(ListedPictureSize(name),
+                  std::to_string(picture.upright.width) + "*" + std::to_string(picture.upright.height))
+            << picture.what;
+        const ListedPicture listed = LoadListedPicture(name, "");
+        EXPECT_EQ(listed.refusal, "") << picture.what;
+        EXPECT_TRUE(largest::ShowsUpright(listed.grey, picture)) << picture.what << ": " << listed.grey.size();
+        std::filesystem::remove(name);
+    });
 }

@@ -110,3 +110,18 @@ TEST(TextRecordReader, AMillionSeparatorsOrLineEndsCostNoMoreThanTheirBytes)
 }
 
 } // namespace
+
+// A field written as RecordField writes it reads back as it was, and RecordFieldBytes tells its length.
+TEST(RecordField, ReadsBackAsItWasAndIsMeasuredUnmade)
+{
+    for (const std::string field : {"", "a", " a ", "a,b", "a\"b", "\"", "\"a\"", "two\nlines", "cr\r", "a\tb"}) {
+        const std::string written = qmk::RecordField(field, ',');
+        EXPECT_EQ(qmk::RecordFieldBytes(field, ','), written.size()) << field;
+        const std::vector<Record> records = Records(written + ",");
+        ASSERT_EQ(records.size(), 1u) << written;
+        // A lone CR inside quotes is kept as a line end, LF.
+        EXPECT_EQ(records[0].fields, (Fields{field == "cr\r" ? "cr\n" : field, ""})) << written;
+    }
+    EXPECT_EQ(qmk::RecordField("a\tb", '\t'), "\"a\tb\"");
+    EXPECT_EQ(qmk::RecordFieldBytes("a\tb", '\t'), 5u);
+}

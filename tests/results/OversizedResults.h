@@ -16,7 +16,7 @@ namespace oversized {
 constexpr int kMostQuestions = 199;
 constexpr int kMostRows = 1999;
 constexpr int kMostColumns = 256;
-constexpr std::size_t kFileLimit = 16u << 20;
+constexpr std::size_t kFileLimit = 32u << 20;
 
 // Megabytes, for memory bounds that read as such.
 constexpr std::int64_t MB(std::int64_t megabytes)
@@ -69,6 +69,8 @@ inline std::string ResultFile(int questions, int rows, std::string_view name, in
     return qmk::JoinGbkLines(lines);
 }
 constexpr int kResultFileFirstRowLine = 2;
+// The columns before the questions; the empty one after the last comma is none.
+constexpr int kResultFileFixedColumns = 4;
 
 // interrupt.bak with one key line, `questions` question titles and `rows` records as the backup
 // writes them, and `added` columns more, as no backup has; every record's name is `name`.
@@ -82,6 +84,7 @@ inline std::string Backup(int questions, int rows, std::string_view name, int ad
     return qmk::JoinGbkLines(lines);
 }
 constexpr int kBackupFirstRowLine = 4;
+constexpr int kBackupFixedColumns = 5;
 
 // A file beyond one limit, and what its refusal says after the file's name.
 struct Refused {
@@ -90,9 +93,10 @@ struct Refused {
     std::string reason;
 };
 
-// A file beyond each limit, built by `of` (ResultFile or Backup), whose first row is on `firstRowLine`.
+// A file beyond each limit, built by `of` (ResultFile or Backup), whose first row is on `firstRowLine`
+// and whose questions follow `fixedColumns` columns.
 template <class Build>
-std::vector<Refused> RefusedFiles(Build of, int firstRowLine)
+std::vector<Refused> RefusedFiles(Build of, int firstRowLine, int fixedColumns)
 {
     // A name of commas: a reader that splits the whole line makes a field of every one. A list lays a
     // long name out whenever it draws its cell.
@@ -102,17 +106,17 @@ std::vector<Refused> RefusedFiles(Build of, int firstRowLine)
     while (large.size() <= kFileLimit)
         large += std::string(63, 'x') + "\n";
     const std::string tooManyQuestions = "题目数量超过标准答案最多的199题";
-    const std::string tooLong = "第" + std::to_string(firstRowLine) + "行超过8KB";
+    const std::string tooLong = "第" + std::to_string(firstRowLine) + "行超过16KB";
     return {
         {"a question more than a key holds", of(kMostQuestions + 1, 1, "学生", 0), tooManyQuestions},
         {"a row more than a grade holds", of(kMostQuestions, kMostRows + 1, "学生", 0),
          "阅卷记录超过1999条，多于一个年级的学生人数"},
         {"1000 questions and 2000 rows", of(1000, 2000, "学生", 0), tooManyQuestions},
-        {"a column more than a list keeps", of(kMostQuestions, 1, "学生", kMostColumns - 5 - kMostQuestions + 1),
+        {"a column more than a list keeps", of(kMostQuestions, 1, "学生", kMostColumns - fixedColumns - kMostQuestions + 1),
          "标题超过256列"},
         {"a line of 4 MB of commas", of(1, 1, commas, 0), tooLong},
         {"names of 1 MB", of(1, 4, longName, 0), tooLong},
-        {"a file of more than 16 MB", large, "文件超过16MB"},
+        {"a file of more than 32 MB", large, "文件超过32MB"},
     };
 }
 

@@ -22,8 +22,8 @@ using oversized::MB;
 
 namespace {
 
-// What a refused file costs beyond its bytes (at most 16 MB are read): a few megabytes at most.
-constexpr std::int64_t kRefusalMemory = MB(32);
+// What a refused file costs: its bytes (at most 32 MB are read) and a few megabytes beyond them at most.
+constexpr std::int64_t kRefusalMemory = MB(48);
 
 std::string RefusalText(const char* path, const std::string& reason)
 {
@@ -48,7 +48,8 @@ TEST(OversizedBackup, TheMostAGradeHoldsIsResumedAndAnythingBeyondIsRefusedBefor
         return true;
     };
 
-    for (const oversized::Refused& file : oversized::RefusedFiles(&oversized::Backup, oversized::kBackupFirstRowLine)) {
+    for (const oversized::Refused& file :
+         oversized::RefusedFiles(&oversized::Backup, oversized::kBackupFirstRowLine, oversized::kBackupFixedColumns)) {
         SCOPED_TRACE(file.what);
         dir.write("interrupt.bak", file.bytes);
         const PeakMemoryGrowth memory;
@@ -81,7 +82,8 @@ TEST(OversizedResultFile, TheMostAGradeHoldsIsListedAndAnythingBeyondIsRefused)
     ScopedWorkDir dir;
     const char* const path = "data/初一/result.csv";
     for (const oversized::Refused& file :
-         oversized::RefusedFiles(&oversized::ResultFile, oversized::kResultFileFirstRowLine)) {
+         oversized::RefusedFiles(&oversized::ResultFile, oversized::kResultFileFirstRowLine,
+                                 oversized::kResultFileFixedColumns)) {
         SCOPED_TRACE(file.what);
         dir.write(path, file.bytes);
         const PeakMemoryGrowth memory;

@@ -28,10 +28,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Refusing reads at most 16 MB and keeps none of it; the list a window had stays as it was. Refusing a
+// Refusing reads at most 32 MB and keeps none of it; the list a window had stays as it was. Refusing a
 // row beyond a grade reads the 1999 rows before it: tens of milliseconds, eight times that under the
 // sanitizers, and more again where other tests share the processor's cores.
-constexpr std::int64_t kRefusalMemory = MB(48);
+constexpr std::int64_t kRefusalMemory = MB(64);
 constexpr auto kRefusalTurn = 500ms * kSanitizerSlowdown;
 // Listing the most a grade holds, 1999 rows of 204 cells, takes a few hundred milliseconds.
 constexpr auto kMostTurn = 2s * kSanitizerAllocationSlowdown;
@@ -91,7 +91,8 @@ TEST_F(OversizedWindows, TheCameraWindowRefusesABackupBeyondAGradeAndKeepsTheRow
     ASSERT_EQ(dlg.Results().rowCount(), 3);
     const auto* list = dlg.findChild<QTableWidget*>(QStringLiteral("1013"));
 
-    for (const oversized::Refused& file : oversized::RefusedFiles(&oversized::Backup, oversized::kBackupFirstRowLine)) {
+    for (const oversized::Refused& file :
+         oversized::RefusedFiles(&oversized::Backup, oversized::kBackupFirstRowLine, oversized::kBackupFixedColumns)) {
         SCOPED_TRACE(file.what);
         dir.write("interrupt.bak", file.bytes);
         messages.answerNext(qmk::MsgResult::Ok);
@@ -123,7 +124,8 @@ TEST_F(OversizedWindows, TheCorrectionAndReportWindowsRefuseAResultFileBeyondAGr
 {
     const std::string path = "data/初一/result.csv";
     for (const oversized::Refused& file :
-         oversized::RefusedFiles(&oversized::ResultFile, oversized::kResultFileFirstRowLine)) {
+         oversized::RefusedFiles(&oversized::ResultFile, oversized::kResultFileFirstRowLine,
+                                 oversized::kResultFileFixedColumns)) {
         SCOPED_TRACE(file.what);
         dir.write(path, file.bytes);
         const PeakMemoryGrowth memory;

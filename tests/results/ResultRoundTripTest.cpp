@@ -1,7 +1,8 @@
 // The largest list each writer of result.csv and interrupt.bak can produce, written by the writer itself
 // and read back by every reader of the file: the grading windows that list the saved rows, the
-// correction, report and essay windows, the collaboration server and the resume; and the largest
-// result_zgt.csv, read back by the essay window.
+// correction, report and essay windows, the collaboration server and the resume; the largest the
+// writers make of a file they read, a teacher's longest notes kept beside rows graded or scored again;
+// and the largest result_zgt.csv, read back by the essay window.
 #include "BackupFile.h"
 #include "BackupRestore.h"
 #include "CNumbers.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -64,12 +66,10 @@ void SetLargestKey(CQMKApp& app)
     app.m_strSubject = "数学";
 }
 
-// The grading list at its cap, every cell as long as the grading step makes it.
-ResultTable LargestList(const CQMKApp& app)
+// `rows` rows of the grading list on top of `table`, every cell as long as the grading step makes it.
+void GradeLongestRows(ResultTable& table, int rows = kRows)
 {
-    ResultTable table;
-    table.setTitles(ResultTable::TitlesForKey(app));
-    for (int row = 1; row <= kRows; ++row) {
+    for (int row = 1; row <= rows; ++row) {
         table.insertTopRow();
         table.setCell(0, ResultTable::kSequence, std::to_string(row));
         table.setCell(0, ResultTable::kExamNumber, ExamNumber(row));
@@ -79,25 +79,50 @@ ResultTable LargestList(const CQMKApp& app)
         for (int column = ResultTable::kFirstQuestion; column < table.columnCount(); ++column)
             table.setCell(0, column, kLongestCell);
     }
+}
+
+// The grading list at its cap, or of `rows` rows as long.
+ResultTable LargestList(const CQMKApp& app, int rows = kRows)
+{
+    ResultTable table;
+    table.setTitles(ResultTable::TitlesForKey(app));
+    GradeLongestRows(table, rows);
     return table;
 }
 
 // What every reader of result.csv makes of the grade's file: the rows, question columns and the last
-// row's exam number and last answer cell as each has them, or why it refused the file.
+// row's exam number, last answer cell and cells in a teacher's columns as each has them, or why it
+// refused the file.
 struct ReadBack {
     int rows = 0;
     int questions = 0;
     std::string lastExamNumber{};
     std::string lastAnswer{};
     std::string failure;
+    std::vector<std::string> lastAdded{};  // for the readers that keep them
 
     bool operator==(const ReadBack&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const ReadBack& read)
 {
-    return out << read.rows << " rows, " << read.questions << " questions, last " << read.lastExamNumber << " "
-               << read.lastAnswer << " " << read.failure;
+    out << read.rows << " rows, " << read.questions << " questions, last " << read.lastExamNumber << " "
+        << read.lastAnswer << " " << read.failure;
+    for (const std::string& added : read.lastAdded)
+        out << ", " << added.size() << " bytes: " << added.substr(0, 20);
+    return out;
+}
+
+// The cells of a row under the titles of a teacher's columns, from column `first` on.
+std::vector<std::string> AddedCells(const std::vector<std::string>& titles, const std::function<std::string(int)>& cell,
+                                    int first)
+{
+    std::vector<std::string> added;
+    for (int column = first; column < static_cast<int>(titles.size()); ++column) {
+        if (!titles[static_cast<std::size_t>(column)].empty())
+            added.push_back(cell(column));
+    }
+    return added;
 }
 
 ReadBack CorrectionWindow()
@@ -105,8 +130,13 @@ ReadBack CorrectionWindow()
     const qmk::CorrectionListLoad load = qmk::LoadCorrectionList(kGrade, false);
     const int last = load.list.rowCount() - 1;
     const int questions = load.list.questionColumnCount();
+    std::vector<std::string> titles;
+    for (int column = 0; column < load.list.columnCount(); ++column)
+        titles.push_back(load.list.title(column));
     return {load.list.rowCount(), questions, load.list.cell(last, qmk::CorrectionList::kExamNumber),
-            load.list.cell(last, qmk::CorrectionList::kFirstQuestion + questions - 1), load.failure.value_or("")};
+            load.list.cell(last, qmk::CorrectionList::kFirstQuestion + questions - 1), load.failure.value_or(""),
+            AddedCells(titles, [&](int column) { return load.list.cell(last, column); },
+                       qmk::CorrectionList::kFirstQuestion + questions)};
 }
 
 ReadBack ReportWindow()
@@ -131,7 +161,7 @@ ReadBack GradingWindow(const CQMKApp& exam)
         return {.failure = saved.about};
     const std::vector<std::string>& last = saved.rows.back().cells;
     return {static_cast<int>(saved.rows.size()), static_cast<int>(last.size()) - ResultTable::kFirstQuestion,
-            last[ResultTable::kExamNumber], last.back(), {}};
+            last[ResultTable::kExamNumber], last.back(), {}, saved.rows.back().added};
 }
 
 ReadBack EssayWindow()
@@ -152,19 +182,29 @@ ReadBack CollaborationServer(const std::filesystem::path& file)
     const qmk::ResultFileRead read = qmk::ParseResultFile(step.reply->substr(qmk::kResultReplyHeader));
     if (!read.content)
         return {.failure = read.refusal};
-    return {static_cast<int>(read.content->rows.size()), read.content->questionColumnCount(),
-            read.content->rows.back().examNumber(), read.content->rows.back().answerCell(kQuestions), {}};
+    const qmk::ResultFileLine& last = read.content->rows.back();
+    return {static_cast<int>(read.content->rows.size()), read.content->questionColumnCount(), last.examNumber(),
+            last.answerCell(kQuestions), {},
+            AddedCells(read.content->title.fields, [&](int column) { return last.field(column); },
+                       qmk::ResultFileLine::kFirstQuestion + kQuestions)};
 }
 
-// Every window reads the whole list back; the collaboration server takes the file as far as one message
-// can carry it and says so past that.
-void ExpectEveryReaderTakesTheLargestList(const CQMKApp& exam, const std::string& lastExamNumber)
+// Every window reads the list back as `whole`; those that keep no teacher's columns, but them.
+void ExpectEveryWindowTakes(const CQMKApp& exam, const ReadBack& whole)
 {
-    const ReadBack whole{kRows, kQuestions, lastExamNumber, kLongestCell, {}};
     EXPECT_EQ(GradingWindow(exam), whole);
     EXPECT_EQ(CorrectionWindow(), whole);
-    EXPECT_EQ(ReportWindow(), whole);
-    EXPECT_EQ(EssayWindow(), (ReadBack{kRows, 0, lastExamNumber, {}, {}}));
+    EXPECT_EQ(ReportWindow(), (ReadBack{whole.rows, whole.questions, whole.lastExamNumber, whole.lastAnswer, {}}));
+    EXPECT_EQ(EssayWindow(), (ReadBack{whole.rows, 0, whole.lastExamNumber, {}, {}}));
+}
+
+// Every window reads the whole list back, and those that keep a teacher's columns the last row's cells
+// in them; the collaboration server takes the file as far as one message can carry it and says so past
+// that.
+void ExpectEveryReaderTakesTheLargestList(const CQMKApp& exam, const std::string& lastExamNumber,
+                                          const std::vector<std::string>& lastAdded = {})
+{
+    ExpectEveryWindowTakes(exam, {kRows, kQuestions, lastExamNumber, kLongestCell, {}, lastAdded});
 
     const std::string bytes = qmk::ReadFileBytes(kResultFile).value();
     EXPECT_EQ(CollaborationServer(kResultFile).failure,
@@ -176,6 +216,91 @@ void ExpectEveryReaderTakesTheLargestList(const CQMKApp& exam, const std::string
     EXPECT_EQ(sent.failure, "");
     EXPECT_EQ(sent.questions, kQuestions);
     EXPECT_EQ(sent.lastAnswer, kLongestCell);
+}
+
+// The save of the grading windows: the saved rows matched with the list, each teacher's cell given to
+// the row that stands for its saved row, the saved rows nothing stands for kept below, and the files
+// written.
+SaveOutcome SaveAsTheGradingWindowDoes(ResultTable& table, const CQMKApp& exam)
+{
+    const CalendarDate date{2024, 3, 8};
+    GradingSavePlan plan = PlanGradingSave(table, exam, date);
+    table.setAddedTitles(std::move(plan.saved.addedTitles));
+    for (auto& [row, cells] : plan.rows.addedCells)
+        table.setAddedCells(row, std::move(cells));
+    table.appendSavedRows(std::move(plan.rows.kept));
+    return SaveGradingResults(table, exam, date, plan.targets);
+}
+
+// The grading window lists the saved rows of `rows` students, every student is graded again with the
+// longest cells, each sheet's row replacing its student's, and the list is saved.
+void GradeEveryStudentAgain(const CQMKApp& exam, int rows = kRows)
+{
+    ResultTable table;
+    table.setTitles(ResultTable::TitlesForKey(exam));
+    table.appendSavedRows(qmk::ReadSavedExamResults(exam).rows);
+    ASSERT_EQ(table.rowCount(), rows);
+    table.removeAllRows();
+    GradeLongestRows(table, rows);
+    ASSERT_TRUE(SaveAsTheGradingWindowDoes(table, exam).saved);
+}
+
+// The correction window scores every row again, each answer as long as a cell can be, and saves.
+void ScoreEveryRowAgain()
+{
+    qmk::CorrectionListLoad load = qmk::LoadCorrectionList(kGrade, false);
+    ASSERT_FALSE(load.failure) << *load.failure;
+    const qmk::RowScore rescored{kLongestTotal, std::vector<std::string>(kQuestions, kLongestCell)};
+    for (int row = 0; row < load.list.rowCount(); ++row)
+        load.list.placeScore(row, rescored);
+    ASSERT_FALSE(qmk::SaveCorrectionList(load.list, kGrade));
+}
+
+std::string Repeated(std::string_view unit, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += unit;
+    return text;
+}
+
+// A teacher's note of `unit` again and again, the longest the readers take at the end of `row` under
+// `title`: found by halving.
+std::string LongestNoteTaken(const std::string& title, const std::string& row, std::string_view unit)
+{
+    const auto taken = [&](int units) {
+        return qmk::ParseResultFile(qmk::JoinGbkLines({title, row + Repeated(unit, units) + ","})).content.has_value();
+    };
+    int taking = 0;
+    int refusing = 1 << 16;
+    while (refusing - taking > 1) {
+        const int units = (taking + refusing) / 2;
+        (taken(units) ? taking : refusing) = units;
+    }
+    return Repeated(unit, taking);
+}
+
+// result.csv as a teacher left it: every student of the largest list (or of its first `rows`) with a
+// roster's longest name and class and a total and answers of one letter, and a column 备注 added after
+// the questions by another program, which wrote each note's quotes as they are: the longest such note
+// the readers take beside the student's cells. The note.
+std::string SaveShortAnswersWithLongestNotes(const CQMKApp& exam, int rows = kRows)
+{
+    ResultTable table = LargestList(exam, rows);
+    for (int row = 0; row < table.rowCount(); ++row) {
+        table.setCell(row, ResultTable::kScore, "0");
+        for (int column = ResultTable::kFirstQuestion; column < table.columnCount(); ++column)
+            table.setCell(row, column, "A");
+    }
+    EXPECT_TRUE(SaveGradingResults(table, exam, CalendarDate{2024, 3, 8}).saved);
+    std::vector<std::string> lines = qmk::ReadGbkLines(kResultFile).value();
+    lines[0] += "备注,";
+    // The program writes the field quoted, every quote doubled: a third longer than it was read.
+    const std::string note = LongestNoteTaken(lines[0], lines[1], "x\"y");
+    for (std::size_t line = 1; line < lines.size(); ++line)
+        lines[line] += note + ",";
+    EXPECT_TRUE(qmk::WriteFileAtomically(kResultFile, qmk::JoinGbkLines(lines)));
+    return note;
 }
 
 class ResultRoundTrip : public ::testing::Test {
@@ -240,7 +365,59 @@ TEST_F(ResultRoundTrip, TheCorrectionWindowsSaveOfTheLargestListIsReadBackByEver
     ASSERT_FALSE(qmk::SaveCorrectionList(load.list, kGrade));
     EXPECT_EQ(qmk::ReadGbkLines(kResultFile).value(), lines);
 
-    ExpectEveryReaderTakesTheLargestList(app, ExamNumber(1));
+    ExpectEveryReaderTakesTheLargestList(app, ExamNumber(1), {"60.5", "-3.4e38", std::to_string(kRows)});
+}
+
+// Every student has the longest note the readers take beside answers of one letter, and is graded
+// again: each new row takes its student's note, and every line is as long as the program's longest row
+// and the note as the program writes it. The file is read back by every reader.
+TEST_F(ResultRoundTrip, StudentsGradedAgainKeepTheLongestNotesAndTheFileIsReadBack)
+{
+    const std::string note = SaveShortAnswersWithLongestNotes(app);
+    GradeEveryStudentAgain(app);
+    ExpectEveryReaderTakesTheLargestList(app, ExamNumber(1), {note});
+}
+
+// The correction window scores every row of such a file again and writes back the longest names,
+// classes and notes as it read them.
+TEST_F(ResultRoundTrip, RowsScoredAgainByTheCorrectionWindowKeepTheLongestNotesAndAreReadBack)
+{
+    constexpr int kListed = 3;
+    const std::string note = SaveShortAnswersWithLongestNotes(app, kListed);
+    ScoreEveryRowAgain();
+    const ReadBack whole{kListed, kQuestions, ExamNumber(1), kLongestCell, {}, {note}};
+    ExpectEveryWindowTakes(app, whole);
+    EXPECT_EQ(CollaborationServer(kResultFile), whole);
+}
+
+// A spreadsheet saved a list again without the empty column after the last comma, and the teacher
+// added columns up to the most a list keeps. The program's saves end every line with a comma again,
+// and what they write is read back: the grading window's with every student graded again, and the
+// correction window's.
+TEST_F(ResultRoundTrip, TheMostColumnsSavedWithoutTheLastCommaAreReadBackAfterEverySave)
+{
+    constexpr int kListed = 3;
+    constexpr int kAdded = qmk::kMaxResultColumns - qmk::ResultFileLine::kFirstQuestion - kQuestions;
+    std::vector<std::string> added;
+    for (int column = 1; column <= kAdded; ++column)
+        added.push_back(std::to_string(column));
+    const std::function<void()> saves[] = {[&] { GradeEveryStudentAgain(app, kListed); }, ScoreEveryRowAgain};
+    for (const std::function<void()>& saveAgain : saves) {
+        ASSERT_TRUE(SaveGradingResults(LargestList(app, kListed), app, CalendarDate{2024, 3, 8}).saved);
+        std::vector<std::string> lines = qmk::ReadGbkLines(kResultFile).value();
+        for (std::size_t line = 0; line < lines.size(); ++line) {
+            lines[line].pop_back();  // the last comma
+            for (const std::string& cell : added)
+                lines[line] += (line == 0 ? ",附加" : ",") + cell;
+        }
+        ASSERT_TRUE(qmk::WriteFileAtomically(kResultFile, qmk::JoinGbkLines(lines)));
+        ASSERT_EQ(GradingWindow(app).lastAdded, added);
+
+        saveAgain();
+        const ReadBack whole{kListed, kQuestions, ExamNumber(1), kLongestCell, {}, added};
+        ExpectEveryWindowTakes(app, whole);
+        EXPECT_EQ(CollaborationServer(kResultFile), whole);
+    }
 }
 
 // The essay window's largest file: every student of the largest list and as many fetched from a server,

@@ -1,8 +1,12 @@
-// Workbooks for the student import tests: the committed .xls and .xlsx files written on the spot.
+// Workbooks for the student import tests: the committed .xls and .xlsx files written on the spot; and
+// text as a spreadsheet saves it in UTF-16.
 #pragma once
 
 #include <xlsxwriter.h>
 
+#include <QString>
+
+#include <bit>
 #include <filesystem>
 #include <string>
 #include <variant>
@@ -82,6 +86,18 @@ inline Rows StudentRows()
         {std::monostate{}, S("孙八"), 5.0},
         {S("0808"), S("周九"), 6.0},
     };
+}
+
+// UTF-8 text as UTF-16 with its byte-order mark, as a spreadsheet saves "Unicode text".
+inline std::string Utf16WithBom(const std::string& utf8, std::endian order)
+{
+    std::string bytes;
+    for (const QChar unit : QStringLiteral("\uFEFF") + QString::fromStdString(utf8)) {
+        const char high = static_cast<char>(unit.unicode() >> 8);
+        const char low = static_cast<char>(unit.unicode() & 0xFF);
+        bytes += order == std::endian::big ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
 }
 
 } // namespace fixtures

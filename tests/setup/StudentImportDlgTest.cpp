@@ -62,18 +62,6 @@ fixtures::Parts SlowStudentsWorkbook()
                                 + Repeated("<a/>", 6 << 20))}});
 }
 
-// UTF-8 text as UTF-16 with its byte-order mark, as a spreadsheet saves "Unicode text".
-std::string Utf16WithBom(const std::string& utf8, std::endian order)
-{
-    std::string bytes;
-    for (const QChar unit : QStringLiteral("\uFEFF") + QString::fromStdString(utf8)) {
-        const char high = static_cast<char>(unit.unicode() >> 8);
-        const char low = static_cast<char>(unit.unicode() & 0xFF);
-        bytes += order == std::endian::big ? std::string{high, low} : std::string{low, high};
-    }
-    return bytes;
-}
-
 class StudentImportDlgTest : public ::testing::Test {
 protected:
     StudentImportDlgTest()
@@ -140,8 +128,8 @@ TEST_F(StudentImportDlgTest, ImportsEachFileSourceAndRegistersTheGrade)
     m_dir.write("in.csv", qmk::ToGbk(real));
     m_dir.write("utf8.csv", real);
     m_dir.write("utf8bom.csv", "\xEF\xBB\xBF" + real);
-    m_dir.write("utf16le.csv", Utf16WithBom(real, std::endian::little));
-    m_dir.write("utf16be.csv", Utf16WithBom(real, std::endian::big));
+    m_dir.write("utf16le.csv", fixtures::Utf16WithBom(real, std::endian::little));
+    m_dir.write("utf16be.csv", fixtures::Utf16WithBom(real, std::endian::big));
     fixtures::WriteZip("slow.xlsx", SlowStudentsWorkbook());
     // A whole grade, the most a roster holds, with exam numbers of the longest length: as a workbook, and as
     // the CSV file a spreadsheet saves of it in UTF-8.
@@ -190,7 +178,7 @@ TEST_F(StudentImportDlgTest, RefusedSourcesNeverReportSuccess)
     m_dir.write("broken.xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 broken");
     fixtures::WriteZip("five.xlsx", fixtures::FilledWorkbook(fixtures::Repeated("<a/>", 13 << 18)));
     m_dir.write("notgbk.csv", "考号,姓名,班级\r\n0101,张三,1\r\n0102,刘䶮,1\r\n");
-    m_dir.write("notgbk16.csv", Utf16WithBom("0101,张三,1\r\n0102,李😀,1\r\n", std::endian::little));
+    m_dir.write("notgbk16.csv", fixtures::Utf16WithBom("0101,张三,1\r\n0102,李😀,1\r\n", std::endian::little));
     m_dir.write("nul.csv", std::string("0101,张\0三,1\r\n", 15));
     std::string tooMany = "考号,姓名,班级\r\n";
     for (int student = 1; student <= 2000; ++student)

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <iostream>
@@ -447,6 +448,56 @@ TEST_F(StudentImportTest, CsvFilesAndPastedTextTakeAFewTimesTheirSize)
         });
         EXPECT_EQ(imported.error, text.error) << text.name;
         EXPECT_EQ(imported.lines, text.lines) << text.name;
+    }
+}
+
+// A whole grade as a school keeps it, the most a roster takes: a caption row above the title, exam
+// numbers of 15 digits, names as long as a roster takes and as long as a school's run, classes as text
+// of the 32 bytes a roster takes and as numbers. Saved from a spreadsheet as CSV in UTF-8 with a
+// byte-order mark and in GBK, as "Unicode text" (UTF-16, tab-separated) and as a workbook, every student
+// is taken from each.
+TEST_F(StudentImportTest, AWholeGradeIsTakenFromEveryFormASpreadsheetSavesItIn)
+{
+    std::string longestName;
+    while (qmk::GbkByteLength(longestName) < qmk::kMaxNameBytes)
+        longestName += "张";
+    const std::string longClass = "高一（12）班（物理化学生物方向）";
+    ASSERT_EQ(qmk::GbkByteLength(longClass), qmk::kMaxClassBytes);
+    const std::string caption = "2023级高一年级学生名单（共1999人）";
+    std::vector<std::vector<std::string>> sheet{{caption, "", ""}, {"考号", "姓名", "班级"}};
+    fixtures::Rows workbook{{caption}, {std::string("考号"), std::string("姓名"), std::string("班级")}};
+    Lines roster{"考号,姓名,班级"};
+    for (int student = 1; student <= CQMKApp::kMaxStudents; ++student) {
+        const std::string number = std::to_string(202301000000000LL + student);
+        const std::string name = student % 3 == 0 ? longestName : "阿卜杜热合曼·阿卜杜克热木·买买提";
+        const int classNumber = student % 20 + 1;
+        const std::string className = student % 2 ? longClass : std::to_string(classNumber);
+        sheet.push_back({number, name, className});
+        workbook.push_back({number, name, student % 2 ? fixtures::Cell{longClass} : fixtures::Cell{double(classNumber)}});
+        roster.push_back(number + "," + name + "," + className);
+    }
+    const auto joined = [&](const std::string& separator) {
+        std::string text;
+        for (const std::vector<std::string>& row : sheet)
+            text += row[0] + separator + row[1] + separator + row[2] + "\r\n";
+        return text;
+    };
+    m_dir.write("utf8bom.csv", "\xEF\xBB\xBF" + joined(","));
+    m_dir.write("gbk.csv", qmk::ToGbk(joined(",")));
+    m_dir.write("unicode.txt", fixtures::Utf16WithBom(joined("\t"), std::endian::little));
+    fixtures::WriteXlsx(m_dir.path() / "grade.xlsx", workbook);
+
+    const std::pair<const char*, qmk::RosterImport> imports[] = {
+        {"utf8bom.csv", qmk::ImportFromCsv("utf8bom.csv")},
+        {"gbk.csv", qmk::ImportFromCsv("gbk.csv")},
+        {"unicode.txt", qmk::ImportFromCsv("unicode.txt")},
+        {"grade.xlsx", qmk::ImportFromSpreadsheet(m_dir.path() / "grade.xlsx")},
+    };
+    for (const auto& [file, import] : imports) {
+        EXPECT_EQ(import.error, "") << file;
+        EXPECT_EQ(import.lines, roster) << file;
+        EXPECT_EQ(save(import, true), Messages{"导入成功"}) << file;
+        EXPECT_EQ(rosterLines(), roster) << file;
     }
 }
 
