@@ -225,9 +225,7 @@ SaveOutcome SaveAsTheGradingWindowDoes(ResultTable& table, const CQMKApp& exam)
 {
     const CalendarDate date{2024, 3, 8};
     GradingSavePlan plan = PlanGradingSave(table, exam, date);
-    table.setAddedTitles(std::move(plan.saved.addedTitles));
-    for (auto& [row, cells] : plan.rows.addedCells)
-        table.setAddedCells(row, std::move(cells));
+    plan.giveAddedColumns(table);
     table.appendSavedRows(std::move(plan.rows.kept));
     return SaveGradingResults(table, exam, date, plan.targets);
 }
