@@ -119,7 +119,7 @@ TEST_F(WholeGrade, AFileLongerThanAReplyCanStateIsRefusedWithALineOnEitherSide)
     EXPECT_TRUE(m_fetched.empty());
     EXPECT_FALSE(std::filesystem::exists(qmk::kFetchedResultFile));
 
-    // Issue 46, item 5: each teacher is told in a message, saying what to do; the serving one as soon as
+    // Each teacher is told in a message, saying what to do; the serving one as soon as
     // the file is refused, once however often it is asked for, the joining one after the wait, since the
     // wire format has no refusal to tell it sooner.
     const QString told = "结果文件【data/高一/result.csv】有1000000字节，超过协同阅卷一次可发送的999999字节，"

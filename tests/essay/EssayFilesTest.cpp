@@ -80,7 +80,7 @@ TEST(TemplateFile, EveryLineButABlankOneIsAQuestion)
     EXPECT_EQ(QuestionTitle(read[1]), "4|a");
 }
 
-// Issue 46, item 4: a template saved by an editor in UTF-8 (with or without its byte-order mark) or
+// A template saved by an editor in UTF-8 (with or without its byte-order mark) or
 // UTF-16 is read by the decision rosters take, blanks and tabs around the fields trimmed; what no encoding
 // reads is refused, never taken garbled.
 TEST(TemplateFile, EditorsEncodingsAreReadOrRefusedNeverGarbled)

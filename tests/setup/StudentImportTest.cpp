@@ -107,7 +107,7 @@ TEST_F(StudentImportTest, CsvCopiesTitleAndTakesClassAsInteger)
 }
 
 // UTF-8 rosters holding one character beyond Chinese (a ① in a remark, a pinyin "ü") are read as UTF-8,
-// not as GBK (issue 46: 鑰冨彿 and 寮犱笁 under 导入成功).
+// not as GBK (not 鑰冨彿 and 寮犱笁 under 导入成功).
 TEST_F(StudentImportTest, Utf8RostersWithASymbolAreReadAsUtf8)
 {
     m_dir.write("circled.csv", "考号,姓名,班级,备注\r\n1001,张三,3,初三①班\r\n");
@@ -172,7 +172,7 @@ TEST_F(StudentImportTest, ColumnsAreTakenWhereTheTitleLineNamesThem)
     EXPECT_EQ(rosterLines(), Lines({"考号,姓名,0", "0101,张三,1"}));
 }
 
-// Issue 46, item 2: the titles schools write, blanks and full-width blanks aside; a title line without a
+// The titles schools write, blanks and full-width blanks aside; a title line without a
 // column for the exam number or the name is refused rather than store them empty; a caption row above
 // the title row; a class written as text kept as the workbook keeps it.
 TEST_F(StudentImportTest, ColumnsByTheTitlesSchoolsUse)
@@ -234,7 +234,7 @@ TEST_F(StudentImportTest, ColumnsByTheTitlesSchoolsUse)
               Messages{"noname.xlsx：第1行：" + noName});
 }
 
-// Issue 46, item 3: CR line ends, "Unicode text" (UTF-16 with tabs), and a CSV of two titled columns taken
+// CR line ends, "Unicode text" (UTF-16 with tabs), and a CSV of two titled columns taken
 // as the same workbook is.
 TEST_F(StudentImportTest, LineEndsAndSeparatorsAsSpreadsheetProgramsSave)
 {
