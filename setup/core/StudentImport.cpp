@@ -50,13 +50,19 @@ constexpr int kTitleSearchRows = 10;
 std::string ClassNumber(std::string_view field) { return std::to_string(LeadingInteger(field)); }
 
 // A student's class: the integer value of a class written as a number ("02", "3班"), as the import always took it;
-// a class written as text ("初三(1)班") as it is written, as the workbook import keeps it, never 0.
+// a class written as text ("初三(1)班", "2023级高一(12)班") as it is written, as the workbook import keeps it,
+// never 0 and never the year it starts with.
 std::string StudentClass(std::string_view field)
 {
     const std::size_t begin = field.find_first_not_of(" \t");
-    if (begin == std::string_view::npos || (field[begin] >= '0' && field[begin] <= '9'))
+    if (begin == std::string_view::npos)
         return ClassNumber(field);
-    return std::string(field.substr(begin, field.find_last_not_of(" \t") - begin + 1));
+    const std::string_view text = field.substr(begin, field.find_last_not_of(" \t") - begin + 1);
+    const std::string_view digits = text.substr(0, std::min(text.find_first_not_of("0123456789"), text.size()));
+    const std::string_view after = text.substr(digits.size());
+    if (!digits.empty() && (after.empty() || after == "班"))
+        return ClassNumber(text);
+    return std::string(text);
 }
 
 // Whether the class field names the class column, which marks a title line wherever it stands.

@@ -190,8 +190,10 @@ TEST_F(StudentImportTest, ColumnsByTheTitlesSchoolsUse)
         // By position where the named columns stand in their own.
         {"ID,姓名,班级\r\n0101,王芳,3\r\n", {"ID,姓名,班级", "0101,王芳,3"}},
         // A class written as text stays as it is written, a number is its integer value.
-        {"考号,姓名,班级\r\n0101,王芳,初三(1)班\r\n0102,李明,03\r\n0103,张三,\r\n",
-         {"考号,姓名,班级", "0101,王芳,初三(1)班", "0102,李明,3", "0103,张三,0"}},
+        {"考号,姓名,班级\r\n0101,王芳,初三(1)班\r\n0102,李明,03\r\n0103,张三,\r\n0104,赵六,2023级高一(12)班\r\n"
+         "0105,钱七, 12班\r\n",
+         {"考号,姓名,班级", "0101,王芳,初三(1)班", "0102,李明,3", "0103,张三,0", "0104,赵六,2023级高一(12)班",
+          "0105,钱七,12"}},
         // Caption lines above the title line.
         {"2024级初三学生名单,,\r\n考号,姓名,班级\r\n0101,王芳,3\r\n", {"考号,姓名,班级", "0101,王芳,3"}},
     };
