@@ -309,3 +309,29 @@ TEST_F(ModalQuestions, TheManualsPathIsToldAboveTheMainWindow)
     qmk::SetShellOpener(previous);
     frame.hide();
 }
+
+// 帮助手册 where xdg-open says it found no program for the manual only once the teacher has gone on to a
+// grading window: the message comes above the grading window, which the teacher sees and works in.
+TEST_F(ModalQuestions, TheManualsPathToldLateIsAnsweredAboveTheWindowOpenedSince)
+{
+    dir.write("htmls/manual.html", "x");
+    // It ends once the test writes "release", or with the test.
+    dir.write("bin/xdg-open", "#!/bin/sh\nwhile [ ! -e release ] && kill -0 $PPID; do sleep 0.05; done\nexit 3\n");
+    std::filesystem::permissions("bin/xdg-open", std::filesystem::perms::owner_all);
+    const std::string savedPath = std::getenv("PATH");
+    ::setenv("PATH", ((dir.path() / "bin").string() + ":" + savedPath).c_str(), 1);
+    CMainFrame frame(qmk::ProgramCommands());
+    frame.showMaximized();
+    ExpectInsideTheWorkArea(Desktop(), frame);
+    frame.action(qmk::menu::HelpManual)->trigger();
+    ::setenv("PATH", savedPath.c_str(), 1);
+
+    CImageFolderGradingDlg folder(&frame);
+    ShowModal(folder);
+    const std::string manual = (dir.path() / "htmls/manual.html").string();
+    EXPECT_EQ(AskAndAnswer(Desktop(), folder, *folder.findChild<QTableWidget*>(QStringLiteral("1262")),
+                           [&] { dir.write("release", ""); }, {kEnterKey}),
+              std::vector{"无法打开" + manual + "，请检查是否安装了可以打开该文件的程序。"});
+    folder.close();
+    frame.hide();
+}
