@@ -1,6 +1,7 @@
 // Message boxes through QMessageBox, or through a recorder installed by tests.
 #include "MessageBox.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -63,11 +64,28 @@ MsgResult FromStandard(int button, MsgButtons buttons)
                                                                                   : MsgResult::Cancel;
 }
 
+// The window the box is shown over: the caller's, unless a modal window opened since blocks it, as when
+// a message comes late from a process the caller started. The box then belongs to that modal window, so
+// that the window manager keeps it above the window the teacher sees and works in.
+QWidget* OwnerOf(QWidget* parent)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal->windowModality() != Qt::ApplicationModal)
+        return parent;
+    for (QWidget* window = parent ? parent->window() : nullptr; window;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        if (window == modal)
+            return parent;
+    }
+    return modal;
+}
+
 MsgResult Ask(QWidget* parent, const MessageRequest& request)
 {
     if (Responder())
         return Responder()(request);
-    QMessageBox box(IconOf(request.icon), request.caption, request.text, ButtonsOf(request.buttons), parent);
+    QMessageBox box(IconOf(request.icon), request.caption, request.text, ButtonsOf(request.buttons),
+                    OwnerOf(parent));
     // Qt would pick its own default button; the program always names one.
     box.setDefaultButton(ToStandard(request.defaultButton));
     // Esc and the close box press the box's escape button: a hidden one of its own here, so that stepping

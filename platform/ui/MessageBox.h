@@ -27,7 +27,8 @@ struct MessageRequest {
 
 inline const QString kAppCaption = QStringLiteral("QMK");
 
-// Shows the box (or asks the installed responder) and returns the button chosen.
+// Shows the box (or asks the installed responder) and returns the button chosen. The box belongs to
+// `parent`'s window, or to the modal window that blocks it when one has opened since.
 MsgResult MessageBox(QWidget* parent, const QString& text, const QString& caption = kAppCaption,
                      MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None,
                      MsgResult defaultButton = MsgResult::Ok);

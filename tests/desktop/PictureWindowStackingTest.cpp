@@ -2,14 +2,13 @@
 // above the owner when the teacher clicks the owner and while the owner asks a question; each lies inside
 // the work area; the ones the teacher only looks at leave the list the teacher works in visible and the
 // keyboard in the owner.
-#include "WindowChecks.h"
+#include "GradingExamDesktop.h"
 
 #include "CameraGradingDlg.h"
 #include "CardCatalog.h"
 #include "EnterKeyFilter.h"
 #include "EventLoopTurns.h"
 #include "Gbk.h"
-#include "GradingExam.h"
 #include "ImageFolderGradingDlg.h"
 #include "ImageWindow.h"
 #include "MessageBox.h"
@@ -17,11 +16,8 @@
 #include "QMKApp.h"
 #include "RegionSelectionWindow.h"
 #include "ResultCorrectDlg.h"
-#include "ScopedWorkDir.h"
 #include "SheetRenderer.h"
 #include "SheetScene.h"
-#include "Speech.h"
-#include "Sound.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -59,19 +55,8 @@ cv::Mat HeldSheet(const CQMKApp& app, cv::Size pictureSize)
 
 // Each grading window runs modally over the main window, as the main window's menu runs it: the window
 // manager sees a modal dialog of the main window, whose picture windows are its own dialogs.
-class PictureWindowStacking : public DesktopTest {
+class PictureWindowStacking : public GradingExamDesktop {
 protected:
-    void SetUp() override
-    {
-        DesktopTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        SetUpGradingExam(app, "card20h");
-        mainWindow.setWindowTitle(QStringLiteral("main window"));
-        mainWindow.showMaximized();
-        ExpectInsideTheWorkArea(Desktop(), mainWindow);
-    }
-
     // The folder window grades one held sheet from pics/, and so shows it in its sheet window.
     void GradeTheFolder(CImageFolderGradingDlg& folder)
     {
@@ -109,12 +94,7 @@ protected:
 
     void TearDown() override { ::unsetenv("QMK_CAPTURE"); }
 
-    ScopedWorkDir dir;
-    CQMKApp app;
-    QWidget mainWindow;
     qmk::ScopedMessageRecorder messages;
-    qmk::ScopedSpeechRecorder speech;
-    qmk::ScopedSoundRecorder sounds;
 };
 
 } // namespace

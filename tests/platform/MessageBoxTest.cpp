@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -49,4 +50,43 @@ TEST(MessageBox, EscapeAndTheCloseBoxStepBackWhereAQuestionAllowsIt)
     };
     for (const Case& c : cases)
         EXPECT_EQ(AskAndAnswer(c.answer), c.expected) << c.what;
+}
+
+// A message that comes once a modal window has opened over the window that asked (a late answer from a
+// process it started) goes over the modal window; one asked by the modal window or a window it owns goes
+// over the asking window.
+TEST(MessageBox, GoesOverTheModalWindowThatBlocksTheWindowAsking)
+{
+    QWidget mainWindow;
+    mainWindow.show();
+    QDialog modal(&mainWindow);
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    QWidget picture(&modal, Qt::Dialog); // a window the modal window owns, as its picture windows
+    picture.show();
+    const struct {
+        const char* what;
+        QWidget* asking;
+        QWidget* over;
+    } cases[] = {
+        {"the blocked main window", &mainWindow, &modal},
+        {"no window", nullptr, &modal},
+        {"the modal window", &modal, &modal},
+        {"a window of the modal window", &picture, &picture},
+    };
+    for (const auto& c : cases) {
+        const QWidget* over = nullptr;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            over = box->parentWidget();
+            box->accept();
+        });
+        poll.start(1);
+        qmk::MessageBox(c.asking, QStringLiteral("无法打开"));
+        EXPECT_EQ(over, c.over) << c.what;
+    }
 }
