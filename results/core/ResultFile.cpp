@@ -7,6 +7,7 @@
 #include "Gbk.h"
 #include "QuestionColumns.h"
 #include "ResultFileLimits.h"
+#include "RegularFile.h"
 #include "ResultTable.h"
 #include "TextFile.h"
 #include "TextRecords.h"
@@ -147,7 +148,12 @@ ResultFileRead ParseResultFile(std::string_view bytes)
 
 ResultFileRead ReadResultFile(const std::filesystem::path& path)
 {
-    const std::optional<std::string> bytes = ReadFileHead(path, kMaxResultFileBytes + 1);
+    RegularFile file(path);
+    // A file larger than any the program writes is refused by its size, never loaded to be refused; one
+    // byte beyond the limit tells a file that grew since it was opened.
+    if (file.opening() == RegularFile::Opening::Opened && file.size() > kMaxResultFileBytes)
+        return {std::nullopt, ResultFileTooLarge()};
+    const std::optional<std::string> bytes = file.read(kMaxResultFileBytes + 1);
     if (!bytes)
         return {};
     return ParseResultFile(*bytes);

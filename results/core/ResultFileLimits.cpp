@@ -13,11 +13,6 @@ std::string SizeText(std::size_t bytes)
     return bytes >= (1u << 20) ? std::to_string(bytes >> 20) + "MB" : std::to_string(bytes >> 10) + "KB";
 }
 
-std::string FileTooLarge()
-{
-    return "文件超过" + SizeText(kMaxResultFileBytes);
-}
-
 std::string LineTooLong(int line)
 {
     return "第" + std::to_string(line) + "行超过" + SizeText(kMaxResultLineBytes);
@@ -69,6 +64,11 @@ std::size_t WrittenBytes(const TextRecord& record, std::size_t scoreEnd)
 
 } // namespace
 
+std::string ResultFileTooLarge()
+{
+    return "文件超过" + SizeText(kMaxResultFileBytes);
+}
+
 std::string RefusedFileText(const std::filesystem::path& path, std::string_view reason)
 {
     return path.string() + "：" + std::string(reason) + "，请检查";
@@ -77,7 +77,7 @@ std::string RefusedFileText(const std::filesystem::path& path, std::string_view 
 ResultLineReader::ResultLineReader(std::string_view bytes) : m_lines(bytes)
 {
     if (bytes.size() > kMaxResultFileBytes)
-        refuse(FileTooLarge());
+        refuse(ResultFileTooLarge());
 }
 
 void ResultLineReader::refuse(std::string reason)
@@ -146,7 +146,7 @@ bool ResultLineReader::rowsWithinLimits()
 ResultRecordReader::ResultRecordReader(std::string_view text) : m_records(text, ',', kKeptResultFields)
 {
     if (text.size() > kMaxResultFileBytes)
-        refuse(FileTooLarge());
+        refuse(ResultFileTooLarge());
 }
 
 bool ResultRecordReader::fits(const TextRecord& record)

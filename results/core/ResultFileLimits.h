@@ -44,6 +44,9 @@ static_assert(kLongestWrittenRowBytes + (8 << 10) <= kMaxResultLineBytes);
 inline constexpr std::size_t kMaxResultFileBytes = 32 << 20;
 static_assert((kMaxResultRows + 1) * (kMaxResultLineBytes + 2) <= kMaxResultFileBytes);
 
+// Why a result file larger than kMaxResultFileBytes is refused.
+std::string ResultFileTooLarge();
+
 // "<path>：<reason>，请检查".
 std::string RefusedFileText(const std::filesystem::path& path, std::string_view reason);
 
