@@ -186,13 +186,13 @@ TEST_F(SavedRowOrigin, ASaveReplacesTheSavedRowsTheListCameFromAndKeepsTheRest)
              list.correct("0002", "乙", "0002,乙,1,4.0,【AB】,BCD,(A)");
          },
          {"0002,乙,1,4.0,【AB】,BCD,(A),,"}, true, 1, 0},
-        {"a deleted row brought back by a backup", {yi + ",,", zhang + ",,"},
+        {"a deleted row brought back by a backup", {full + ",补测,", zhang + ",,"},
          [&](ListSession& list) {
              list.open();
-             list.remove("1001", "张三");
-             list.restore({yi, zhang});
+             list.remove("XXXX", "");
+             list.restore({full, zhang});
          },
-         {yi + ",,", zhang + ",,"}, false, 0, 0},
+         {full + ",补测,", zhang + ",,"}, false, 0, 0},
         {"a listed row corrected", {full + ",补测,"},
          [&](ListSession& list) {
              list.open();
