@@ -1,10 +1,11 @@
 // Which student of the list a line saved in an earlier session stands for, so scores go back to no one else.
 #include "SavedStudentMatch.h"
 
-#include "CNumbers.h"
+#include "SavedExamResults.h"
 
-#include <algorithm>
 #include <map>
+#include <set>
+#include <string>
 #include <tuple>
 
 namespace qmk {
@@ -13,77 +14,67 @@ namespace {
 
 using Rows = std::vector<std::size_t>;
 
-// A field as it compares: a spreadsheet gives a decimal number back without its leading zeros or the
-// zeros after its point ("0260" as 260, "10.0" as 10), so those are dropped on both sides.
-std::string Comparable(std::string_view field)
+// Who a row is: its exam number and its name, or without a name its objective total.
+using Identity = std::tuple<std::string, std::string, std::string>;
+
+Identity IdentityOf(const EssayStudent& student, int examDigits)
 {
-    const std::size_t point = field.find('.');
-    std::string_view whole = field.substr(0, point);
-    std::string_view fraction = point == std::string_view::npos ? std::string_view() : field.substr(point + 1);
-    if (whole.empty() || !AllDigits(whole) || !AllDigits(fraction))
-        return std::string(field);
-    whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size() - 1));
-    fraction = fraction.substr(0, fraction.find_last_not_of('0') + 1);
-    return fraction.empty() ? std::string(whole) : std::string(whole) + "." + std::string(fraction);
+    return {SheetExamNumber(student.examNumber, examDigits), student.name,
+            student.name.empty() ? WrittenScore(student.objectiveTotal) : std::string()};
 }
 
-std::map<std::string, Rows> RowsByExamNumber(std::span<const EssayStudent> students)
+std::map<Identity, Rows> RowsByIdentity(std::span<const EssayStudent> students, int examDigits)
 {
-    std::map<std::string, Rows> rows;
+    std::map<Identity, Rows> rows;
     for (std::size_t row = 0; row < students.size(); ++row)
-        rows[Comparable(students[row].examNumber)].push_back(row);
+        rows[IdentityOf(students[row], examDigits)].push_back(row);
     return rows;
 }
 
-// What a row holds beside its exam number: name, class and objective total.
-using Holding = std::tuple<std::string, std::string, std::string>;
-
-Holding HoldingOf(const EssayStudent& student)
+// Pairs the rows of one identity whose objective total exactly one row of the other side has.
+void PairByTotal(std::span<const EssayStudent> listed, const Rows& listedRows, std::span<const EssayStudent> saved,
+                 const Rows& savedRows, SavedStudentMatch& match)
 {
-    return {student.name, Comparable(student.className), Comparable(student.objectiveTotal)};
-}
-
-// Pairs the rows of one exam number that hold the same as exactly one row of the other side; the saved
-// rows left are undecided.
-void PairByHolding(std::span<const EssayStudent> listed, const Rows& listedRows, std::span<const EssayStudent> saved,
-                   const Rows& savedRows, SavedStudentMatch& match)
-{
-    std::map<Holding, std::pair<Rows, Rows>> byHolding;
+    std::map<std::string, std::pair<Rows, Rows>> byTotal;
     for (const std::size_t row : listedRows)
-        byHolding[HoldingOf(listed[row])].first.push_back(row);
+        byTotal[WrittenScore(listed[row].objectiveTotal)].first.push_back(row);
     for (const std::size_t row : savedRows)
-        byHolding[HoldingOf(saved[row])].second.push_back(row);
-    for (const auto& [holding, rows] : byHolding) {
+        byTotal[WrittenScore(saved[row].objectiveTotal)].second.push_back(row);
+    for (const auto& [total, rows] : byTotal) {
         const auto& [listedAlike, savedAlike] = rows;
         if (listedAlike.size() == 1 && savedAlike.size() == 1)
             match.savedOfListed[listedAlike.front()] = savedAlike.front();
-        else
-            match.undecided.insert(match.undecided.end(), savedAlike.begin(), savedAlike.end());
     }
 }
 
 } // namespace
 
-bool IsReadExamNumber(std::string_view examNumber)
-{
-    return !examNumber.empty() && examNumber.find_first_not_of('X') != std::string_view::npos;
-}
-
-SavedStudentMatch MatchSavedStudents(std::span<const EssayStudent> listed, std::span<const EssayStudent> saved)
+SavedStudentMatch MatchSavedStudents(std::span<const EssayStudent> listed, std::span<const EssayStudent> saved,
+                                     int examDigits)
 {
     SavedStudentMatch match{std::vector<std::optional<std::size_t>>(listed.size()), {}};
-    const std::map<std::string, Rows> savedByNumber = RowsByExamNumber(saved);
-    for (const auto& [number, listedRows] : RowsByExamNumber(listed)) {
-        const auto found = savedByNumber.find(number);
-        if (found == savedByNumber.end())
+    const std::map<Identity, Rows> savedByIdentity = RowsByIdentity(saved, examDigits);
+    std::set<std::string> listedNumbers;
+    for (const auto& [identity, listedRows] : RowsByIdentity(listed, examDigits)) {
+        listedNumbers.insert(std::get<0>(identity));
+        const auto found = savedByIdentity.find(identity);
+        if (found == savedByIdentity.end())
             continue;
         const Rows& savedRows = found->second;
-        if (IsReadExamNumber(number) && listedRows.size() == 1 && savedRows.size() == 1)
+        if (listedRows.size() == 1 && savedRows.size() == 1)
             match.savedOfListed[listedRows.front()] = savedRows.front();
         else
-            PairByHolding(listed, listedRows, saved, savedRows, match);
+            PairByTotal(listed, listedRows, saved, savedRows, match);
     }
-    std::ranges::sort(match.undecided);
+    std::vector<bool> paired(saved.size(), false);
+    for (const std::optional<std::size_t>& line : match.savedOfListed) {
+        if (line)
+            paired[*line] = true;
+    }
+    for (std::size_t line = 0; line < saved.size(); ++line) {
+        if (!paired[line] && listedNumbers.contains(SheetExamNumber(saved[line].examNumber, examDigits)))
+            match.undecided.push_back(line);
+    }
     return match;
 }
 

@@ -6,14 +6,9 @@
 #include <cstddef>
 #include <optional>
 #include <span>
-#include <string_view>
 #include <vector>
 
 namespace qmk {
-
-// An exam number read off a sheet tells a student apart; one of 忽略考号 ("XXXX"), one with no digit read
-// ("X" for every column) or an empty one does not.
-bool IsReadExamNumber(std::string_view examNumber);
 
 struct SavedStudentMatch {
     std::vector<std::optional<std::size_t>> savedOfListed;  // per listed student, the saved line it is
@@ -22,11 +17,13 @@ struct SavedStudentMatch {
     std::vector<std::size_t> undecided;
 };
 
-// Pairs listed students and saved lines one to one. A read exam number that one listed student and one
-// saved line hold pairs them, whatever else changed (a corrected objective total). Among the rest of an
-// exam number (no number read, or one that several rows share) a listed student and a saved line pair
-// only when their number, name, class and objective total are the same and no other row of either side
-// holds all four. Numbers compare as a spreadsheet gives them back: "0260" as "260", "10.0" as "10".
-SavedStudentMatch MatchSavedStudents(std::span<const EssayStudent> listed, std::span<const EssayStudent> saved);
+// Pairs listed students and saved lines one to one. A saved line is a listed student's only where both
+// have the same exam number and the same name, or, where neither has a name (忽略考号's "XXXX", a number
+// of no roster line), the same objective total; one exam number with another name is another student.
+// Where several rows of either side are the same so, a listed student and a saved line pair only when
+// their objective totals tell them apart. Numbers compare at the exam's `examDigits` (a spreadsheet that
+// saved the file again gives "0260" back as "260"), totals as the program writes them ("10" is "10.0").
+SavedStudentMatch MatchSavedStudents(std::span<const EssayStudent> listed, std::span<const EssayStudent> saved,
+                                     int examDigits);
 
 } // namespace qmk

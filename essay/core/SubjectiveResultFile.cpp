@@ -36,7 +36,7 @@ std::string StudentLine(const EssayStudent& student, const std::vector<std::stri
 }
 
 constexpr const char* kUndecidedText =
-    "条主观题成绩无法确定是哪位学生的（考号为XXXX、为空或重复），未填回，保存时仍保留在文件中";
+    "条主观题成绩无法确定是哪位学生的（考号为XXXX、为空或重复，或同一考号的姓名不同），未填回，保存时仍保留在文件中";
 constexpr const char* kCutShortText = "此前保存的主观题成绩文件最后一行不完整，未填回，保存时原文件另存一份";
 
 } // namespace
@@ -60,7 +60,7 @@ std::vector<std::string> SubjectiveResultLines(const SubjectiveScoringModel& mod
     std::vector<std::string> lines{CommaEndedLine(titles)};
 
     const std::vector<std::string> noTeacherFields(kept.teacherTitles.size());
-    const SavedStudentMatch match = MatchSavedStudents(model.Students(), kept.students);
+    const SavedStudentMatch match = MatchSavedStudents(model.Students(), kept.students, model.ExamDigits());
     std::vector<bool> listed(kept.students.size(), false);
     for (std::size_t row = 0; row < model.Students().size(); ++row) {
         const std::optional<std::size_t> line = match.savedOfListed[row];

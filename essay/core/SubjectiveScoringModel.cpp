@@ -23,7 +23,7 @@ void SubjectiveScoringModel::ReplaceFetchedStudents(std::vector<EssayStudent> st
     std::vector<EssayStudent> earlier(std::make_move_iterator(m_students.begin() + firstFetched),
                                       std::make_move_iterator(m_students.end()));
     m_students.resize(static_cast<std::size_t>(firstFetched));
-    const SavedStudentMatch match = MatchSavedStudents(students, earlier);
+    const SavedStudentMatch match = MatchSavedStudents(students, earlier, m_nExamDigits);
     std::vector<bool> carried(earlier.size(), false);
     for (std::size_t row = 0; row < students.size(); ++row) {
         if (const std::optional<std::size_t> before = match.savedOfListed[row]) {
@@ -84,7 +84,7 @@ SavedScoresTaken SubjectiveScoringModel::TakeSavedScores(const SavedEssayResults
     SavedScoresTaken outcome;
     if (m_questions.empty() || saved.questionTitles != QuestionTitles())
         return outcome;
-    const SavedStudentMatch match = MatchSavedStudents(m_students, saved.students);
+    const SavedStudentMatch match = MatchSavedStudents(m_students, saved.students, m_nExamDigits);
     for (std::size_t row = 0; row < m_students.size(); ++row) {
         EssayStudent& student = m_students[row];
         const std::optional<std::size_t> line = match.savedOfListed[row];

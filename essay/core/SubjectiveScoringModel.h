@@ -3,6 +3,7 @@
 
 #include "EssayRows.h"
 #include "SavedEssayResults.h"
+#include "SettingsKeys.h"
 
 #include <string>
 #include <vector>
@@ -46,6 +47,11 @@ public:
     const std::vector<SubjectiveQuestion>& Questions() const { return m_questions; }
     const std::vector<EssayStudent>& Students() const { return m_students; }
     int QuestionCount() const { return static_cast<int>(m_questions.size()); }
+
+    // The digits of the exam's numbers (软件设置 → 考号定义): saved lines and students compare their
+    // numbers at it (MatchSavedStudents).
+    int ExamDigits() const { return m_nExamDigits; }
+    void SetExamDigits(int digits) { m_nExamDigits = digits; }
 
     // Adds students after those listed, each with an empty cell per question.
     void AppendStudents(std::vector<EssayStudent> students);
@@ -114,6 +120,7 @@ private:
     std::vector<SubjectiveQuestion> m_questions;
     std::vector<EssayStudent> m_students;
     std::size_t m_nFetchedStudents = 0; // the last rows of m_students came from a server
+    int m_nExamDigits = settings::kDefaultCodeNum;
     int m_nCurRow = 0;
     int m_nCurQuestion = 1;
     std::string m_strScoreInput;

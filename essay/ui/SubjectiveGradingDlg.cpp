@@ -206,6 +206,7 @@ void CSubjectiveGradingDlg::OnInitDialog()
     qmk::EssayStudentLoad load = qmk::ReadEssayStudents(m_strGrade);
     if (!load.failure.empty())
         ShowFailure(this, load.failure);
+    m_model.SetExamDigits(theApp().m_nCodeNum);
     m_model.AppendStudents(std::move(load.students));
     showQuestionSetup();
     updateCounters();

@@ -46,7 +46,7 @@ public:
     virtual void showAnalysis(const cv::Mat& markedPicture, AnalysisView view, int row) = 0;
     virtual void playSound(const std::string& path) = 0;
     virtual void speak(const std::string& text) = 0;
-    // The count label shows the number of result rows.
+    // The count label (本次已成功阅卷) shows the rows of this run (ResultTable::runRowCount).
     virtual void showCount(int rows) = 0;
     // Rewrites the running backup from the key and the whole result table.
     virtual void writeBackup() = 0;

@@ -16,8 +16,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
-#include <set>
 
 namespace {
 
@@ -137,7 +137,7 @@ GradeOutcome SheetGradingStep::grade(const SheetReading& reading, const SheetGra
         m_host.log("本卡未记录\r\n");
         return stopCapturing(options, ListFullText(), GradeOutcome::ListFull);
     }
-    removeRows(std::move(replacedRows));
+    std::vector<SavedResultRow> replacedLines = removeRows(std::move(replacedRows));
     if (traits.pacingTimer)
         m_host.setTimer(*traits.pacingTimer);
 
@@ -145,8 +145,8 @@ GradeOutcome SheetGradingStep::grade(const SheetReading& reading, const SheetGra
     std::string className;
     if (!ignoreCode)
         findStudent(m_strCode, options.studentCount, name, className);
-    const int row = m_results.insertTopRow();
-    m_gradedRowIds.push_back(m_results.rowId(row));
+    const int row = m_results.insertTopRow(std::move(replacedLines));
+    m_lastGradedRowId = m_results.rowId(row);
     m_results.setCell(row, ResultTable::kSequence, std::to_string(m_results.rowCount()));
     m_results.setCell(row, ResultTable::kExamNumber, m_strCode);
     m_results.setCell(row, ResultTable::kName, name);
@@ -169,7 +169,7 @@ GradeOutcome SheetGradingStep::grade(const SheetReading& reading, const SheetGra
     if (options.speak)
         m_host.speak(name + scoreText + "分");
     m_host.log("得分：" + scoreText + "\r\n");
-    m_host.showCount(m_results.rowCount());
+    m_host.showCount(m_results.runRowCount());
     // The interval is at least 1 by the application's setter; a smaller one backs up every sheet.
     if (m_results.rowCount() % std::max(1, m_app.m_nAutoBackupNum) == 0)
         m_host.writeBackup();
@@ -185,18 +185,8 @@ GradeOutcome SheetGradingStep::grade(const SheetReading& reading, const SheetGra
 // again (the duplicate question then asks).
 bool SheetGradingStep::repeatsLastSheet() const
 {
-    if (m_gradedRowIds.empty())
-        return false;
-    const std::optional<int> row = m_results.rowWithId(m_gradedRowIds.back());
+    const std::optional<int> row = m_lastGradedRowId ? m_results.rowWithId(*m_lastGradedRowId) : std::nullopt;
     return row && m_results.cell(*row, ResultTable::kExamNumber) == m_strCode;
-}
-
-int SheetGradingStep::RowsGradedHere() const
-{
-    std::set<int> listed;
-    for (int row = 0; row < m_results.rowCount(); ++row)
-        listed.insert(m_results.rowId(row));
-    return static_cast<int>(std::ranges::count_if(m_gradedRowIds, [&](int id) { return listed.contains(id); }));
 }
 
 // Every answer that changes the list or the number starts both checks again from the first row, so
@@ -252,14 +242,18 @@ std::vector<int> SheetGradingStep::rowsReplacedBy(std::vector<int> overwrittenRo
     return overwrittenRows;
 }
 
-void SheetGradingStep::removeRows(std::vector<int> rowsLastFirst)
+std::vector<SavedResultRow> SheetGradingStep::removeRows(std::vector<int> rowsLastFirst)
 {
+    std::vector<SavedResultRow> replacedLines;
     if (rowsLastFirst.empty())
-        return;
-    for (const int row : rowsLastFirst)
-        m_results.removeRow(row);
+        return replacedLines;
+    for (const int row : rowsLastFirst) {
+        std::vector<SavedResultRow> lines = m_results.removeReplacedRow(row);
+        std::move(lines.begin(), lines.end(), std::back_inserter(replacedLines));
+    }
     m_results.renumber();
     m_host.rowsRemoved(rowsLastFirst);
+    return replacedLines;
 }
 
 // The first roster slot with the number decides; the number counts as known only with both a name

@@ -14,6 +14,7 @@ class CQMKApp;
 class Card;
 class ResultTable;
 class SheetFileWriter;
+struct SavedResultRow;
 class SheetGradingHost;
 struct ConflictAnswer;
 
@@ -64,9 +65,6 @@ public:
 
     // The exam number of the last sheet, as corrected; the subjective-area save reads it.
     const std::string& code() const { return m_strCode; }
-    // The rows this step added that the list still holds: the sheets graded in this window, as against
-    // rows listed from the grade's saved results or a backup.
-    int RowsGradedHere() const;
 
 private:
     enum class Checks { Passed, Ignored };
@@ -81,7 +79,8 @@ private:
     Checks checkExamNumber(const SheetGradingOptions& options, const VariantTraits& traits,
                            const cv::Mat& markedPicture, std::vector<int>& overwrittenRows);
     std::vector<int> rowsReplacedBy(std::vector<int> overwrittenRows) const;
-    void removeRows(std::vector<int> rowsLastFirst);
+    // The rows the sheet replaces go; returns the saved lines they stood for, which its row takes on.
+    std::vector<SavedResultRow> removeRows(std::vector<int> rowsLastFirst);
     int findRow(const std::string& code, const std::vector<int>& skippedRows) const;
     bool findStudent(const std::string& code, int studentCount, std::string& name, std::string& className) const;
     template <typename Question>
@@ -94,6 +93,6 @@ private:
     SheetGradingHost& m_host;
     SheetFileWriter* m_writer = nullptr;
     std::string m_strCode;
-    std::vector<int> m_gradedRowIds;  // the rows this step added, by identity, the last one last
+    std::optional<int> m_lastGradedRowId;  // the row this step added last, by identity
     bool m_bInGradeSheet = false;
 };

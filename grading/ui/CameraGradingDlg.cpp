@@ -713,7 +713,7 @@ void CCameraGradingDlg::OnDeleteSelected()
         deleteRow(first);
         log("删除成功\r\n");
     }
-    m_lblCount->setNum(m_results.rowCount());
+    showCount(m_results.runRowCount());
 }
 
 void CCameraGradingDlg::OnClearResults()
@@ -819,7 +819,7 @@ void CCameraGradingDlg::OpenBackup(const std::filesystem::path& path)
     m_btnStart->setText(kStartText);
     const CQMKApp& app = theApp();
     m_lblExam->setText(Q(CalendarDate::Today().Text() + "_" + app.m_strGrade + "_" + app.m_strSubject));
-    m_lblCount->setNum(m_results.rowCount());
+    showCount(m_results.runRowCount());
     m_lstResults->setShowGrid(true);
     qmk::MessageBox(this, QStringLiteral("成功导入备份数据"));
 }

@@ -165,7 +165,7 @@ void CGradingDlgBase::listBelow(std::vector<SavedResultRow> rows)
     m_results.appendSavedRows(std::move(rows));
     m_results.renumber();
     redrawResults();
-    showCount(m_results.rowCount());
+    showCount(m_results.runRowCount());
 }
 
 void CGradingDlgBase::deleteRow(int row)
@@ -239,7 +239,7 @@ bool CGradingDlgBase::saveResults(bool announce)
         qmk::MessageBox(this, Q(*overfull));
         return false;
     }
-    const std::string replacedUnseen = plan.rows.note();
+    const std::string keptUnseen = plan.rows.note();
     plan.giveAddedColumns(m_results);
     if (!plan.rows.kept.empty())
         listBelow(std::move(plan.rows.kept));
@@ -249,7 +249,7 @@ bool CGradingDlgBase::saveResults(bool announce)
         m_bSaved = true;
     }
     if (outcome.saved && announce)
-        qmk::MessageBox(this, Q(outcome.announcement(m_step.RowsGradedHere()) + replacedUnseen));
+        qmk::MessageBox(this, Q(outcome.announcement(m_results.runRowCount()) + keptUnseen));
     else if (outcome.failure)
         qmk::MessageBox(this, Q(outcome.failure->Text()));
     return outcome.saved;

@@ -78,7 +78,7 @@ protected:
     void openResultList(ExamOpening opening);
     // A row the teacher corrected in a picture window: shown again and counted as not saved.
     void rowCorrected(int row);
-    // The teacher deletes the row: its student's saved row goes with it at the next save.
+    // The teacher deletes the row: the saved row it stands for goes with it at the next save.
     void deleteRow(int row);
     // The teacher empties the list (清空记录). Rows it lists from result.csv go from the file at the next
     // save, which keeps the file as it was under a dated name; the teacher is asked first, and false

@@ -10,6 +10,8 @@
 #include "ResultFileLimits.h"
 #include "ResultTable.h"
 #include "RosterFile.h"
+#include "SavedExamResults.h"
+#include "SavedRowMatch.h"
 #include "TextFile.h"
 
 #include <algorithm>
@@ -151,6 +153,9 @@ BackupRestore::Result BackupRestore::Restore(const std::filesystem::path& path, 
         if (const auto card = CreateCard(type->className))
             app.SetMaxQuestion(card->getmaxanswernum());
     }
+    const qmk::SavedExamResults saved = qmk::ReadSavedExamResults(app);
+    if (saved.kind == qmk::SavedExamResults::Kind::ThisExam)
+        qmk::RestoredRowsStandForSavedLines(table, saved.rows, app.m_nCodeNum);
     if (app.m_strGrade.empty())
         return {};
     const std::optional<int> students = qmk::LoadRosterSlots(app.m_strGrade, app.m_aStudent);

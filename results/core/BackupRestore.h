@@ -45,7 +45,8 @@ public:
     static Parsed Parse(std::string_view bytes);
 
     // Reads, checks and applies the backup at `path`: the key into `app`, the rows into `table`, then
-    // grade, subject and sheet type from [LastTime] and the grade's roster.
+    // grade, subject and sheet type from [LastTime] and the grade's roster. A row equal to a saved line
+    // of the exam's result.csv stands for it; the others are sheets of the interrupted run.
     static Result Restore(const std::filesystem::path& path, CQMKApp& app, ResultTable& table,
                           const ClearListedRows& clearListedRows);
 

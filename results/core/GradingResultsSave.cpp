@@ -54,14 +54,14 @@ GradingSavePlan PlanGradingSave(const ResultTable& table, const CQMKApp& exam, c
     GradingSavePlan plan;
     plan.saved = qmk::ReadSavedExamResults(exam);
     if (plan.saved.kind == qmk::SavedExamResults::Kind::ThisExam)
-        plan.rows = qmk::MatchSavedRows(plan.saved.rows, table);
+        plan.rows = qmk::MatchSavedRows(plan.saved.rows, table, exam.m_nCodeNum);
     const std::optional<std::filesystem::path> folder = GradeDataFolder(exam.m_strGrade);
     if (!folder) {
         plan.targets.datedScoreFile = DatedScoreFilePath(NamedGradeFolder(exam), exam, date);
         return plan;
     }
     plan.targets.datedScoreFile = DatedScoreTarget(*folder, exam, date, plan.saved.keyIsThisExams);
-    if (plan.saved.asksBeforeReplacing() || plan.rows.removed > 0 || plan.rows.replacedUnseen > 0)
+    if (plan.saved.asksBeforeReplacing() || plan.rows.removed > 0 || !plan.rows.kept.empty())
         plan.targets.earlierResultsKeptAs = qmk::FirstFreeFileName(*folder, "result_" + date.Text(), ".csv");
     return plan;
 }
@@ -124,11 +124,11 @@ SaveOutcome SaveGradingResults(const ResultTable& table, const CQMKApp& key, con
                               {DatedScoreFilePath(folder.value_or(NamedGradeFolder(key)), key, date), std::nullopt});
 }
 
-std::string SaveOutcome::announcement(int rowsGradedHere) const
+std::string SaveOutcome::announcement(int runRows) const
 {
     std::string text = "成绩已保存至：" + datedScoreFile.generic_string() + "\n共保存" + std::to_string(rowsWritten)
-        + "条阅卷记录：本次阅卷" + std::to_string(rowsGradedHere) + "条，保留此前的"
-        + std::to_string(rowsWritten - rowsGradedHere) + "条。";
+        + "条阅卷记录：本次阅卷" + std::to_string(runRows) + "条，保留此前的"
+        + std::to_string(rowsWritten - runRows) + "条。";
     if (earlierResultsKeptAs)
         text += "\n保存前的result.csv已另存为：" + earlierResultsKeptAs->generic_string();
     return text;

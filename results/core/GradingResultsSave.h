@@ -27,9 +27,10 @@ struct SaveOutcome {
     std::optional<FileFailure> failure;       // the file that stopped the save
     int rowsWritten = 0;                      // the rows result.csv holds now
 
-    // "成绩已保存至：<dated score file>" and what result.csv holds: the rows graded in the window, and
-    // the rest, kept from earlier batches, sittings and corrections; where the earlier file was kept.
-    std::string announcement(int rowsGradedHere) const;
+    // "成绩已保存至：<dated score file>" and what result.csv holds: the rows of this run
+    // (ResultTable::runRowCount), and the rest, saved before by earlier batches, sittings and
+    // corrections; where the earlier file was kept.
+    std::string announcement(int runRows) const;
 };
 
 // A save of a grading window, planned from the grade's files read again as it starts: which saved rows of
@@ -44,7 +45,7 @@ struct GradingSavePlan {
     // Why nothing is saved when the rows listed and the saved rows kept below them are more than a grade
     // has students; nothing when they fit.
     std::optional<std::string> overfull(const ResultTable& table) const;
-    // Gives the listed rows the columns a teacher added, from the saved rows they stand for or replace.
+    // Gives the listed rows the columns a teacher added, from the saved rows they stand for.
     void giveAddedColumns(ResultTable& table);
 };
 
@@ -52,7 +53,7 @@ struct GradingSavePlan {
 // "<date>_<grade>_<subject>.csv", "..._2.csv", ...); another exam's is never written over (the first free
 // name). result.csv is kept under the first free "result_<date>.csv", "result_<date>_2.csv", ... when the
 // save replaces another exam's rows or a file it could not read, drops rows the teacher removed, or
-// replaces rows the list did not show.
+// keeps rows the list did not show.
 GradingSavePlan PlanGradingSave(const ResultTable& table, const CQMKApp& exam, const CalendarDate& date);
 
 // Writes data/<grade>/ the dated score file, result.csv and LastExamKeys.csv from one snapshot of the

@@ -8,6 +8,15 @@
 #include <iterator>
 #include <utility>
 
+std::vector<std::string> AddedCellsOf(const std::vector<SavedResultRow>& lines)
+{
+    for (const SavedResultRow& line : lines) {
+        if (std::ranges::any_of(line.added, [](const std::string& cell) { return !cell.empty(); }))
+            return line.added;
+    }
+    return lines.empty() ? std::vector<std::string>() : lines.front().added;
+}
+
 std::string ResultTable::QuestionTitle(int itemNo)
 {
     return "第" + std::to_string(itemNo) + "题";
@@ -96,9 +105,15 @@ std::optional<int> ResultTable::rowWithId(int id) const
     return std::nullopt;
 }
 
-int ResultTable::insertTopRow()
+int ResultTable::insertTopRow(std::vector<SavedResultRow> replacedLines)
 {
-    m_rows.insert(m_rows.begin(), Row{m_nextRowId++, std::vector<std::string>(m_titles.size())});
+    Row row;
+    row.id = m_nextRowId++;
+    row.cells.resize(m_titles.size());
+    row.added = AddedCellsOf(replacedLines);
+    row.savedLines = std::move(replacedLines);
+    row.ofThisRun = true;
+    m_rows.insert(m_rows.begin(), std::move(row));
     return 0;
 }
 
@@ -111,35 +126,56 @@ void ResultTable::insertTopRows(std::vector<std::vector<std::string>> rows)
     m_nextRowId += static_cast<int>(rows.size());
     for (std::size_t i = rows.size(); i-- > 0;) {
         rows[i].resize(m_titles.size());
-        placed.push_back(Row{firstId + static_cast<int>(i), std::move(rows[i])});
+        Row& row = placed.emplace_back();
+        row.id = firstId + static_cast<int>(i);
+        row.cells = std::move(rows[i]);
+        row.ofThisRun = true;
     }
     std::move(m_rows.begin(), m_rows.end(), std::back_inserter(placed));
     m_rows = std::move(placed);
 }
 
+void ResultTable::setSavedLine(int row, SavedResultRow line)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    Row& listed = m_rows[row];
+    listed.added = line.added;
+    listed.savedLines = {std::move(line)};
+    listed.ofThisRun = false;
+}
+
 void ResultTable::appendSavedRows(std::vector<SavedResultRow> rows)
 {
     for (SavedResultRow& saved : rows) {
-        saved.cells.resize(m_titles.size());
-        std::vector<std::string> cells = saved.cells;
-        m_rows.push_back(Row{m_nextRowId++, std::move(cells), std::move(saved.added), std::move(saved.cells)});
+        Row& row = m_rows.emplace_back();
+        row.id = m_nextRowId++;
+        row.cells = saved.cells;
+        row.cells.resize(m_titles.size());
+        row.added = saved.added;
+        row.savedLines = {std::move(saved)};
     }
 }
 
 void ResultTable::removeRow(int row)
 {
-    if (row < 0 || row >= rowCount())
-        return;
-    Row& removed = m_rows[row];
-    if (removed.savedCells)
-        m_removedSaved.push_back({std::move(*removed.savedCells), std::move(removed.added)});
-    m_rows.erase(m_rows.begin() + row);
+    std::vector<SavedResultRow> lines = removeReplacedRow(row);
+    std::move(lines.begin(), lines.end(), std::back_inserter(m_removedSaved));
 }
 
 void ResultTable::removeAllRows()
 {
     while (!m_rows.empty())
         removeRow(rowCount() - 1);
+}
+
+std::vector<SavedResultRow> ResultTable::removeReplacedRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    std::vector<SavedResultRow> lines = std::move(m_rows[row].savedLines);
+    m_rows.erase(m_rows.begin() + row);
+    return lines;
 }
 
 void ResultTable::renumber()
@@ -153,22 +189,26 @@ void ResultTable::clearRows()
     m_rows.clear();
 }
 
-const std::vector<std::string>* ResultTable::savedCells(int row) const
+const std::vector<SavedResultRow>& ResultTable::savedLines(int row) const
 {
-    if (row < 0 || row >= rowCount() || !m_rows[row].savedCells)
-        return nullptr;
-    return &*m_rows[row].savedCells;
+    static const std::vector<SavedResultRow> none;
+    return row >= 0 && row < rowCount() ? m_rows[row].savedLines : none;
 }
 
 int ResultTable::savedRowCount() const
 {
-    return static_cast<int>(std::ranges::count_if(m_rows, [](const Row& row) { return row.savedCells.has_value(); }));
+    return static_cast<int>(std::ranges::count_if(m_rows, [](const Row& row) { return !row.savedLines.empty(); }));
+}
+
+int ResultTable::runRowCount() const
+{
+    return static_cast<int>(std::ranges::count_if(m_rows, &Row::ofThisRun));
 }
 
 void ResultTable::markSaved()
 {
     for (Row& row : m_rows)
-        row.savedCells = row.cells;
+        row.savedLines = {SavedResultRow{row.cells, row.added}};
     m_removedSaved.clear();
 }
 

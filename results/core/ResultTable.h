@@ -19,6 +19,10 @@ struct SavedResultRow {
     bool operator==(const SavedResultRow&) const = default;
 };
 
+// The cells of a teacher's columns that a row standing for these saved lines carries: those of the first
+// line that holds any, else the first line's; none without lines.
+std::vector<std::string> AddedCellsOf(const std::vector<SavedResultRow>& lines);
+
 // The grading windows show this table, the grading step fills it, and saving, the backup and the
 // score reports read it. Cells outside the table read as empty and writes to them are ignored, so a
 // reader never depends on the table having every column of the answer key.
@@ -58,39 +62,56 @@ public:
     // The row that has the identity now, or nothing when it was removed.
     std::optional<int> rowWithId(int id) const;
 
-    // A row of empty cells at the top; returns its index, 0.
-    int insertTopRow();
-    // The rows on top, cut or padded to the columns, the last of them topmost: the same as inserting
-    // each at the top in turn, in one pass.
+    // Every row carries where it came from, given once as it enters the list: the saved lines of the
+    // grade's result.csv it stands for, which the next save replaces with it, and whether it is a sheet of
+    // this run. Corrections change its cells, never its origin.
+    //
+    // A row of empty cells at the top for a sheet graded here, standing for the saved lines of the rows
+    // its sheet replaced (removeReplacedRow); returns its index, 0.
+    int insertTopRow(std::vector<SavedResultRow> replacedLines = {});
+    // The rows of a backup on top, cut or padded to the columns, the last of them topmost: the same as
+    // inserting each at the top in turn, in one pass. They are sheets of the interrupted run and stand for
+    // no saved line until setSavedLine says which they equal.
     void insertTopRows(std::vector<std::vector<std::string>> rows);
+    // The row restored from a backup is the saved line listed again: it stands for it and is no sheet of
+    // this run.
+    void setSavedLine(int row, SavedResultRow line);
     // Rows of the grade's saved results below those listed, cut or padded to the columns, in the order
-    // given; each remembers what it was saved as.
+    // given; each stands for the line it was listed from.
     void appendSavedRows(std::vector<SavedResultRow> rows);
-    // The teacher removes the row; a row of the saved results goes from them at the next save.
+    // The teacher removes the row; the saved lines it stood for go from result.csv at the next save.
     void removeRow(int row);
     // The teacher empties the list: removeRow for every row.
     void removeAllRows();
-    // The list starts afresh, as a resume from a backup does: rows of the saved results are not removed
-    // from them, and come back at the next save unless a row stands for them.
+    // The row goes for a sheet of its student graded again; returns the saved lines it stood for, which
+    // the sheet's row takes on.
+    std::vector<SavedResultRow> removeReplacedRow(int row);
+    // The list starts afresh, as a resume from a backup does: the saved lines its rows stood for are not
+    // removed, and come back at the next save unless a row stands for them.
     void clearRows();
     // Column 0 of row i becomes rowCount - i, so the rows read n, n-1, ..., 1 from the top.
     void renumber();
     // Row `order[k]` becomes row k; `order` is a permutation of the row indexes.
     void reorderRows(const std::vector<int>& order);
 
-    // The cells the row was saved with, or nothing for a row that is in no saved result.csv yet.
-    const std::vector<std::string>* savedCells(int row) const;
-    // The rows listed that the saved results hold, as they were saved.
+    // The saved lines the row stands for, as result.csv held them: none for a sheet not saved yet, more
+    // than one for a sheet that replaced several rows of its student.
+    const std::vector<SavedResultRow>& savedLines(int row) const;
+    // The rows listed that stand for a saved line.
     int savedRowCount() const;
-    // The rows of the saved results the teacher removed since the last save, as they were saved.
+    // The rows of this run: sheets graded in this window, and those of an interrupted run restored from
+    // its backup that no saved line holds. Rows listed from result.csv are not, before or after a save.
+    int runRowCount() const;
+    // The saved lines of the rows the teacher removed since the last save.
     const std::vector<SavedResultRow>& removedSavedRows() const { return m_removedSaved; }
-    // Every row listed is saved as it stands now, and nothing is removed: after a save.
+    // Every row listed stands for the line it was saved as, and nothing is removed: after a save.
     void markSaved();
 
     // The columns a teacher added to result.csv after the questions: not shown, kept by every save.
     const std::vector<std::string>& addedTitles() const { return m_addedTitles; }
     void setAddedTitles(std::vector<std::string> titles) { m_addedTitles = std::move(titles); }
-    // The row's cells in those columns; empty for a row graded here until a save gives it its student's.
+    // The row's cells in those columns: those of the saved lines it stands for (AddedCellsOf), as listed
+    // or as the last save found them; empty for a row that stands for none.
     const std::vector<std::string>& addedCells(int row) const;
     void setAddedCells(int row, std::vector<std::string> cells);
 
@@ -99,7 +120,8 @@ private:
         int id = 0;
         std::vector<std::string> cells;
         std::vector<std::string> added;
-        std::optional<std::vector<std::string>> savedCells;
+        std::vector<SavedResultRow> savedLines;
+        bool ofThisRun = false;
     };
 
     bool contains(int row, int column) const;

@@ -25,6 +25,12 @@ std::vector<std::vector<std::string>> KeyLineFields(const CQMKApp& exam)
     return fields;
 }
 
+// A number as a spreadsheet writes one: digits, a point and a sign.
+bool IsPlainNumber(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789.-+") == std::string::npos;
+}
+
 std::string Trimmed(std::string_view text)
 {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -42,9 +48,10 @@ std::vector<std::string> WrittenKeyLine(std::vector<std::string> fields)
     std::vector<std::string> line;
     for (std::size_t field = 0; field < fields.size(); ++field) {
         const std::string text = Trimmed(fields[field]);
-        const bool number = field == 0 || field == 3 || field == 5;
-        if (number && !text.empty() && text.find_first_not_of("0123456789.-+") == std::string::npos)
-            line.push_back(field == 0 ? std::to_string(LeadingInteger(text)) : FormatFixed(LeadingReal(text), 1));
+        if (field == 0 && IsPlainNumber(text))
+            line.push_back(std::to_string(LeadingInteger(text)));
+        else if (field == 3 || field == 5)
+            line.push_back(WrittenScore(text));
         else
             line.push_back(text);
     }
@@ -61,15 +68,6 @@ bool IsThisExamsKey(const AnswerKeyFileContent& savedKey, const CQMKApp& exam)
             return false;
     }
     return true;
-}
-
-// The exam number as the sheet of the student reads it: a spreadsheet drops the leading zeros of a
-// number it saves again, so digits fewer than the exam's are the number zero-filled.
-std::string SheetExamNumber(const std::string& number, int digits)
-{
-    if (number.empty() || !AllDigits(number) || static_cast<int>(number.size()) >= digits)
-        return number;
-    return std::string(static_cast<std::size_t>(digits) - number.size(), '0') + number;
 }
 
 // A saved line as the window lists it: 序号 empty, then exam number, name, class, total and answers, and
@@ -104,6 +102,18 @@ std::string AboutExam(const AnswerKeyFileContent& savedKey)
 }
 
 } // namespace
+
+std::string SheetExamNumber(const std::string& number, int digits)
+{
+    if (number.empty() || !AllDigits(number) || static_cast<int>(number.size()) >= digits)
+        return number;
+    return std::string(static_cast<std::size_t>(digits) - number.size(), '0') + number;
+}
+
+std::string WrittenScore(const std::string& score)
+{
+    return IsPlainNumber(score) ? FormatFixed(LeadingReal(score), 1) : score;
+}
 
 SavedExamResults ReadSavedExamResults(const CQMKApp& exam)
 {

@@ -1,7 +1,7 @@
 // Which saved rows of the exam a save replaces and which it keeps.
 #include "SavedRowMatch.h"
 
-#include "CNumbers.h"
+#include "SavedExamResults.h"
 
 #include <deque>
 #include <optional>
@@ -11,128 +11,103 @@ namespace qmk {
 
 namespace {
 
-// A row's cells but its 序号, which a row saved and listed again has anew; empty cells at its end are
-// none, whatever the columns it was cut or padded to.
-std::string RowKey(const std::vector<std::string>& cells)
+// A row's cells as the program writes them, but its 序号, which a row saved and listed again has anew:
+// the exam number zero-filled and the total as "%.1f", whatever a spreadsheet that saved the file again
+// made of them; empty cells at its end are none, whatever the columns it was cut or padded to.
+std::string RowKey(const std::vector<std::string>& cells, int examDigits)
 {
     std::size_t end = cells.size();
     while (end > ResultTable::kExamNumber && cells[end - 1].empty())
         --end;
     std::string key;
-    for (std::size_t column = ResultTable::kExamNumber; column < end; ++column)
-        key.append(cells[column]).push_back('\x1f');
+    for (std::size_t column = ResultTable::kExamNumber; column < end; ++column) {
+        if (column == ResultTable::kExamNumber)
+            key.append(SheetExamNumber(cells[column], examDigits));
+        else if (column == ResultTable::kScore)
+            key.append(WrittenScore(cells[column]));
+        else
+            key.append(cells[column]);
+        key.push_back('\x1f');
+    }
     return key;
 }
 
-bool IsStudentNumber(const std::string& number)
-{
-    return !number.empty() && AllDigits(number);
-}
-
-// The saved rows not yet stood for, by their cells, each kind in file order.
-class UnmatchedRows {
+// The saved lines not yet stood for, by their cells, each kind in file order.
+class UnmatchedLines {
 public:
-    explicit UnmatchedRows(const std::vector<SavedResultRow>& saved) : m_matched(saved.size(), false)
+    UnmatchedLines(const std::vector<SavedResultRow>& saved, int examDigits)
+        : m_matched(saved.size(), false), m_examDigits(examDigits)
     {
-        for (std::size_t row = 0; row < saved.size(); ++row)
-            m_byKey[RowKey(saved[row].cells)].push_back(row);
+        for (std::size_t line = 0; line < saved.size(); ++line)
+            m_byKey[RowKey(saved[line].cells, examDigits)].push_back(line);
     }
 
-    // The first saved row not stood for with these cells, now stood for.
+    // The first saved line not stood for with these cells, now stood for.
     std::optional<std::size_t> take(const std::vector<std::string>& cells)
     {
-        const auto found = m_byKey.find(RowKey(cells));
-        while (found != m_byKey.end() && !found->second.empty()) {
-            const std::size_t row = found->second.front();
-            found->second.pop_front();
-            if (!m_matched[row]) {
-                m_matched[row] = true;
-                return row;
-            }
-        }
-        return std::nullopt;
+        const auto found = m_byKey.find(RowKey(cells, m_examDigits));
+        if (found == m_byKey.end() || found->second.empty())
+            return std::nullopt;
+        const std::size_t line = found->second.front();
+        found->second.pop_front();
+        m_matched[line] = true;
+        return line;
     }
 
-    bool matched(std::size_t row) const { return m_matched[row]; }
-    void match(std::size_t row) { m_matched[row] = true; }
+    bool matched(std::size_t line) const { return m_matched[line]; }
 
 private:
     std::unordered_map<std::string, std::deque<std::size_t>> m_byKey;
     std::vector<bool> m_matched;
+    int m_examDigits;
 };
 
 } // namespace
 
-SavedRowMatch MatchSavedRows(const std::vector<SavedResultRow>& saved, const ResultTable& table)
+SavedRowMatch MatchSavedRows(const std::vector<SavedResultRow>& saved, const ResultTable& table, int examDigits)
 {
     SavedRowMatch match;
-    UnmatchedRows unmatched(saved);
-    std::vector<bool> hasAdded(static_cast<std::size_t>(table.rowCount()), false);
-    auto giveAdded = [&](int row, const std::vector<std::string>& added) {
-        if (added.empty() || hasAdded[static_cast<std::size_t>(row)])
-            return;
-        hasAdded[static_cast<std::size_t>(row)] = true;
-        match.addedCells.emplace_back(row, added);
-    };
-
+    UnmatchedLines unmatched(saved, examDigits);
     for (int row = 0; row < table.rowCount(); ++row) {
-        if (const std::vector<std::string>* savedCells = table.savedCells(row)) {
-            if (const std::optional<std::size_t> found = unmatched.take(*savedCells))
-                giveAdded(row, saved[*found].added);
+        std::vector<SavedResultRow> found;
+        for (const SavedResultRow& origin : table.savedLines(row)) {
+            if (const std::optional<std::size_t> line = unmatched.take(origin.cells))
+                found.push_back(saved[*line]);
         }
+        if (!found.empty())
+            match.addedCells.emplace_back(row, AddedCellsOf(found));
     }
-    std::vector<const SavedResultRow*> removed;
-    for (const SavedResultRow& row : table.removedSavedRows()) {
-        if (const std::optional<std::size_t> found = unmatched.take(row.cells))
-            removed.push_back(&saved[*found]);
-    }
-    for (int row = 0; row < table.rowCount(); ++row) {
-        if (table.savedCells(row))
-            continue;
-        std::vector<std::string> cells;
-        for (int column = 0; column < table.columnCount(); ++column)
-            cells.push_back(table.cell(row, column));
-        if (const std::optional<std::size_t> found = unmatched.take(cells))
-            giveAdded(row, saved[*found].added);
-    }
-
-    std::unordered_map<std::string, int> rowOfNumber;
-    for (int row = table.rowCount() - 1; row >= 0; --row) {
-        const std::string number = table.cell(row, ResultTable::kExamNumber);
-        if (IsStudentNumber(number))
-            rowOfNumber[number] = row;
-    }
-    auto replacingRow = [&](const SavedResultRow& row) -> std::optional<int> {
-        const std::string& number = row.cells.size() > ResultTable::kExamNumber ? row.cells[ResultTable::kExamNumber]
-                                                                                : std::string();
-        const auto found = IsStudentNumber(number) ? rowOfNumber.find(number) : rowOfNumber.end();
-        return found == rowOfNumber.end() ? std::nullopt : std::optional<int>(found->second);
-    };
-    for (std::size_t row = 0; row < saved.size(); ++row) {
-        if (unmatched.matched(row))
-            continue;
-        if (const std::optional<int> replacing = replacingRow(saved[row])) {
-            unmatched.match(row);
-            ++match.replacedUnseen;
-            giveAdded(*replacing, saved[row].added);
-        } else {
-            match.kept.push_back(saved[row]);
-        }
-    }
-    for (const SavedResultRow* row : removed) {
-        if (const std::optional<int> replacing = replacingRow(*row))
-            giveAdded(*replacing, row->added);
-        else
+    // A line a listed row stands for is not removed with another row of the same cells: a backup that
+    // brought back a row the teacher deleted stands for its line again.
+    for (const SavedResultRow& origin : table.removedSavedRows()) {
+        if (unmatched.take(origin.cells))
             ++match.removed;
+    }
+    for (std::size_t line = 0; line < saved.size(); ++line) {
+        if (!unmatched.matched(line))
+            match.kept.push_back(saved[line]);
     }
     return match;
 }
 
+void RestoredRowsStandForSavedLines(ResultTable& table, const std::vector<SavedResultRow>& saved, int examDigits)
+{
+    UnmatchedLines unmatched(saved, examDigits);
+    for (int row = 0; row < table.rowCount(); ++row) {
+        std::vector<std::string> cells;
+        for (int column = 0; column < table.columnCount(); ++column)
+            cells.push_back(table.cell(row, column));
+        if (const std::optional<std::size_t> line = unmatched.take(cells))
+            table.setSavedLine(row, saved[*line]);
+    }
+}
+
 std::string SavedRowMatch::note() const
 {
-    if (replacedUnseen == 0)
+    if (kept.empty())
         return {};
-    return "\n此前保存的" + std::to_string(replacedUnseen) + "条阅卷记录未在列表中列出，已由列表中同一考号的记录替换。";
+    return "\n此前保存的" + std::to_string(kept.size())
+        + "条阅卷记录未在列表中列出，无法确定是否与列表中的记录为同一张答题卡，已全部保留在result.csv中并列在列表末尾。";
 }
 
 } // namespace qmk

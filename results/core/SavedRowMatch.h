@@ -1,5 +1,5 @@
-// Which saved rows of the exam a save replaces and which it keeps: the rows listed stand for some, the
-// teacher removed others, the rest stay.
+// Which saved rows of the exam a save replaces and which it keeps: each listed row stands for the saved
+// lines of its origin, the teacher removed others, the rest stay.
 #pragma once
 
 #include "ResultTable.h"
@@ -11,30 +11,29 @@
 namespace qmk {
 
 struct SavedRowMatch {
-    // Saved rows nothing in the list stands for, in file order: the save keeps them below the list.
+    // Saved rows nothing in the list stands for and the teacher did not remove, in file order: the save
+    // keeps them below the list. The list did not show them (a backup was opened), or another program
+    // wrote or changed them meanwhile: which listed row, if any, is the same sheet cannot be told.
     std::vector<SavedResultRow> kept;
-    // Listed rows and the cells of a teacher's columns they take from the saved row they stand for, or
-    // from the saved row of their student that they replaced.
+    // Listed rows and the cells of a teacher's columns they take from the saved rows they stand for.
     std::vector<std::pair<int, std::vector<std::string>>> addedCells;
-    // Saved rows the save drops that no listed row of their student replaces: the teacher deleted them,
-    // or cleared the list.
+    // Saved rows the save drops because the teacher deleted their listed row, or cleared the list.
     int removed = 0;
-    // Saved rows the list did not show (a backup was opened, or the file changed meanwhile) that a listed
-    // row of their student replaces: the newer of the two cannot be told.
-    int replacedUnseen = 0;
 
-    // What the save message adds about rows replaced unseen; empty when there were none.
+    // What the save message adds about the saved rows kept; empty when there were none.
     std::string note() const;
 };
 
-// Matches result.csv's rows of this exam, read again as the save starts, with the list:
-// - a row listed from the saved results stands for the saved row it was listed from, as it was saved,
-//   whatever was corrected since; a row the teacher removed stands for its saved row the same way;
-// - a row restored from a backup stands for a saved row equal to it in every cell;
-// - a row of a student (an exam number of digits) stands for any other saved row of that number: the
-//   newer grading replaces it.
-// Rows without a number ("XXXX" of 忽略考号, an empty or partly read one) are told apart by their cells
-// only: none is replaced by another sheet, none is kept twice.
-SavedRowMatch MatchSavedRows(const std::vector<SavedResultRow>& saved, const ResultTable& table);
+// Matches result.csv's rows of this exam, read again as the save starts, with the origins of the list:
+// every listed row finds the saved lines it stands for as they were saved, whatever was corrected
+// since, and so does every row the teacher removed. Lines compare as the program writes them, with
+// the exam number zero-filled to the exam's `examDigits` and the total as "%.1f", so a file a
+// spreadsheet saved again still holds them. Nothing is matched by the cells the list holds now.
+SavedRowMatch MatchSavedRows(const std::vector<SavedResultRow>& saved, const ResultTable& table, int examDigits);
+
+// Rows restored from a backup into `table` stand for the saved lines of this exam their cells equal as
+// restored (each line for one row), as if listed from result.csv; the others are sheets of the
+// interrupted run.
+void RestoredRowsStandForSavedLines(ResultTable& table, const std::vector<SavedResultRow>& saved, int examDigits);
 
 } // namespace qmk

@@ -165,9 +165,9 @@ TEST(EssayResultsKept, TheFileIsReadByItsTitles)
     }
 }
 
-// A read exam number pairs a listed student with its saved line, even after its objective total was
-// corrected; rows without one, or sharing one, pair only where what they hold tells them apart. Numbers
-// a spreadsheet saved again without their zeros are the same.
+// A saved line goes to the listed student of its exam number and name, or without names of its objective
+// total, and to no other: after a number corrected, to nobody. Rows alike are told apart by their totals.
+// Numbers compare at the exam's digits, so a number a spreadsheet saved again without its zeros is the same.
 TEST(EssayResultsKept, ASavedLineGoesToTheListedStudentItIsCertainlyFor)
 {
     const std::vector<EssayStudent> listed = {{"1001", "张三", "1", "10.0", "", {}}, {"XXXX", "", "", "6.0", "", {}},
@@ -179,8 +179,34 @@ TEST(EssayResultsKept, ASavedLineGoesToTheListedStudentItIsCertainlyFor)
                                              {"1009", "钱七", "3", "9.0", "", {}},  {"XXXX", "", "", "6.0", "", {}},
                                              {"XXXX", "", "", "6.0", "", {}},       {"XX", "", "", "4.0", "", {}},
                                              {"260", "孙八", "1", "9.5", "", {}},   {"XXXX", "", "", "10", "", {}}};
-    const SavedStudentMatch match = MatchSavedStudents(listed, saved);
+    const SavedStudentMatch match = MatchSavedStudents(listed, saved, 4);
     const std::vector<std::optional<std::size_t>> expected = {0, std::nullopt, 1, 3, 2, std::nullopt, 8, 9};
     EXPECT_EQ(match.savedOfListed, expected);
     EXPECT_EQ(match.undecided, (std::vector<std::size_t>{5, 6, 7}));
+
+    using Pairs = std::vector<std::optional<std::size_t>>;
+    const struct {
+        const char* name;
+        std::vector<EssayStudent> listed;
+        std::vector<EssayStudent> saved;
+        Pairs savedOfListed;
+        std::vector<std::size_t> undecided;
+    } cases[] = {
+        // 张's sheet was read as 0012, 李's number, and scored; then corrected to 0021, and 李 graded as 0012.
+        {"a number corrected after scoring",
+         {{"0021", "张", "1", "8.0", "", {}}, {"0012", "李", "1", "6.0", "", {}}},
+         {{"0012", "张", "1", "8.0", "11.0", {"11"}}}, {std::nullopt, std::nullopt}, {0}},
+        {"the same number without names, another objective total",
+         {{"0012", "", "", "6.0", "", {}}}, {{"0012", "", "", "8.0", "11.0", {"11"}}}, {std::nullopt}, {0}},
+        {"a number longer than the exam's", {{"0260", "孙八", "1", "9.5", "", {}}},
+         {{"00260", "周九", "1", "9.5", "3.0", {"3"}}}, {std::nullopt}, {}},
+        {"a student listed twice, told apart by the total",
+         {{"1005", "王五", "1", "7.0", "", {}}, {"1005", "王五", "1", "9.0", "", {}}},
+         {{"1005", "王五", "1", "9", "1.0", {"1"}}, {"1005", "王五", "1", "7", "2.0", {"2"}}}, {1, 0}, {}},
+    };
+    for (const auto& c : cases) {
+        const SavedStudentMatch caseMatch = MatchSavedStudents(c.listed, c.saved, 4);
+        EXPECT_EQ(caseMatch.savedOfListed, c.savedOfListed) << c.name;
+        EXPECT_EQ(caseMatch.undecided, c.undecided) << c.name;
+    }
 }

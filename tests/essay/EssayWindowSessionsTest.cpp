@@ -133,7 +133,7 @@ TEST_F(EssaySessions, ScoresOfStudentsWithoutANumberGoBackOnlyToTheirOwn)
               title + ToGbk("XXXX,,,6.0,2.0,1,1,\r\n1001,张三,1,10.0,,,,\r\n") + apart + alike);
 
     const QString notTaken = QStringLiteral(
-        "此前保存的2条主观题成绩无法确定是哪位学生的（考号为XXXX、为空或重复），未填回，保存时仍保留在文件中");
+        "此前保存的2条主观题成绩无法确定是哪位学生的（考号为XXXX、为空或重复，或同一考号的姓名不同），未填回，保存时仍保留在文件中");
     const std::string twoDays = title + ToGbk("XXXX,,,6.0,2.0,1,1,\r\n1001,张三,1,10.0,10.0,5,5,\r\n") + apart
                               + ToGbk("XXXX,,,7.0,,,,\r\nXXXX,,,7.0,,,,\r\n") + alike;
     for (const char* day : {"two", "three"}) {

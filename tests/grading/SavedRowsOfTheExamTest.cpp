@@ -1,12 +1,18 @@
 // What belongs together across saves of the grading windows, run as a teacher works: which exam result.csv
 // holds, which saved row a sheet replaces, and what a save keeps of what it does not list.
+#include "AnswerKeySheetChoice.h"
 #include "BackupFile.h"
 #include "GradingResultsSave.h"
 #include "GradingSessions.h"
-#include "ProfileFile.h"
+#include "ImageWindow.h"
+#include "PicturePoint.h"
+#include "SavedExamResults.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QRadioButton>
+
+#include <algorithm>
 
 using namespace sessions;
 
@@ -27,6 +33,12 @@ std::string KeptResultFile(const std::string& suffix = "")
 void WriteGbkLines(const std::string& file, const Lines& lines)
 {
     ASSERT_TRUE(qmk::WriteFileAtomically(file, qmk::JoinGbkLines(lines)));
+}
+
+// 本次已成功阅卷【n】份 of the camera window.
+QString CountLabel(const CCameraGradingDlg& dlg)
+{
+    return dlg.findChild<QLabel*>(QStringLiteral("1057"))->text();
 }
 
 } // namespace
@@ -135,9 +147,10 @@ TEST_F(GradeAcrossSessions, OverwritingEverySavedRowOfAStudentLeavesTheNewOneAlo
     Press(grading, "1296");
 }
 
-// Saved rows of two 忽略考号 sheets, and an older backup without them opened at the camera: a new 忽略考号
-// sheet is a student of its own, and replaces neither saved row.
-TEST_F(GradeAcrossSessions, ASheetWithoutANumberReplacesNoSavedRowAfterABackupIsOpened)
+// Saved rows of two 忽略考号 sheets and of 1001, and an older backup opened at the camera that holds 1001
+// graded otherwise and neither 忽略考号 sheet: a new 忽略考号 sheet takes no saved row's place, and which
+// sheet the backup's 1001 is cannot be told. The save keeps every saved row with the list's and says so.
+TEST_F(GradeAcrossSessions, ASheetAfterABackupIsOpenedReplacesNoSavedRowTheBackupLacks)
 {
     ResultTable earlier;
     earlier.setTitles(ResultTable::TitlesForKey(app));
@@ -156,10 +169,7 @@ TEST_F(GradeAcrossSessions, ASheetWithoutANumberReplacesNoSavedRowAfterABackupIs
     older.insertTopRow();
     older.setCell(0, ResultTable::kExamNumber, "1001");
     ASSERT_FALSE(WriteBackup(app, older));
-    qmk::ProfileFile settings("qmk.ini");
-    settings.write("LastTime", "grade", kGrade);
-    settings.write("LastTime", "subject", "数学");
-    settings.write("LastTime", "cardtype", "20题答题卡横选");
+    qmk::ApplySheetChoice(app, {kGrade, "数学", "20题答题卡横选"});  // the exam 打开备份 resumes
 
     CameraTimings timings;
     timings.autoCaptureMs = 100;
@@ -176,16 +186,80 @@ TEST_F(GradeAcrossSessions, ASheetWithoutANumberReplacesNoSavedRowAfterABackupIs
     window_input::Tick(*dlg.findChild<QCheckBox*>(QStringLiteral("1140")));  // 忽略考号
     Press(dlg, "1081");
     ASSERT_TRUE(RunEventsUntil([&] { return dlg.Results().rowCount() == 2; }, std::chrono::seconds(30)));
-    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.IsGrading(); }));
-    messages.answerNext(qmk::MsgResult::Ok);
-    Press(dlg, "1295");
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.Engine().manualRunActive(); }));
+    Press(dlg, "1096");
     ::unsetenv("QMK_CAPTURE");
     const Lines saved = SavedRows();
-    ASSERT_EQ(saved.size(), 4u) << ::testing::PrintToString(saved);
-    EXPECT_TRUE(saved[0].starts_with("XXXX,,,4.0,【B】,B,C,")) << saved[0];
-    EXPECT_TRUE(saved[1].starts_with("1001,")) << saved[1];
-    EXPECT_TRUE(saved[2].starts_with("XXXX,,,6.0,")) << saved[2];
-    EXPECT_TRUE(saved[3].starts_with("XXXX,,,4.0,,")) << saved[3];
+    ASSERT_EQ(saved.size(), 5u) << ::testing::PrintToString(saved);
+    EXPECT_EQ(std::ranges::count_if(saved, [](const std::string& row) { return row.starts_with("XXXX,,,4.0,【B】,B,C,"); }), 1);
+    for (const char* row : {"1001,,,,,", "1001,张三,1,10.0,", "XXXX,,,6.0,,", "XXXX,,,4.0,,"}) {
+        EXPECT_EQ(std::ranges::count_if(saved, [&](const std::string& line) { return line.starts_with(row); }), 1)
+            << row;
+    }
+    EXPECT_TRUE(std::filesystem::exists(KeptResultFile()));
+    EXPECT_TRUE(messages.texts().back().endsWith(QStringLiteral(
+        "\n此前保存的3条阅卷记录未在列表中列出，无法确定是否与列表中的记录为同一张答题卡，已全部保留在result.csv中并列在列表末尾。")))
+        << messages.texts().back().toStdString();
+    Press(dlg, "1295");
+}
+
+// A sitting at the camera ended before its save; 打开备份 brings back its list: the rows saved before it,
+// and its own sheet. The teacher grades a saved student again, corrects the new sheet in the picture
+// window and saves: the saved row goes, nothing is kept twice, and the counts say what the sitting did.
+TEST_F(GradeAcrossSessions, ARestoredListSavesWhatItsRowsCameFrom)
+{
+    GradeFirstBatch();
+    ResultTable sitting;
+    sitting.setTitles(ResultTable::TitlesForKey(app));
+    sitting.appendSavedRows(qmk::ReadSavedExamResults(app).rows);
+    sitting.insertTopRow();
+    const std::vector<std::string> k1003Row{"", "1003", "王五", "1", "4.0", "【B】", "B", "C", "【漏选】", "【漏选】"};
+    for (int column = 0; column < sitting.columnCount(); ++column)
+        sitting.setCell(0, column, k1003Row[static_cast<std::size_t>(column)]);
+    ASSERT_FALSE(WriteBackup(app, sitting));
+    qmk::ApplySheetChoice(app, {kGrade, "数学", "20题答题卡横选"});  // the exam 打开备份 resumes
+
+    CameraTimings timings;
+    timings.autoCaptureMs = 100;
+    HoldSheets(dir.path(), "frames", {k1002Again});
+    OverwriteAnswerer overwrite;
+    CCameraGradingDlg dlg(nullptr, timings);
+    ShowModal(dlg);
+    ASSERT_EQ(dlg.Results().rowCount(), 2);
+    EXPECT_EQ(CountLabel(dlg), QStringLiteral("0"));  // the saved rows are no sheets of this sitting
+    messages.answerNext(qmk::MsgResult::Ok);  // 是否清列表中已经有的数据
+    dlg.OpenBackup("interrupt.bak");
+    ASSERT_EQ(dlg.Results().rowCount(), 3);
+    EXPECT_EQ(CountLabel(dlg), QStringLiteral("1"));
+
+    Press(dlg, "1046");
+    ASSERT_TRUE(RunEventsUntil([&] { return dlg.Engine().cameraRunning(); }));
+    dlg.findChild<QRadioButton*>(QStringLiteral("1021"))->click();
+    window_input::Tick(*dlg.findChild<QCheckBox*>(QStringLiteral("1118")));  // the graded sheet shown
+    window_input::Tick(*dlg.findChild<QCheckBox*>(QStringLiteral("1121")));  // and corrected by clicks
+    Press(dlg, "1081");
+    ASSERT_TRUE(RunEventsUntil([&] { return Occurrences(dlg.LogText(), "得分：") == 1; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.Engine().manualRunActive(); }));
+    ::unsetenv("QMK_CAPTURE");
+    EXPECT_EQ(overwrite.asked, 1);
+    ASSERT_EQ(dlg.Results().rowCount(), 3);
+    EXPECT_EQ(CountLabel(dlg), QStringLiteral("2"));
+    qmk::ImageWindow* analysis = qmk::ImageWindow::Find(CCameraGradingDlg::kSheetWindow);
+    ASSERT_TRUE(analysis);
+    const auto cell = std::ranges::find_if(app.m_aMarkPoint, [](const MarkPoint& mark) { return mark.nCode == 11; });
+    ASSERT_NE(cell, app.m_aMarkPoint.end());
+    window_input::Click(*analysis, AtPicturePixel(*analysis, (cell->x1 + cell->x2) / 2, (cell->y1 + cell->y2) / 2));
+    ASSERT_EQ(dlg.Results().cell(0, ResultTable::kScore), "4.0");
+
+    Press(dlg, "1096");
+    EXPECT_EQ(messages.texts().back().toStdString(),
+              "成绩已保存至：" + DatedScoreFile() + "\n共保存3条阅卷记录：本次阅卷2条，保留此前的1条。");
+    EXPECT_FALSE(std::filesystem::exists(KeptResultFile()));
+    Lines saved = SavedRows();
+    std::ranges::sort(saved);
+    EXPECT_EQ(saved, (Lines{"1001,张三,1,10.0,A,B,C,D,AB,", "1002,李四,2,4.0,【漏选】,B,C,【漏选】,【漏选】,",
+                            "1003,王五,1,4.0,【B】,B,C,【漏选】,【漏选】,"}));
+    Press(dlg, "1295");
 }
 
 // Columns a teacher added to result.csv in a spreadsheet stay, with each student's cell, through every save;

@@ -303,7 +303,7 @@ TEST_F(GradingStepTest, ASheetSeenAgainRightAfterItsGradingIsDroppedOrQuestioned
         EXPECT_EQ(caseHost.only({"beep", "kill", "set", "duplicate", "unknown"}), c.events)
             << static_cast<int>(c.variant);
         EXPECT_EQ(results.rowCount(), 1);
-        EXPECT_EQ(caseStep.RowsGradedHere(), 1);
+        EXPECT_EQ(results.runRowCount(), 1);
     }
 }
 
@@ -322,7 +322,7 @@ TEST_F(GradingStepTest, AStudentOfAListedRowGradedAgainIsAskedAboutNotDropped)
         EXPECT_EQ(caseStep.GradeSheet(Sheet("1234"), options), GradeOutcome::RowAdded);
         EXPECT_EQ(caseHost.only({"duplicate"}), std::vector<std::string>{"duplicate 1234 at 0 numbered 1"});
         EXPECT_EQ(results.rowCount(), 1);
-        EXPECT_EQ(caseStep.RowsGradedHere(), 1);
+        EXPECT_EQ(results.runRowCount(), 1);
     }
 }
 

@@ -66,19 +66,25 @@ void SetLargestKey(CQMKApp& app)
     app.m_strSubject = "数学";
 }
 
-// `rows` rows of the grading list on top of `table`, every cell as long as the grading step makes it.
+// The sheet of student `row` graded on top of the list, every cell as long as the grading step makes it,
+// replacing the rows that stood for the `replaced` saved lines.
+void GradeLongestRow(ResultTable& table, int row, std::vector<SavedResultRow> replaced = {})
+{
+    table.insertTopRow(std::move(replaced));
+    table.setCell(0, ResultTable::kSequence, std::to_string(row));
+    table.setCell(0, ResultTable::kExamNumber, ExamNumber(row));
+    table.setCell(0, ResultTable::kName, kLongestName);
+    table.setCell(0, ResultTable::kClass, kLongestClass);
+    table.setCell(0, ResultTable::kScore, kLongestTotal);
+    for (int column = ResultTable::kFirstQuestion; column < table.columnCount(); ++column)
+        table.setCell(0, column, kLongestCell);
+}
+
+// `rows` rows of the grading list on top of `table`.
 void GradeLongestRows(ResultTable& table, int rows = kRows)
 {
-    for (int row = 1; row <= rows; ++row) {
-        table.insertTopRow();
-        table.setCell(0, ResultTable::kSequence, std::to_string(row));
-        table.setCell(0, ResultTable::kExamNumber, ExamNumber(row));
-        table.setCell(0, ResultTable::kName, kLongestName);
-        table.setCell(0, ResultTable::kClass, kLongestClass);
-        table.setCell(0, ResultTable::kScore, kLongestTotal);
-        for (int column = ResultTable::kFirstQuestion; column < table.columnCount(); ++column)
-            table.setCell(0, column, kLongestCell);
-    }
+    for (int row = 1; row <= rows; ++row)
+        GradeLongestRow(table, row);
 }
 
 // The grading list at its cap, or of `rows` rows as long.
@@ -231,15 +237,16 @@ SaveOutcome SaveAsTheGradingWindowDoes(ResultTable& table, const CQMKApp& exam)
 }
 
 // The grading window lists the saved rows of `rows` students, every student is graded again with the
-// longest cells, each sheet's row replacing its student's, and the list is saved.
+// longest cells, each sheet's row replacing its student's (本答题卡正确，覆盖之前), and the list is saved.
 void GradeEveryStudentAgain(const CQMKApp& exam, int rows = kRows)
 {
     ResultTable table;
     table.setTitles(ResultTable::TitlesForKey(exam));
     table.appendSavedRows(qmk::ReadSavedExamResults(exam).rows);
     ASSERT_EQ(table.rowCount(), rows);
-    table.removeAllRows();
-    GradeLongestRows(table, rows);
+    // Listed as saved, the first student's row at the bottom.
+    for (int row = 1; row <= rows; ++row)
+        GradeLongestRow(table, row, table.removeReplacedRow(table.rowCount() - 1));
     ASSERT_TRUE(SaveAsTheGradingWindowDoes(table, exam).saved);
 }
 

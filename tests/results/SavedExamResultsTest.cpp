@@ -1,10 +1,9 @@
-// The grade's saved results as a grading window finds them: of this exam, of another, or unreadable; the
-// saved rows a save keeps, and what its message says.
+// The grade's saved results as a grading window finds them: of this exam, of another, or unreadable; and
+// what a save's message says.
 #include "GoldenExam.h"
 #include "GradingResultsSave.h"
 #include "ResultFileLimits.h"
 #include "SavedExamResults.h"
-#include "SavedRowMatch.h"
 #include "ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
@@ -124,79 +123,6 @@ TEST_F(SavedExamTest, AnotherSubjectKeyOrAFileThatCannotBeReadIsAskedAboutBefore
     EXPECT_EQ(unreadable.openingNote(), "◆此前保存的阅卷结果无法读取：" + unreadable.about + "；保存时将询问是否替换\r\n");
     EXPECT_EQ(unreadable.replaceQuestion("K"), unreadable.about + "\n保存本次阅卷结果将替换该文件。替换前，result.csv将另存为：K，"
                                                                  "已按日期保存的成绩文件也都保留。\n是否替换？");
-}
-
-// Which saved rows a save keeps: a listed row stands for the saved row it was listed from, however corrected;
-// a removed row takes its saved row with it; a student graded again replaces the saved rows of the number;
-// rows without a number are told apart by their cells, never by the number.
-TEST_F(SavedExamTest, ASaveKeepsTheSavedRowsNoListedRowStandsFor)
-{
-    const std::vector<SavedResultRow> saved{{{"", "1003", "王五", "2", "2.0"}, {}},
-                                            {{"", "XXXX", "", "", "4.0"}, {}},
-                                            {{"", "1002", "李四", "1", "6.0"}, {"补考"}},
-                                            {{"", "XXXX", "", "", "6.0"}, {}},
-                                            {{"", "1002", "李四", "1", "7.0"}, {}},
-                                            {{"", "1001", "张三", "1", "10.0"}, {}}};
-    auto listedTable = [&] {
-        ResultTable table = golden::Table(app, {});
-        table.appendSavedRows(saved);
-        return table;
-    };
-    auto graded = [&](ResultTable& table, std::vector<std::string> cells) {
-        table.insertTopRow();
-        for (std::size_t column = 0; column < cells.size(); ++column)
-            table.setCell(0, static_cast<int>(column), cells[column]);
-    };
-    auto rowOf = [](ResultTable& table, const std::string& number, const std::string& total) {
-        for (int row = 0; row < table.rowCount(); ++row) {
-            if (table.cell(row, ResultTable::kExamNumber) == number && table.cell(row, ResultTable::kScore) == total)
-                return row;
-        }
-        return -1;
-    };
-
-    ResultTable corrected = listedTable();
-    corrected.setCell(rowOf(corrected, "XXXX", "4.0"), ResultTable::kScore, "5.0");
-    qmk::SavedRowMatch match = qmk::MatchSavedRows(saved, corrected);
-    EXPECT_TRUE(match.kept.empty());
-    EXPECT_EQ(match.removed, 0);
-
-    // Both saved rows of 1002 overwritten by one sheet: one 1002 is written, with the note of the first.
-    ResultTable overwritten = listedTable();
-    overwritten.removeRow(rowOf(overwritten, "1002", "7.0"));
-    overwritten.removeRow(rowOf(overwritten, "1002", "6.0"));
-    graded(overwritten, {"6", "1002", "李四", "1", "9.0"});
-    match = qmk::MatchSavedRows(saved, overwritten);
-    EXPECT_TRUE(match.kept.empty());
-    EXPECT_EQ(match.removed, 0);
-    EXPECT_EQ(match.addedCells, (std::vector<std::pair<int, std::vector<std::string>>>{{0, {"补考"}}}));
-
-    ResultTable deleted = listedTable();
-    deleted.removeRow(rowOf(deleted, "XXXX", "6.0"));
-    deleted.removeRow(rowOf(deleted, "1001", "10.0"));
-    match = qmk::MatchSavedRows(saved, deleted);
-    EXPECT_TRUE(match.kept.empty());
-    EXPECT_EQ(match.removed, 2);
-
-    // A list resumed from a backup: the backup's copy of a saved row is not kept twice, its newer 1002
-    // replaces the saved ones, and its XXXX row replaces no saved XXXX row.
-    ResultTable resumed = listedTable();
-    resumed.clearRows();
-    graded(resumed, {"1", "XXXX", "", "", "6.0"});
-    graded(resumed, {"2", "1002", "李四", "1", "8.0"});
-    graded(resumed, {"3", "XXXX", "", "", "9.0"});
-    match = qmk::MatchSavedRows(saved, resumed);
-    EXPECT_EQ(match.kept, (std::vector<SavedResultRow>{{{"", "1003", "王五", "2", "2.0"}, {}},
-                                                       {{"", "XXXX", "", "", "4.0"}, {}},
-                                                       {{"", "1001", "张三", "1", "10.0"}, {}}}));
-    EXPECT_EQ(match.removed, 0);
-    EXPECT_EQ(match.replacedUnseen, 2);
-    EXPECT_EQ(match.note(), "\n此前保存的2条阅卷记录未在列表中列出，已由列表中同一考号的记录替换。");
-
-    // The teacher's clear removes every saved row.
-    ResultTable cleared = listedTable();
-    cleared.removeAllRows();
-    EXPECT_EQ(qmk::MatchSavedRows(saved, cleared).removed, 6);
 }
 
 TEST_F(SavedExamTest, TheSaveMessageSaysWhatResultCsvHolds)

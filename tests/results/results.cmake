@@ -6,6 +6,7 @@ qmk_add_test(test_results_files
     ${CMAKE_CURRENT_LIST_DIR}/AnswerScoringTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResultFilesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SavedExamResultsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SavedRowOriginTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResultFileReadTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BackupFileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MarkFileTest.cpp
