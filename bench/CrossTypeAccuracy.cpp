@@ -7,8 +7,9 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,6 +129,23 @@ void PrintHeader(std::string_view first, std::string_view second)
                 static_cast<int>(second.size()), second.data(), "pairs", "refused", "accepted", "all-digit");
 }
 
+// Times of the sheet-type check, one per sheet.
+void PrintCheckTimes(std::string_view name, std::vector<std::chrono::nanoseconds> times)
+{
+    using Ms = std::chrono::duration<double, std::milli>;
+    std::sort(times.begin(), times.end());
+    std::chrono::nanoseconds total{};
+    for (const std::chrono::nanoseconds time : times)
+        total += time;
+    const double count = static_cast<double>(times.size());
+    const auto at = [&](double share) {
+        return times.empty() ? 0.0 : Ms(times[static_cast<std::size_t>(share * (count - 1))]).count();
+    };
+    std::printf("  %-7.*s %5zu sheets, mean %.3f ms, median %.3f ms, 99th percentile %.3f ms, longest %.3f ms\n",
+                static_cast<int>(name.size()), name.data(), times.size(), times.empty() ? 0.0 : Ms(total).count() / count,
+                at(0.5), at(0.99), at(1.0));
+}
+
 } // namespace
 
 int RunCrossTypes(int picturesPerClass, int trialsPerShape, int jobs, bool verbose)
@@ -142,6 +160,8 @@ int RunCrossTypes(int picturesPerClass, int trialsPerShape, int jobs, bool verbo
     std::array<std::array<long, 2>, kSourceNames.size()> ownFound{};  // found as own type, pictures
     PairTally sameGrid;
     PairTally all;
+    std::vector<std::chrono::nanoseconds> scanChecks;
+    std::vector<std::chrono::nanoseconds> frameChecks;
     for (std::size_t i = 0; i < results.size(); ++i) {
         const PictureResult& result = results[i];
         const auto source = static_cast<std::size_t>(pictures[i].source);
@@ -149,6 +169,7 @@ int RunCrossTypes(int picturesPerClass, int trialsPerShape, int jobs, bool verbo
         if (!result.reading.foundAsOwnType)
             continue;
         ++ownFound[source][0];
+        (result.path == GradingPath::Camera ? frameChecks : scanChecks).push_back(result.reading.typeCheckTime);
         for (const ClaimedReading& claim : result.reading.otherTypes) {
             byFamily[static_cast<std::size_t>(FamilyOf(result.type->className))]
                     [static_cast<std::size_t>(FamilyOf(claim.type->className))]
@@ -181,6 +202,10 @@ int RunCrossTypes(int picturesPerClass, int trialsPerShape, int jobs, bool verbo
         std::printf(" %7ld %8.3f%% %8ld %9ld\n", t.pairs, Percent(t.pairs - t.accepted, t.pairs), t.accepted,
                     t.allDigit);
     }
+
+    std::printf("\nSheet-type check on the sheet found as its own type, thread processor time:\n");
+    PrintCheckTimes("scans", scanChecks);
+    PrintCheckTimes("frames", frameChecks);
 
     if (verbose) {
         std::printf("\nPairs accepted:\n");

@@ -3,6 +3,7 @@
 
 // Every picture of the accuracy classes, with its paper and cut at its border, and of the distortion
 // runs (`trialsPerShape` per picture shape), read as its own type and as every other type of the
-// catalog on `jobs` threads; prints the pairs per true and claimed family of sheet types and per kind
-// of picture. `verbose` lists every pair taken. Returns the exit status.
+// catalog on `jobs` threads; prints the pairs per true and claimed family of sheet types, per kind of
+// picture, and the time of the sheet-type check. `verbose` lists every pair taken. Returns the exit
+// status.
 int RunCrossTypes(int picturesPerClass, int trialsPerShape, int jobs, bool verbose);

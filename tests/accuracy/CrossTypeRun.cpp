@@ -1,8 +1,10 @@
 // A drawn picture read as every sheet type of the catalog, the way the grading windows read it.
 #include "CrossTypeRun.h"
 
+#include "CpuTime.h"
 #include "FolderPicture.h"
 #include "GridReaders.h"
+#include "SheetTypeFit.h"
 
 #include <algorithm>
 #include <cctype>
@@ -83,6 +85,9 @@ CrossReading CrossTypeRunner::run(const cv::Mat& picture, GradingPath path, cons
     if (!ownSheet)
         return reading;
     reading.foundAsOwnType = true;
+    const auto checkStart = ThreadCpuTime();
+    qmk::SheetFitsLayout(ownSheet->sheet, *own);
+    reading.typeCheckTime = ThreadCpuTime() - checkStart;
 
     for (const CardType& other : CardTypeTable()) {
         if (other.className == type.className)

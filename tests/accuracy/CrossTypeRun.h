@@ -3,6 +3,7 @@
 
 #include "AccuracyRun.h"
 
+#include <chrono>
 #include <vector>
 
 // What a grading window made of a picture read as one sheet type.
@@ -14,7 +15,8 @@ struct ClaimedReading {
 
 struct CrossReading {
     bool foundAsOwnType = false;
-    std::vector<ClaimedReading> otherTypes;  // every other type of the catalog, when found as its own
+    std::chrono::nanoseconds typeCheckTime{};  // the sheet-type check on the sheet found as its own type
+    std::vector<ClaimedReading> otherTypes;    // every other type of the catalog, when found as its own
 };
 
 // Reads with the default finder order and every setting untouched. The finders search a picture once
