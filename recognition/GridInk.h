@@ -17,8 +17,8 @@ struct CellInk {
 };
 
 // A pencil mark darkest between cells: at half-cell steps from the sheet's top-left corner, so that
-// (2c - 1, 2r - 1) would be the middle of cell (c, r). It touches the cells whose middles are half a
-// step or less away.
+// (2c - 1, 2r - 1) would be the middle of cell (c, r). It touches the cells whose middles lie half a
+// cell or less from it.
 using HalfCellPoint = cv::Point;
 
 struct GridInk {
