@@ -1,16 +1,16 @@
 // Prints, per kind of picture and finder order, how many drawn sheets are found and how many are read right.
 #include "AccuracyRun.h"
+#include "CrossTypeAccuracy.h"
 #include "EdgeFitSheetTrial.h"
+#include "NumberedRuns.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -20,11 +20,16 @@ constexpr int kDefaultTrialsPerShape = 264;
 constexpr int kMaxCount = 1000000;
 constexpr int kMaxJobs = 64;
 
+// The picture classes read as their own sheet type, the finders alone over distorted photographs, or
+// every picture read as every other sheet type.
+enum class Mode { Classes, Distortions, OtherTypes };
+
 struct Arguments {
-    bool distortions = false;
+    Mode mode = Mode::Classes;
     bool verbose = false;
     int jobs = 1;
     std::optional<int> count;
+    std::optional<int> trialsPerShape;  // of the distortion runs, read as other types
     std::vector<const PictureClass*> classes;
 };
 
@@ -33,8 +38,9 @@ void PrintUsage(const char* program)
     std::fprintf(stderr,
                  "usage: %s [-j JOBS] [-v] [PICTURES_PER_CLASS [CLASS...]]\n"
                  "       %s --distortions [TRIALS_PER_SHAPE]\n"
+                 "       %s --other-types [-j JOBS] [-v] [PICTURES_PER_CLASS [TRIALS_PER_SHAPE]]\n"
                  "classes:",
-                 program, program);
+                 program, program, program);
     for (const PictureClass& c : PictureClasses())
         std::fprintf(stderr, " \"%.*s\"", static_cast<int>(c.name.size()), c.name.data());
     std::fprintf(stderr, "\n");
@@ -55,10 +61,12 @@ std::optional<Arguments> ParseArguments(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--distortions" && i == 1) {
-            args.distortions = true;
-        } else if (arg == "-v" && !args.distortions) {
+            args.mode = Mode::Distortions;
+        } else if (arg == "--other-types" && i == 1) {
+            args.mode = Mode::OtherTypes;
+        } else if (arg == "-v" && args.mode != Mode::Distortions) {
             args.verbose = true;
-        } else if (arg == "-j" && !args.distortions && i + 1 < argc) {
+        } else if (arg == "-j" && args.mode != Mode::Distortions && i + 1 < argc) {
             const std::optional<int> jobs = ParseCount(argv[++i], kMaxJobs);
             if (!jobs)
                 return std::nullopt;
@@ -67,7 +75,11 @@ std::optional<Arguments> ParseArguments(int argc, char** argv)
             args.count = ParseCount(arg, kMaxCount);
             if (!args.count)
                 return std::nullopt;
-        } else if (const PictureClass* c = FindPictureClass(arg); c && !args.distortions) {
+        } else if (args.mode == Mode::OtherTypes && !args.trialsPerShape) {
+            args.trialsPerShape = ParseCount(arg, kMaxCount);
+            if (!args.trialsPerShape)
+                return std::nullopt;
+        } else if (const PictureClass* c = FindPictureClass(arg); c && args.mode == Mode::Classes) {
             args.classes.push_back(c);
         } else {
             return std::nullopt;
@@ -90,21 +102,12 @@ struct PictureResult {
 // Every picture of a class, spread over `jobs` threads; the results come back in picture order.
 std::vector<PictureResult> RunClass(const PictureClass& pictureClass, int count, int jobs)
 {
-    std::vector<PictureResult> results(static_cast<std::size_t>(count));
-    std::atomic<int> next = 0;
-    const auto work = [&] {
-        AccuracyRunner runner;
-        for (int index = next++; index < count; index = next++) {
-            const PictureTrial trial = MakePictureTrial(pictureClass, index);
-            results[static_cast<std::size_t>(index)] = {trial.type, runner.run(trial)};
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int j = 0; j < jobs; ++j)
-        threads.emplace_back(work);
-    for (std::thread& thread : threads)
-        thread.join();
-    return results;
+    return RunNumbered<PictureResult>(
+        static_cast<std::size_t>(count), jobs, [] { return AccuracyRunner(); },
+        [&](AccuracyRunner& runner, std::size_t index) {
+            const PictureTrial trial = MakePictureTrial(pictureClass, static_cast<int>(index));
+            return PictureResult{trial.type, runner.run(trial)};
+        });
 }
 
 double Percent(int part, int whole)
@@ -202,19 +205,6 @@ int RunPictureClasses(const Arguments& args)
 
 // ---- the finders alone over distorted photographs ----
 
-struct PictureShape {
-    const char* name;
-    cv::Size size;
-};
-
-// The folder path scales every picture to a width of 600 at its own proportions, so the shapes
-// differ in the working image's height and in how much of it the sheet fills.
-const PictureShape kShapes[] = {
-    {"photo 800x800", {800, 800}},
-    {"photo 1000x750", {1000, 750}},
-    {"A4 scan 150 dpi", {1240, 1754}},
-};
-
 struct DistortionTally {
     int sheets = 0;
     int found = 0;
@@ -257,7 +247,7 @@ int RunDistortions(int trialsPerShape)
     std::printf("\n");
 
     EdgeFittingFinder edgeFinder;
-    for (const PictureShape& shape : kShapes) {
+    for (const PictureShape& shape : kPictureShapes) {
         std::map<std::string_view, std::map<SheetFinder, DistortionTally>> byDistortion;
         std::map<SheetFinder, DistortionTally> overall;
         for (int index = 0; index < trialsPerShape; ++index) {
@@ -287,7 +277,12 @@ int main(int argc, char** argv)
         PrintUsage(argv[0]);
         return 2;
     }
-    if (args->distortions)
-        return RunDistortions(args->count.value_or(kDefaultTrialsPerShape));
+    switch (args->mode) {
+    case Mode::Distortions: return RunDistortions(args->count.value_or(kDefaultTrialsPerShape));
+    case Mode::OtherTypes:
+        return RunCrossTypes(args->count.value_or(kDefaultPicturesPerClass),
+                             args->trialsPerShape.value_or(kDefaultTrialsPerShape), args->jobs, args->verbose);
+    case Mode::Classes: break;
+    }
     return RunPictureClasses(*args);
 }

@@ -33,6 +33,7 @@ constexpr StatusText kStatusTexts[] = {
     {RecognitionStatus::kNoOrientationMark, "定位块或边框不符：左上角没有找到定位块，请检查答题卡类型是否与所录答案一致"},
     {RecognitionStatus::kNoPrintedBorder,
      "定位块或边框不符：没有找到印刷边框，请把答题卡放在浅色背景上，或保留印刷边框外的纸边"},
+    {RecognitionStatus::kWrongSheetType, "答题卡类型与标准答案的答题卡类型不符"},
 };
 
 const StatusText* FindStatusText(int code)

@@ -27,6 +27,7 @@ inline constexpr int kEdgesNotPerpendicular = 20;
 inline constexpr int kSheetImplausible = 21;
 inline constexpr int kNoOrientationMark = 22;  // no mark clearly darker than the other corners
 inline constexpr int kNoPrintedBorder = 23;    // the found outline is not the printed border
+inline constexpr int kWrongSheetType = 24;     // a sheet of another type than the answer key's
 }  // namespace RecognitionStatus
 
 // The line the image-folder window appends to its log; empty for a code without text.

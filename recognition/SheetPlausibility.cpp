@@ -4,6 +4,7 @@
 #include "BorderProfile.h"
 #include "Card.h"
 #include "RecognitionStatus.h"
+#include "SheetTypeFit.h"
 
 #include <algorithm>
 #include <array>
@@ -130,6 +131,9 @@ std::optional<int> SheetRefusal(const cv::Mat& picture, const CornerList& corner
         return RecognitionStatus::kNoPrintedBorder;
     if (!MarkAtTopLeft(sheet, card, cellWidth, cellHeight))
         return RecognitionStatus::kNoOrientationMark;
+    // The sheet type last: it is judged on the cells of the upright sheet.
+    if (!SheetFitsLayout(sheet, card))
+        return RecognitionStatus::kWrongSheetType;
     return std::nullopt;
 }
 

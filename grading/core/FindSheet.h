@@ -35,7 +35,7 @@ struct FoundSheet {
 // 0 edge fitting, 1 edge fitting then closed region, 2 closed region, 3 and any other closed region
 // then edge fitting. Each finder gets the same prepared image. Edge-fitting reasons go to `sink`; the
 // closed-region finder reports nothing. With a layout, a sheet that is not plausibly that layout the
-// right way up is refused with its status and the next finder tries; without one (no answer key yet)
-// every sheet is taken.
+// right way up, or is of another sheet type, is refused with its status and the next finder tries;
+// without one (no answer key yet) every sheet is taken.
 std::optional<FoundSheet> FindSheet(int algorithm, const cv::Mat& working, int sensitivity,
                                     const SheetFinders& finders, const Card* layout, RecognitionSink& sink);

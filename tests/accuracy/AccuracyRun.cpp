@@ -12,23 +12,6 @@
 
 namespace {
 
-// Both grading windows with their sliders and settings untouched.
-constexpr int kSensitivity = 50;
-constexpr ReadingSettings kFolderReading{201, kSensitivity, 0.2f};
-constexpr ReadingSettings kCameraReading{31, kSensitivity, 0.2f};
-
-// Positions in the finder list of both windows.
-int AlgorithmOf(FinderChoice choice)
-{
-    switch (choice) {
-    case FinderChoice::EdgeFitting: return 0;
-    case FinderChoice::ClosedRegion: return 2;
-    case FinderChoice::DefaultOrder:
-    case FinderChoice::ExactCorners: break;
-    }
-    return 3;
-}
-
 int WrongMarks(const cv::Mat& sheet, const PictureTrial& trial, const ReadingSettings& reading)
 {
     const ReadBack read = ReadBackSheet(sheet, *trial.card, trial.marks, reading);
@@ -66,8 +49,9 @@ TrialOutcome AtCorners(const cv::Mat& picture, const CornerList& corners, const 
 {
     cv::Mat sheet = NormalizeOrientation(WarpSheet(picture, corners));
     std::vector<int> codes;
-    if (const std::optional<int> refusal =
-            sheet.empty() ? std::nullopt : qmk::SheetRefusal(picture, corners, sheet, *trial.card, kSensitivity)) {
+    if (const std::optional<int> refusal = sheet.empty() ? std::nullopt
+                                                         : qmk::SheetRefusal(picture, corners, sheet, *trial.card,
+                                                                             kWindowSensitivity)) {
         sheet.release();
         codes.push_back(*refusal);
     }
@@ -85,6 +69,31 @@ std::string_view FinderChoiceName(FinderChoice choice)
     case FinderChoice::ExactCorners: break;
     }
     return "exact corners";
+}
+
+int FinderAlgorithm(FinderChoice choice)
+{
+    switch (choice) {
+    case FinderChoice::EdgeFitting: return 0;
+    case FinderChoice::ClosedRegion: return 2;
+    case FinderChoice::DefaultOrder:
+    case FinderChoice::ExactCorners: break;
+    }
+    return 3;
+}
+
+SheetFinders CameraFinders(EdgeFittingFinder& edgeFinder, cv::Size frame)
+{
+    const CameraRecognitionSettings untouched;
+    return CameraSheetFinders(edgeFinder, CameraEdgeFitSettings(untouched, kWindowSensitivity, frame, ViewCrop{}));
+}
+
+bool CameraTakes(const FoundSheet& found, cv::Size frame)
+{
+    const CameraRecognitionSettings settings;
+    return JudgeCameraSheet(found.sheet.size(), found.finder, settings.referenceSheet, settings.scaleTolerance,
+                            frame.width)
+        .accepted;
 }
 
 void Tally::add(const TrialOutcome& outcome)
@@ -121,7 +130,8 @@ TrialOutcome AccuracyRunner::runFolder(const PictureTrial& trial, const cv::Mat&
     if (choice == FinderChoice::ExactCorners)
         return AtCorners(working, ScaledCorners(trial.corners, area, working.size()), trial, kFolderReading);
     RecordingSink sink;
-    const std::optional<FoundSheet> found = FindSheet(AlgorithmOf(choice), working, kSensitivity, m_folderFinders, trial.card.get(), sink);
+    const std::optional<FoundSheet> found =
+        FindSheet(FinderAlgorithm(choice), working, kWindowSensitivity, m_folderFinders, trial.card.get(), sink);
     return Outcome(found ? found->sheet : cv::Mat(), trial, kFolderReading, std::move(sink.codes));
 }
 
@@ -131,15 +141,11 @@ TrialOutcome AccuracyRunner::runCamera(const PictureTrial& trial, FinderChoice c
     if (choice == FinderChoice::ExactCorners)
         return AtCorners(frame, ScaledCorners(trial.corners, cv::Rect(cv::Point(), frame.size()), frame.size()), trial,
                          kCameraReading);
-    const CameraRecognitionSettings settings;
-    const EdgeFitParams params = CameraEdgeFitSettings(settings, kSensitivity, frame.size(), ViewCrop{});
     RecordingSink sink;
+    const SheetFinders finders = CameraFinders(m_cameraEdgeFinder, frame.size());
     std::optional<FoundSheet> found =
-        FindSheet(AlgorithmOf(choice), frame, kSensitivity, CameraSheetFinders(m_cameraEdgeFinder, params),
-                  trial.card.get(), sink);
-    if (found && !JudgeCameraSheet(found->sheet.size(), found->finder, settings.referenceSheet, settings.scaleTolerance,
-                                   frame.cols)
-                      .accepted)
+        FindSheet(FinderAlgorithm(choice), frame, kWindowSensitivity, finders, trial.card.get(), sink);
+    if (found && !CameraTakes(*found, frame.size()))
         found.reset();
     return Outcome(found ? found->sheet : cv::Mat(), trial, kCameraReading, std::move(sink.codes));
 }

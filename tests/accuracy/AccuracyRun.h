@@ -9,11 +9,23 @@
 #include <string_view>
 #include <vector>
 
+// Both grading windows with their sliders and settings untouched.
+inline constexpr int kWindowSensitivity = 50;
+inline constexpr ReadingSettings kFolderReading{201, kWindowSensitivity, 0.2f};
+inline constexpr ReadingSettings kCameraReading{31, kWindowSensitivity, 0.2f};
+
 // The finder orders of the grading windows' list, and reading at the drawn corners with no finder.
 enum class FinderChoice { ClosedRegion, EdgeFitting, DefaultOrder, ExactCorners };
 inline constexpr std::array<FinderChoice, 4> kFinderChoices{FinderChoice::ClosedRegion, FinderChoice::EdgeFitting,
                                                             FinderChoice::DefaultOrder, FinderChoice::ExactCorners};
 std::string_view FinderChoiceName(FinderChoice choice);
+// The position of a finder order in the finder list of both windows.
+int FinderAlgorithm(FinderChoice choice);
+
+// The camera window's finders for a frame of `frame` size, its settings untouched.
+SheetFinders CameraFinders(EdgeFittingFinder& edgeFinder, cv::Size frame);
+// Whether the camera window, its settings untouched, goes on to grade a sheet its finders found.
+bool CameraTakes(const FoundSheet& found, cv::Size frame);
 
 struct TrialOutcome {
     bool found = false;

@@ -204,7 +204,7 @@ const PictureClass* FindPictureClass(std::string_view name)
     return found == std::end(kClasses) ? nullptr : &*found;
 }
 
-PictureTrial MakePictureTrial(const PictureClass& pictureClass, int index)
+PictureTrial MakePictureTrial(const PictureClass& pictureClass, int index, SheetPaper paper)
 {
     const std::span<const CardType> types = CardTypeTable();
     PictureTrial trial;
@@ -240,7 +240,7 @@ PictureTrial MakePictureTrial(const PictureClass& pictureClass, int index)
     scene.pictureSize = picture;
     scene.corners = trial.corners;
     scene.background = background;
-    scene.paperMargin = placement.paperMargin;
+    scene.paperMargin = paper == SheetPaper::Margin ? placement.paperMargin : 0.0;
     scene.unevenLight = pictureClass.unevenLight;
     scene.blurSigma = pictureClass.blurSigma;
     scene.noiseSigma = pictureClass.noiseSigma;

@@ -50,6 +50,10 @@ struct PictureTrial {
     std::array<cv::Point2f, 4> corners{};  // the print's outer corners in the picture, cyclic
 };
 
+// Whether the blank paper around the print is in the picture, or the sheet was cut at its border.
+enum class SheetPaper { Margin, CutAtBorder };
+
 // Picture `index` of a class. Sheet types cycle through the whole table; everything else follows
-// from the class and the index, so a run is the same every time.
-PictureTrial MakePictureTrial(const PictureClass& pictureClass, int index);
+// from the class and the index, so a run is the same every time. A sheet cut at its border lies where
+// the same sheet with its paper would.
+PictureTrial MakePictureTrial(const PictureClass& pictureClass, int index, SheetPaper paper = SheetPaper::Margin);

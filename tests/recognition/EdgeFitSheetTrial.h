@@ -39,6 +39,20 @@ struct Distortion {
 
 std::span<const Distortion> Distortions();
 
+// A size of picture the distortion runs draw their sheets in. The folder path scales every picture to
+// a width of 600 at its own proportions, so the shapes differ in the working image's height and in
+// how much of it the sheet fills.
+struct PictureShape {
+    const char* name;
+    cv::Size size;
+};
+
+inline const PictureShape kPictureShapes[] = {
+    {"photo 800x800", {800, 800}},
+    {"photo 1000x750", {1000, 750}},
+    {"A4 scan 150 dpi", {1240, 1754}},
+};
+
 // One generated picture and what was drawn on it.
 struct SheetTrial {
     const CardType* type = nullptr;

@@ -22,6 +22,8 @@ TEST(RecognitionStatus, FolderAndCameraTexts)
         {RecognitionStatus::kWrongSheetSize, "大小比例不正确", "大小比例不正确"},
         {RecognitionStatus::kEdgesNotPerpendicular, "横竖边不为垂直", "横竖边不为垂直"},
         {RecognitionStatus::kSheetImplausible, "定位块或边框不符", "定位块或边框不符"},
+        {RecognitionStatus::kWrongSheetType, "答题卡类型与标准答案的答题卡类型不符",
+         "答题卡类型与标准答案的答题卡类型不符"},
         // Codes without text: an empty log line, the welcome text in the camera window.
         {0, "", "欢迎使用Tavrin"},
         {7, "", "欢迎使用Tavrin"},

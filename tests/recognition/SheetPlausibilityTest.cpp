@@ -75,6 +75,15 @@ TEST(SheetPlausibility, OnlyTheBorderCornersTheRightWayUpPass)
     }
 }
 
+TEST(SheetPlausibility, ASheetOfAnotherTypeIsRefusedAsSuch)
+{
+    // The same grid with the options running the other way: border and mark where the key's are.
+    const Scene scene = DeskScene("card20h");
+    const cv::Mat sheet = NormalizeOrientation(WarpSheet(scene.picture, scene.corners));
+    EXPECT_EQ(qmk::SheetRefusal(scene.picture, scene.corners, sheet, *CreateCard("card20v"), kDarkOffset),
+              RecognitionStatus::kWrongSheetType);
+}
+
 TEST(SheetPlausibility, SheetsTooSmallToReadOrNotGreyAreRefused)
 {
     const Scene scene = DeskScene("card20h");

@@ -1,5 +1,5 @@
 # Image helpers, warp and rotation, status texts, black-border cut, the closed-region finder and the
-# check of a found sheet.
+# checks of a found sheet: plausibly the layout, and of the answer key's sheet type.
 qmk_add_test(test_recognition_geometry
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ImageHelpersTest.cpp
@@ -9,4 +9,5 @@ qmk_add_test(test_recognition_geometry
     ${CMAKE_CURRENT_LIST_DIR}/HistogramEqualizeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ClosedRegionFinderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SheetPlausibilityTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SheetTypeFitTest.cpp
   LIBS qmk_recognition qmk_test_support)
