@@ -5,6 +5,7 @@
 #include "CameraSheetAcceptance.h"
 #include "CameraSheetFinders.h"
 #include "CardCatalog.h"
+#include "RecognitionStatus.h"
 
 #include <chrono>
 #include <exception>
@@ -25,16 +26,20 @@ public:
     HostSink(CameraGradingHost& host, const CameraGradingEngine::Send& send) : m_host(host), m_send(send) {}
     void status(int code) override
     {
+        m_strayRefused = m_strayRefused || code == RecognitionStatus::kWrongSheetType;
         m_send([&] { m_host.recognitionStatus(code); });
     }
     void showImage(int controlId, const cv::Mat& picture) override
     {
         m_send([&] { m_host.showImage(controlId, picture); });
     }
+    // A finder found a sheet of another type than the key's in the frame.
+    bool strayRefused() const { return m_strayRefused; }
 
 private:
     CameraGradingHost& m_host;
     const CameraGradingEngine::Send& m_send;
+    bool m_strayRefused = false;
 };
 
 } // namespace
@@ -321,6 +326,11 @@ void CameraGradingEngine::recognizeCapturedFrame(CameraRecognitionSettings setti
             found.reset();  // a picture the library cannot handle is a miss, never the end of grading
         }
         bool graded = false;
+        // A stray is told as it comes under the camera, not again for every frame it stays there.
+        const bool strayHeld = !found && sink.strayRefused();
+        if (strayHeld && !m_strayTold)
+            sendUnlessClosing([&] { m_host.strayHeld(); });
+        m_strayTold = strayHeld;
         if (found)
             graded = gradeFoundSheet(std::move(*found), settings);
         else

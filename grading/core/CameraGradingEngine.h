@@ -114,6 +114,7 @@ private:
     CameraTimings m_timings;
     FinderFactory m_finders;
     EdgeFittingFinder m_edgeFinder;  // its scratch images serve one worker at a time
+    bool m_strayTold = false;        // the workers' too: the last frame held a stray, already told
 
     mutable std::mutex m_mutex;  // the request, the hand-over slot, the crop, the frame size and the arming
     std::condition_variable_any m_wake;  // a manual run re-armed, or a stop requested

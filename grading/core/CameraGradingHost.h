@@ -50,6 +50,9 @@ public:
     virtual void showImage(int controlId, const cv::Mat& picture) = 0;
     virtual void gradeSheet(const cv::Mat& sheet) = 0;
     virtual void sheetNotFound() = 0;
+    // A sheet of another type than the key's has come under the camera: told once while it stays there,
+    // before sheetNotFound for its frame.
+    virtual void strayHeld() = 0;
 
     // Manual pacing thread: the start button reads "停止阅卷" for the run, "开始阅卷" after it with
     // the idle controls enabled again.

@@ -655,6 +655,16 @@ void CCameraGradingDlg::sheetNotFound()
     }
 }
 
+// The teacher holding a sheet under the camera hears why it is not graded, as they hear a graded one's
+// score.
+void CCameraGradingDlg::strayHeld()
+{
+    const std::string reason(CameraStatusText(RecognitionStatus::kWrongSheetType));
+    log(reason + "\r\n");
+    if (m_chkSpeak->isChecked())
+        speak(reason);
+}
+
 void CCameraGradingDlg::killTimer(CaptureTimer timer)
 {
     pacingTimer(timer).stop();

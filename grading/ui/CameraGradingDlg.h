@@ -99,6 +99,7 @@ private:
     void showImage(int controlId, const cv::Mat& picture) override;
     void gradeSheet(const cv::Mat& sheet) override;
     void sheetNotFound() override;
+    void strayHeld() override;
     void manualRunStarted() override;
     void manualRunEnded() override;
 

@@ -65,6 +65,7 @@ public:
             onGrade();
     }
     void sheetNotFound() override { events.push_back("miss"); }
+    void strayHeld() override { events.push_back("stray"); }
     void manualRunStarted() override { events.push_back("manual started"); }
     void manualRunEnded() override { events.push_back("manual ended"); }
 

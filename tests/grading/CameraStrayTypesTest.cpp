@@ -9,6 +9,7 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -77,6 +78,12 @@ TEST_F(StraySheetsAmongTheKeys, TheCameraWindowDropsThemWithTheirReasonAndGrades
 
     EXPECT_EQ(questions.seen, std::vector<std::string>{});
     EXPECT_TRUE(shown.contains(kWrongTypeText));
+    // A stray is told as it comes under the camera, not for every frame it stays there (a busy machine
+    // may pass over a stray's frames unseen).
+    const std::vector<std::string> spoken = speech.texts();
+    const auto told = std::ranges::count(spoken, std::string(kWrongTypeText));
+    EXPECT_GE(told, 1);
+    EXPECT_LE(told, std::ssize(kStrayLayouts)) << ::testing::PrintToString(spoken);
     ASSERT_EQ(dlg.Results().rowCount(), 2);
     EXPECT_EQ(dlg.Results().cell(0, ResultTable::kExamNumber), "1003");
     EXPECT_EQ(dlg.Results().cell(0, ResultTable::kScore), "4.0");
