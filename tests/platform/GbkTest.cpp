@@ -375,38 +375,35 @@ std::vector<bool> GbkHanziTable()
     return hanzi;
 }
 
-// Every `sample`th name of two GBK characters whose four bytes are well-formed UTF-8, found by the forms
-// UTF-8 gives four bytes: two two-byte sequences, a three-byte one and an ASCII character, one four-byte
-// sequence.
+// The four-byte runs UTF-8 allows where a name of two GBK characters stands before a comma: two two-byte
+// sequences, a three-byte one and an ASCII character, one four-byte sequence. Each row gives the range of
+// each byte; the second byte of some leads is narrower (no overlong form, surrogate or code point beyond
+// U+10FFFF).
+struct Utf8Run {
+    unsigned low[4];
+    unsigned high[4];
+};
+constexpr Utf8Run kUtf8Runs[] = {
+    {{0xC2, 0x80, 0xC2, 0x80}, {0xDF, 0xBF, 0xDF, 0xBF}}, {{0xE0, 0xA0, 0x80, 0x40}, {0xE0, 0xBF, 0xBF, 0x7E}},
+    {{0xE1, 0x80, 0x80, 0x40}, {0xEC, 0xBF, 0xBF, 0x7E}}, {{0xED, 0x80, 0x80, 0x40}, {0xED, 0x9F, 0xBF, 0x7E}},
+    {{0xEE, 0x80, 0x80, 0x40}, {0xEF, 0xBF, 0xBF, 0x7E}}, {{0xF0, 0x90, 0x80, 0x80}, {0xF0, 0xBF, 0xBF, 0xBF}},
+    {{0xF1, 0x80, 0x80, 0x80}, {0xF3, 0xBF, 0xBF, 0xBF}}, {{0xF4, 0x80, 0x80, 0x80}, {0xF4, 0x8F, 0xBF, 0xBF}},
+};
+
+// Every `sample`th name of two GBK characters whose four bytes are well-formed UTF-8.
 std::vector<std::string> GbkNamesValidAsUtf8(int sample)
 {
     const std::vector<bool> hanzi = GbkHanziTable();
     std::vector<std::string> names;
     int seen = 0;
-    const auto consider = [&](unsigned b0, unsigned b1, unsigned b2, unsigned b3) {
-        if (hanzi[b0 << 8 | b1] && hanzi[b2 << 8 | b3] && seen++ % sample == 0)
-            names.push_back({static_cast<char>(b0), static_cast<char>(b1), static_cast<char>(b2), static_cast<char>(b3)});
-    };
-    for (unsigned b0 = 0xC2; b0 <= 0xDF; ++b0)
-        for (unsigned b1 = 0x80; b1 <= 0xBF; ++b1)
-            for (unsigned b2 = 0xC2; b2 <= 0xDF; ++b2)
-                for (unsigned b3 = 0x80; b3 <= 0xBF; ++b3)
-                    consider(b0, b1, b2, b3);
-    for (unsigned b0 = 0xE0; b0 <= 0xEF; ++b0) {
-        const unsigned low = b0 == 0xE0 ? 0xA0 : 0x80;
-        const unsigned high = b0 == 0xED ? 0x9F : 0xBF;
-        for (unsigned b1 = low; b1 <= high; ++b1)
-            for (unsigned b2 = 0x80; b2 <= 0xBF; ++b2)
-                for (unsigned b3 = 0x40; b3 <= 0x7E; ++b3)
-                    consider(b0, b1, b2, b3);
-    }
-    for (unsigned b0 = 0xF0; b0 <= 0xF4; ++b0) {
-        const unsigned low = b0 == 0xF0 ? 0x90 : 0x80;
-        const unsigned high = b0 == 0xF4 ? 0x8F : 0xBF;
-        for (unsigned b1 = low; b1 <= high; ++b1)
-            for (unsigned b2 = 0x80; b2 <= 0xBF; ++b2)
-                for (unsigned b3 = 0x80; b3 <= 0xBF; ++b3)
-                    consider(b0, b1, b2, b3);
+    for (const Utf8Run& run : kUtf8Runs) {
+        for (unsigned b0 = run.low[0]; b0 <= run.high[0]; ++b0)
+            for (unsigned b1 = run.low[1]; b1 <= run.high[1]; ++b1)
+                for (unsigned b2 = run.low[2]; b2 <= run.high[2]; ++b2)
+                    for (unsigned b3 = run.low[3]; b3 <= run.high[3]; ++b3)
+                        if (hanzi[b0 << 8 | b1] && hanzi[b2 << 8 | b3] && seen++ % sample == 0)
+                            names.push_back({static_cast<char>(b0), static_cast<char>(b1), static_cast<char>(b2),
+                                             static_cast<char>(b3)});
     }
     return names;
 }
