@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const StudentEntry& student : *students)
             for (const char* filter : {"2", "高二(3)班"})
                 qmk::ClassFilter::FromText(filter).takes(student.strClass);
-    qmk::ImportFromCsv(path);
+    qmk::ImportFromCsv(path, 4);
     for (const auto separator : {qmk::TextSeparator::Tab, qmk::TextSeparator::Comma, qmk::TextSeparator::Blank})
-        qmk::ImportFromPastedText(qmk::NormalizePastedText(fuzz::Text(data, size), separator), separator);
+        qmk::ImportFromPastedText(qmk::NormalizePastedText(fuzz::Text(data, size), separator), separator, 4);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "AnswerKeySlots.h"
 #include "CalendarDate.h"
 #include "CNumbers.h"
+#include "ExamNumber.h"
 #include "GradeFolder.h"
 #include "QMKApp.h"
 #include "ResultFile.h"
@@ -63,15 +64,6 @@ bool IsThisExamsKey(const AnswerKeyFileContent& savedKey, const CQMKApp& exam)
     return true;
 }
 
-// The exam number as the sheet of the student reads it: a spreadsheet drops the leading zeros of a
-// number it saves again, so digits fewer than the exam's are the number zero-filled.
-std::string SheetExamNumber(const std::string& number, int digits)
-{
-    if (number.empty() || !AllDigits(number) || static_cast<int>(number.size()) >= digits)
-        return number;
-    return std::string(static_cast<std::size_t>(digits) - number.size(), '0') + number;
-}
-
 // A saved line as the window lists it: 序号 empty, then exam number, name, class, total and answers, and
 // the cells of a teacher's columns after them.
 SavedResultRow ListedRow(const ResultFileLine& line, int questions, int addedColumns, int digits)
@@ -79,7 +71,7 @@ SavedResultRow ListedRow(const ResultFileLine& line, int questions, int addedCol
     SavedResultRow row{{std::string()}, {}};
     for (int field = ResultFileLine::kExamNumber; field < ResultFileLine::kFirstQuestion + questions; ++field)
         row.cells.push_back(line.field(field));
-    row.cells[ResultTable::kExamNumber] = SheetExamNumber(row.cells[ResultTable::kExamNumber], digits);
+    row.cells[ResultTable::kExamNumber] = ZeroFilledExamNumber(row.cells[ResultTable::kExamNumber], digits);
     for (int added = 0; added < addedColumns; ++added)
         row.added.push_back(line.field(ResultFileLine::kFirstQuestion + questions + added));
     return row;
