@@ -293,10 +293,14 @@ TEST_F(StudentImportTest, ExamNumbersAreZeroFilledToTheDigitsOfTheSheetsFromEver
         EXPECT_EQ(Lines(lines.begin() + 1, lines.end()), students) << source;
     }
 
-    // Typed in a spreadsheet program as numbers, which drops their zeros, and saved as .xlsx the ordinary way.
-    EXPECT_EQ(save(Sheet(fixtures::CalcStudents("CalcTypedStudents.xlsx")), true),
-              Messages({"有2个考号不足考号定义的4位，已在前面补0，第一个在第2行（“469”改为“0469”）", "导入成功"}));
-    EXPECT_EQ(rosterLines(), Lines({"考号,姓名,行政班", "0469,张三,高二(3)班", "1203,李四,高二(3)班", "0031,王五,高二(4)班"}));
+    // Typed in a spreadsheet program as numbers, which drops their zeros, and saved the ordinary way.
+    for (const char* workbook : {"CalcTypedStudents.xlsx", "CalcTypedStudents.xls"}) {
+        EXPECT_EQ(save(Sheet(fixtures::CalcStudents(workbook)), true),
+                  Messages({"有2个考号不足考号定义的4位，已在前面补0，第一个在第2行（“469”改为“0469”）", "导入成功"}))
+            << workbook;
+        EXPECT_EQ(rosterLines(), Lines({"考号,姓名,行政班", "0469,张三,高二(3)班", "1203,李四,高二(3)班", "0031,王五,高二(4)班"}))
+            << workbook;
+    }
 
     // Six digits, and full-width digits in a first line that is a student, not a title.
     m_dir.write("six.csv", qmk::ToGbk("２０２４０１,张三,1\r\n2402,李四,1\r\n"));
