@@ -15,8 +15,6 @@ ExamNumberColumnChoice::ExamNumberColumnChoice(const RosterColumns& columns, int
 
 void ExamNumberColumnChoice::count(std::span<const std::string> fields)
 {
-    if (m_candidates.size() < 2)
-        return;
     for (std::size_t candidate = 0; candidate < m_candidates.size(); ++candidate) {
         const std::size_t column = m_candidates[candidate].column;
         const std::string number = column < fields.size() ? WithAsciiDigits(fields[column]) : std::string();

@@ -306,7 +306,8 @@ RosterImport ImportFromCsv(const std::filesystem::path& path, int examDigits)
         if (record->count < columns->fieldsNeeded()) {
             const std::size_t needed = columns->fieldsNeeded();
             const std::string s(1, separator == '\t' ? ' ' : separator);
-            // A caption line above a title line too far down is no student either.
+            // Without a title line among the first lines, a short first line may be a caption above one
+            // further down: both are told.
             const std::string noTitle = first && !columns->named() ? "，前" + std::to_string(kTitleSearchRows)
                                                                          + "行中也没有找到标题行（写有考号、姓名的一行）"
                                                                    : "";
