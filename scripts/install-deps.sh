@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   libopencv-dev
   libespeak-ng-dev espeak-ng-data
-  libxlsxwriter-dev libfreexl-dev libzip-dev
+  libxlsxwriter-dev libzip-dev
   libcrypt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth

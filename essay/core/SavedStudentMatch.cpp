@@ -1,6 +1,7 @@
 // Which student of the list a line saved in an earlier session stands for, so scores go back to no one else.
 #include "SavedStudentMatch.h"
 
+#include "ExamNumber.h"
 #include "SavedExamResults.h"
 
 #include <map>
@@ -19,7 +20,7 @@ using Identity = std::tuple<std::string, std::string, std::string>;
 
 Identity IdentityOf(const EssayStudent& student, int examDigits)
 {
-    return {SheetExamNumber(student.examNumber, examDigits), student.name,
+    return {ZeroFilledExamNumber(student.examNumber, examDigits), student.name,
             student.name.empty() ? WrittenScore(student.objectiveTotal) : std::string()};
 }
 
@@ -72,7 +73,7 @@ SavedStudentMatch MatchSavedStudents(std::span<const EssayStudent> listed, std::
             paired[*line] = true;
     }
     for (std::size_t line = 0; line < saved.size(); ++line) {
-        if (!paired[line] && listedNumbers.contains(SheetExamNumber(saved[line].examNumber, examDigits)))
+        if (!paired[line] && listedNumbers.contains(ZeroFilledExamNumber(saved[line].examNumber, examDigits)))
             match.undecided.push_back(line);
     }
     return match;

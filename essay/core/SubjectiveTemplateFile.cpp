@@ -5,6 +5,7 @@
 #include "Gbk.h"
 #include "SubjectiveQuestionRules.h"
 #include "TextFile.h"
+#include "TextRecords.h"
 
 #include <algorithm>
 #include <optional>
@@ -13,20 +14,26 @@ namespace qmk {
 
 namespace {
 
-// A line of nothing but spaces and tabs names no question: editors leave such lines behind, most often
-// at the end of a file.
-bool IsBlank(std::string_view line)
+// The fields a question takes: number, alias, full mark.
+constexpr std::size_t kTemplateFields = 3;
+
+bool IsBlank(std::string_view text)
 {
-    return line.find_first_not_of(" \t") == std::string_view::npos;
+    return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-// The questions ParseTemplateText would give, counted without making them.
-std::size_t QuestionCount(std::string_view text)
+// A line of nothing but spaces and tabs names no question: editors leave such lines behind, most often at
+// the end of a file.
+bool NamesAQuestion(const TextRecord& record)
 {
-    std::size_t questions = 0;
-    while (!text.empty())
-        questions += IsBlank(TakeLine(text)) ? 0 : 1;
-    return questions;
+    return record.count > 1 || !IsBlank(record.fields[0]);
+}
+
+// The records of a template's text (UTF-8) as a spreadsheet writes them when it saves one again: fields
+// quoted where it quotes them, split at commas, or at tabs in "Unicode text".
+TextRecordReader TemplateRecords(std::string_view text)
+{
+    return TextRecordReader(text, SavedTextSeparator(text), kTemplateFields);
 }
 
 std::string WithoutBlanksAround(std::string_view field)
@@ -41,26 +48,42 @@ std::string WithoutBlanksAround(std::string_view field)
 std::vector<SubjectiveQuestion> ParseTemplateText(std::string_view text)
 {
     std::vector<SubjectiveQuestion> questions;
-    while (!text.empty()) {
-        const std::string_view line = TakeLine(text);
-        if (IsBlank(line))
+    TextRecordReader records = TemplateRecords(text);
+    while (const TextRecord* record = records.next()) {
+        if (!NamesAQuestion(*record))
             continue;
-        std::vector<std::string> fields = SplitFields(line, ',');
-        fields.resize(std::max<std::size_t>(fields.size(), 3));
+        std::vector<std::string> fields = record->fields;
+        fields.resize(kTemplateFields);
         questions.push_back(
             {WithoutBlanksAround(fields[0]), WithoutBlanksAround(fields[1]), WithoutBlanksAround(fields[2]), {}});
     }
     return questions;
 }
 
-// The line of the first character no encoding read (a byte that is none, shown as U+FFFD) or NUL, if any.
-std::optional<int> FirstGarbledLine(std::string_view text)
+// Why a template's text cannot be read, or nothing: the line of the first NUL, or of the first character
+// no encoding read (a byte that is none, shown as U+FFFD); a quote that no quote closes; more questions
+// than a sheet can have, counted without making them.
+std::optional<std::string> TemplateTextRefusal(std::string_view text)
 {
     constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-    const std::size_t at = std::min(text.find(kReplacement), text.find('\0'));
-    if (at == std::string_view::npos)
-        return std::nullopt;
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    const auto lineOf = [&](std::size_t at) {
+        return "第" + std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + "行";
+    };
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+        return lineOf(nul) + "含有空字符（NUL）：文件已损坏，或是不带字节顺序标记的UTF-16文本，未导入，请检查";
+    if (const std::size_t garbled = text.find(kReplacement); garbled != std::string_view::npos)
+        return lineOf(garbled) + "有无法识别的字符，文件不是GBK、UTF-8或UTF-16文本，未导入，请检查";
+    std::size_t questions = 0;
+    TextRecordReader records = TemplateRecords(text);
+    while (const TextRecord* record = records.next()) {
+        if (record->quoteLeftOpen)
+            return "第" + std::to_string(record->line) + "行的引号“\"”没有与之配对的引号，未导入，请检查";
+        questions += NamesAQuestion(*record) ? 1 : 0;
+    }
+    if (questions > static_cast<std::size_t>(kMaxSubjectiveQuestions))
+        return "模板有" + std::to_string(questions) + "道题，超过主观题最多的" + std::to_string(kMaxSubjectiveQuestions)
+               + "道，未导入，请检查";
+    return std::nullopt;
 }
 
 } // namespace
@@ -90,12 +113,8 @@ TemplateLoad ReadTemplateFile(const std::filesystem::path& path)
         return {{}, name + "：文件超过" + std::to_string(kMaxTemplateBytes >> 10) + "KB，不是主观题模板，请检查", {}};
     // GBK as the template is written, or UTF-8 or UTF-16 as editors save it, by the decision rosters take.
     const OutsideText text = ReadOutsideText(*bytes);
-    if (const std::size_t questions = QuestionCount(text.utf8); questions > static_cast<std::size_t>(kMaxSubjectiveQuestions))
-        return {{}, name + "：模板有" + std::to_string(questions) + "道题，超过主观题最多的"
-                        + std::to_string(kMaxSubjectiveQuestions) + "道，未导入，请检查", {}};
-    if (const std::optional<int> line = FirstGarbledLine(text.utf8))
-        return {{}, name + "：第" + std::to_string(*line) + "行有无法识别的字符，文件不是GBK、UTF-8或UTF-16文本，未导入，请检查",
-                {}};
+    if (const std::optional<std::string> refusal = TemplateTextRefusal(text.utf8))
+        return {{}, name + "：" + *refusal, {}};
     return {ParseTemplateText(text.utf8), {}, UndecidedEncodingNotice(text)};
 }
 

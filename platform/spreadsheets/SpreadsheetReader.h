@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace qmk {
@@ -40,6 +41,14 @@ private:
 // whole numbers without a fraction ("101", not "101.0"), the exponent form only for very large or
 // small values ("1.23456789012346E+16").
 std::string SpreadsheetNumberText(double value);
+
+// The digits a number format pads whole numbers to: its "0" placeholders when its first section holds
+// nothing but digit placeholders and "_x" spacing, as in "0000" or "000000_ "; 0 for any other format,
+// which a student list has no use for and which is read in general form.
+int ZeroPaddedWidth(std::string_view formatCode);
+// The number as a cell whose format pads to `width` digits shows it when the number is whole, not
+// negative and exact in a double ("0153" for 153 under "0000"), else SpreadsheetNumberText.
+std::string PaddedNumberText(double value, int width);
 
 // Error texts the readers give.
 namespace spreadsheet_error {

@@ -1,6 +1,8 @@
 // The cells of an .xls workbook's first sheet as the reading helper writes them back to the program.
 #include "XlsCellStream.h"
 
+#include "ByteCursor.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -26,33 +28,6 @@ void Append32(std::string& out, std::uint32_t value)
     for (int shift = 0; shift < 32; shift += 8)
         out.push_back(static_cast<char>(value >> shift & 0xFF));
 }
-
-class Input {
-public:
-    explicit Input(std::string_view bytes) : m_rest(bytes) {}
-    bool empty() const { return m_rest.empty(); }
-    std::optional<std::string_view> take(std::size_t count)
-    {
-        if (count > m_rest.size())
-            return std::nullopt;
-        const std::string_view taken = m_rest.substr(0, count);
-        m_rest.remove_prefix(count);
-        return taken;
-    }
-    std::optional<std::uint32_t> take32()
-    {
-        const std::optional<std::string_view> bytes = take(4);
-        if (!bytes)
-            return std::nullopt;
-        std::uint32_t value = 0;
-        for (int i = 3; i >= 0; --i)
-            value = value << 8 | static_cast<unsigned char>((*bytes)[i]);
-        return value;
-    }
-
-private:
-    std::string_view m_rest;
-};
 
 FirstSheet Damaged()
 {
@@ -84,7 +59,7 @@ std::string EncodeCellStream(const FirstSheet& sheet)
 
 FirstSheet DecodeCellStream(std::string_view stream, int columns)
 {
-    Input in(stream);
+    ByteCursor in(stream);
     if (in.take(kMark.size()) != kMark)
         return Damaged();
     FirstSheet sheet;
@@ -95,14 +70,15 @@ FirstSheet DecodeCellStream(std::string_view stream, int columns)
         if ((*tag)[0] == kEnd)
             return in.empty() ? sheet : Damaged();
         if ((*tag)[0] == kError) {
-            const std::optional<std::uint32_t> code = in.take32();
+            const std::optional<std::uint32_t> code = in.read<std::uint32_t>();
             if (!code || *code >= kErrorCount || !in.empty())
                 return Damaged();
             return {{}, kErrors[*code]};
         }
         if ((*tag)[0] != kCell)
             return Damaged();
-        const std::optional<std::uint32_t> row = in.take32(), column = in.take32(), length = in.take32();
+        const std::optional<std::uint32_t> row = in.read<std::uint32_t>(), column = in.read<std::uint32_t>(),
+                                           length = in.read<std::uint32_t>();
         if (!length || *row < 1 || *row > kMaxRow || *column >= static_cast<std::uint32_t>(std::max(columns, 0))
             || *length > kMaxText)
             return Damaged();

@@ -4,37 +4,13 @@
 #include "SpreadsheetReader.h"
 #include "XlsxPart.h"
 
-#include <cmath>
 #include <map>
 
 namespace qmk {
 namespace {
 
-// Whole numbers beyond this are no longer exact in a double, and the program shows them in general form.
-constexpr double kLargestPadded = 1e15;
-// The spreadsheet program takes no longer format code and no more cell formats; a styles part with
-// more of either is not one of its workbooks.
-constexpr qsizetype kMaxFormatCodeLength = 255;
+// The spreadsheet program takes no more cell formats; a styles part with more is not one of its workbooks.
 constexpr std::size_t kMaxCellFormats = 65536;
-
-// The digits a number format pads whole numbers to: its "0" placeholders when its first section holds
-// nothing but digit placeholders and "_x" spacing, as in "0000" or "000000_ "; 0 for any other format,
-// which a student list has no use for and which is read in general form.
-int PaddedWidth(QStringView code)
-{
-    if (code.size() > kMaxFormatCodeLength)
-        return 0;
-    int zeros = 0;
-    for (qsizetype i = 0; i < code.size() && code[i] != u';'; ++i) {
-        if (code[i] == u'0')
-            ++zeros;
-        else if (code[i] == u'_' && i + 1 < code.size())
-            ++i; // the width of the next character, left blank
-        else if (code[i] != u'#')
-            return 0;
-    }
-    return zeros;
-}
 
 } // namespace
 
@@ -53,7 +29,7 @@ std::optional<XlsxCellStyles> XlsxCellStyles::Parse(XlsxPart& part)
         const auto attributes = part.attributes();
         if (part.name() == u"numFmt") {
             const int id = attributes.value(QLatin1String("numFmtId")).toInt();
-            widthOfFormat[id] = PaddedWidth(attributes.value(QLatin1String("formatCode")));
+            widthOfFormat[id] = ZeroPaddedWidth(attributes.value(QLatin1String("formatCode")).toString().toStdString());
         } else if (part.name() == u"cellXfs") {
             inCellStyles = true;
         } else if (part.name() == u"xf" && inCellStyles) {
@@ -73,14 +49,7 @@ std::string XlsxCellStyles::numberText(double value, int style) const
     const int width = style >= 0 && static_cast<std::size_t>(style) < m_paddedWidths.size()
                           ? m_paddedWidths[static_cast<std::size_t>(style)]
                           : 0;
-    // A negative number may have a section of its own; numbers with a fraction would be rounded.
-    // Neither is an exam number, and both keep their general form.
-    if (width < 2 || value < 0 || value != std::trunc(value) || value >= kLargestPadded)
-        return SpreadsheetNumberText(value);
-    std::string digits = std::to_string(static_cast<long long>(value));
-    if (digits.size() < static_cast<std::size_t>(width))
-        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
-    return digits;
+    return PaddedNumberText(value, width);
 }
 
 } // namespace qmk

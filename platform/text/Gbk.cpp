@@ -133,17 +133,22 @@ std::string FromGb18030(std::string_view bytes)
 enum Cost : int {
     kBesideAscii = 1,  // a Latin letter beside an ASCII letter or digit ("Lü"), a sign beside one ("±0.5")
     kCommon = 2,       // GB2312 level 1: the 3755 common characters
+    // GBK's extensions beyond GB2312, which are where most of the pairs of UTF-8's bytes fall when they are
+    // read as GBK. The least that keeps UTF-8 text of level 2 characters (4 each) from costing more than
+    // its GBK reading (one and a half pairs a character); more would make GBK names of extension
+    // characters (喆, 堃) cost more than their UTF-8 reading.
+    kRare = 3,
     kLess = 4,         // GB2312 level 2, punctuation, circled numbers, Roman numerals, full-width forms
     kPinyin = 6,       // pinyin letters and zhuyin (āü, ㄅ)
     kForeign = 8,      // kana, Greek, Cyrillic, box drawing
-    kRare = 12,        // GBK's extensions beyond GB2312
     kUnusual = 16,     // GBK's user-defined areas, and whatever GBK lacks
     kGluedToLatin = 8, // added to a Chinese character right beside an ASCII letter
 };
 
 // What a character is, as far as its neighbours judge it: a Latin letter or sign (Latin-1's "°±·×") sits
-// beside ASCII letters and digits, a Chinese character seldom beside an ASCII letter.
-enum class Kind : unsigned char { AsciiLetter, AsciiDigit, Ascii, Latin, Sign, Han, Other };
+// beside ASCII letters and digits, or a blank away from them ("Maimaiti · Aili"), a Chinese character
+// seldom beside an ASCII letter.
+enum class Kind : unsigned char { AsciiLetter, AsciiDigit, Blank, Ascii, Latin, Sign, Han, Other };
 
 struct Weighed {
     Kind kind;
@@ -153,6 +158,9 @@ struct Weighed {
 // The cost and kind of the character GBK writes as the two bytes.
 Weighed WeighGbkPair(unsigned lead, unsigned trail)
 {
+    // GBK's rows 81 to A0 hold Chinese characters whatever the trail byte (喆 86 B4, 彧 8F AA).
+    if (lead < 0xA1)
+        return {Kind::Han, kRare};
     if (trail >= 0xA1) {
         if (lead >= 0xB0 && lead <= 0xD7)
             return {Kind::Han, kCommon};
@@ -201,6 +209,8 @@ Kind AsciiKind(unsigned char c)
 {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
         return Kind::AsciiLetter;
+    if (c == ' ')
+        return Kind::Blank;
     return c >= '0' && c <= '9' ? Kind::AsciiDigit : Kind::Ascii;
 }
 
@@ -259,16 +269,24 @@ std::size_t WellFormedUtf8Length(std::string_view text)
 }
 
 // What a reading costs in all, its characters added one at a time: each character's cost, a Latin letter
-// or sign beside an ASCII letter or digit cheaper than any Chinese character, a Chinese character beside
-// an ASCII letter dearer. Only the character before and the one after are kept, whatever the length.
+// or sign beside an ASCII letter or digit (blanks between them aside) cheaper than any Chinese character,
+// a Chinese character right beside an ASCII letter dearer. Only the neighbours of the character waiting
+// to be costed are kept, whatever the length.
 class ReadingCost {
 public:
     void add(Weighed next)
     {
-        if (m_current)
+        const bool blank = next.kind == Kind::Blank;
+        // A Latin letter or sign waits past blanks for the character that judges it.
+        if (m_current && !(blank && LooksPastBlanks(m_current->weighed.kind))) {
             settle(next.kind);
-        m_before = m_current ? m_current->kind : Kind::Ascii;
-        m_current = next;
+            m_current.reset();
+        }
+        if (!blank)
+            m_current = Waiting{next, m_last, m_lastNonBlank};
+        m_last = next.kind;
+        if (!blank)
+            m_lastNonBlank = next.kind;
     }
     long total()
     {
@@ -279,21 +297,32 @@ public:
     }
 
 private:
+    struct Waiting {
+        Weighed weighed;
+        Kind before;         // the character right before it
+        Kind beforeNonBlank; // the last one before it that is no blank
+    };
+
+    static bool LooksPastBlanks(Kind kind) { return kind == Kind::Latin || kind == Kind::Sign; }
+
     void settle(Kind after)
     {
-        const auto beside = [&](auto test) { return test(m_before) || test(after); };
+        const Weighed& current = m_current->weighed;
+        const Kind before = LooksPastBlanks(current.kind) ? m_current->beforeNonBlank : m_current->before;
+        const auto beside = [&](auto test) { return test(before) || test(after); };
         const auto letter = [](Kind kind) { return kind == Kind::AsciiLetter; };
         const auto letterOrDigit = [](Kind kind) { return kind == Kind::AsciiLetter || kind == Kind::AsciiDigit; };
-        int cost = m_current->cost;
-        if ((m_current->kind == Kind::Latin || m_current->kind == Kind::Sign) && beside(letterOrDigit))
+        int cost = current.cost;
+        if (LooksPastBlanks(current.kind) && beside(letterOrDigit))
             cost = kBesideAscii;
-        else if (m_current->kind == Kind::Han && beside(letter))
+        else if (current.kind == Kind::Han && beside(letter))
             cost += kGluedToLatin;
         m_total += cost;
     }
 
-    Kind m_before = Kind::Ascii;
-    std::optional<Weighed> m_current;
+    Kind m_last = Kind::Ascii;
+    Kind m_lastNonBlank = Kind::Ascii;
+    std::optional<Waiting> m_current;
     long m_total = 0;
 };
 
@@ -411,6 +440,8 @@ OutsideText ReadOutsideText(std::string_view bytes)
     if (!gbk)
         return {std::string(bytes), OutsideEncoding::Utf8, false};
     // Valid both ways: 谢韦 in GBK (D0 BB CE A4) is "лΤ" in UTF-8, 考号 in UTF-8 is 鑰冨彿 in GBK.
+    // A tie is read as GBK: ties come of GBK names of two extension characters, never of the UTF-8 rosters
+    // measured (GbkTest).
     const long gbkCost = Gb18030ReadingCost(bytes);
     if (*utf8Cost < gbkCost)
         return {std::string(bytes), OutsideEncoding::Utf8, false};

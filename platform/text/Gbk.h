@@ -42,11 +42,12 @@ struct OutsideText {
 // Bytes valid both ways are read the way that gives the more plausible text, one decision for rosters,
 // essay templates and result files. Every character beyond ASCII of a reading costs by how often Chinese
 // school text holds it, judged by where GBK puts it: a common (GB2312 level 1) character or the common
-// punctuation least, a level 2 character or a circled number, Roman numeral or full-width form a little
-// more, a pinyin letter more, Greek, Cyrillic and kana more still, GBK's rare extensions and the
-// user-defined areas much more, and anything GBK lacks (Arabic, Hebrew, characters beyond the basic plane)
-// most. A Latin letter next to an ASCII letter ("Lü") is as plain as a common character, and a Chinese
-// character glued to an ASCII letter costs more. The reading of the lower cost is taken; an equal cost
+// punctuation least, a character of GBK's extensions (喆, 彧) a little more, a level 2 character or a
+// circled number, Roman numeral or full-width form more, a pinyin letter more, Greek, Cyrillic and kana
+// more still, the user-defined areas much more, and anything GBK lacks (Arabic, Hebrew, characters beyond
+// the basic plane) most. A Latin letter or sign next to an ASCII letter or digit, blanks between them
+// aside ("Lü", "Maimaiti · Aili"), is as plain as a common character, and a Chinese character glued to an
+// ASCII letter costs more. The reading of the lower cost is taken; an equal cost
 // is read as GBK, the system code page, and marked undecided.
 OutsideText ReadOutsideText(std::string_view bytes);
 

@@ -101,6 +101,14 @@ const TextRecord* TextRecordReader::next()
     }
 }
 
+char SavedTextSeparator(std::string_view text)
+{
+    const std::size_t start = text.find_first_not_of("\r\n");
+    const std::string_view first = start == std::string_view::npos ? std::string_view() : text.substr(start);
+    const std::string_view line = first.substr(0, first.find_first_of("\r\n"));
+    return line.find('\t') != std::string_view::npos && line.find(',') == std::string_view::npos ? '\t' : ',';
+}
+
 std::size_t RecordFieldBytes(std::string_view field, char separator)
 {
     if (!NeedsQuotes(field, separator))

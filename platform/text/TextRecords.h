@@ -57,6 +57,10 @@ private:
     TextRecord m_record;
 };
 
+// The separator of text a spreadsheet program saved: a tab where its first line holds tabs and no comma,
+// as "Unicode text" and tab-separated text are saved; a comma otherwise.
+char SavedTextSeparator(std::string_view text);
+
 // The field as TextRecordReader reads it back: as it stands, or in quotes, with its quotes doubled, when it
 // holds the separator, a quote or a line end.
 std::string RecordField(std::string_view field, char separator);

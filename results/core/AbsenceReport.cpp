@@ -31,7 +31,7 @@ std::string Summary(const Attendance& attendance)
 } // namespace
 
 Attendance TakeAttendance(const std::vector<std::string>& rosterLines, const std::vector<ReportRow>& rows,
-                          int classFilter)
+                          const ClassFilter& classFilter)
 {
     const std::vector<StudentEntry> students = RosterStudents(rosterLines);
     std::set<std::string> rosterNumbers;
@@ -47,7 +47,7 @@ Attendance TakeAttendance(const std::vector<std::string>& rosterLines, const std
 
     Attendance attendance;
     for (const StudentEntry& student : students) {
-        if (!InClass(student, classFilter))
+        if (!classFilter.takes(student.strClass))
             continue;
         ++attendance.counted;
         if (!gradedNumbers.contains(student.strCode) && !unclaimedNames.contains(student.strName))
@@ -58,7 +58,7 @@ Attendance TakeAttendance(const std::vector<std::string>& rosterLines, const std
 
 std::string AbsenceEntry(const StudentEntry& student)
 {
-    return "【" + student.strCode + "," + student.strName + "," + student.strClass + "班】";
+    return "【" + student.strCode + "," + student.strName + "," + ClassWithBan(student.strClass) + "】";
 }
 
 std::string BuildAbsenceCsv(const ReportInput& input, const std::vector<std::string>& rosterLines)
@@ -87,7 +87,7 @@ Spreadsheet BuildAbsenceSheet(const ReportInput& input, const std::vector<std::s
     for (const StudentEntry& student : attendance.absent)
         list.setItem(++entry + 1, 1, AbsenceEntry(student));
     if (attendance.counted > 0)
-        summary.setValue(Summary(attendance) + (input.classFilter != 0 ? "\n" : ""));
+        summary.setValue(Summary(attendance) + (input.classFilter.takesEveryClass() ? "" : "\n"));
     return sheet;
 }
 

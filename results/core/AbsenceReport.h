@@ -14,7 +14,7 @@ namespace qmk {
 inline constexpr std::string_view kAbsenceReport = "缺考情况";
 
 struct Attendance {
-    int counted = 0;                   // roster students in the class filter (all for 0)
+    int counted = 0;                   // roster students the class filter takes
     std::vector<StudentEntry> absent;  // in roster order
 };
 
@@ -23,9 +23,9 @@ struct Attendance {
 // a row holds the name and that row's number belongs to nobody on the roster (a roster renumbered after
 // grading): a namesake's row never hides an absence.
 Attendance TakeAttendance(const std::vector<std::string>& rosterLines, const std::vector<ReportRow>& rows,
-                          int classFilter);
+                          const ClassFilter& classFilter);
 
-// "【<exam number>,<name>,<class>班】"
+// "【<exam number>,<name>,<class>班】", no second "班" after a class that ends in it ("【0101,张三,初三(1)班】").
 std::string AbsenceEntry(const StudentEntry& student);
 
 // "【<date>_<grade>_<subject>_<class>缺考情况】", then, when a student was counted, the summary and

@@ -11,7 +11,6 @@ namespace qmk {
 namespace {
 
 constexpr int kGradeChoiceBytes = 16;
-constexpr int kMaxClass = 100;
 constexpr int kMaxScore = 999;
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
@@ -22,13 +21,22 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
            });
 }
 
+// The class field read into its member, stored first as ExchangeText stores a text.
+std::optional<std::string> ExchangeClass(std::string_view text, ClassFilter& member)
+{
+    std::string written;
+    std::optional<std::string> failure = ExchangeText(text, kClassFilterBytes, written);
+    member = ClassFilter::FromText(written);
+    return failure;
+}
+
 } // namespace
 
 std::optional<FilterFailure> ReadReportFilters(const ReportFilterTexts& texts, ReportFilters& filters)
 {
     using Read = std::function<std::optional<std::string>()>;
     const std::pair<FilterField, Read> steps[] = {
-        {FilterField::Class, [&] { return ExchangeInteger(texts.classFilter, 0, kMaxClass, filters.classFilter); }},
+        {FilterField::Class, [&] { return ExchangeClass(texts.classFilter, filters.classFilter); }},
         {FilterField::ExamNumber, [&] { return ExchangeText(texts.codeFilter, kCodeFilterBytes, filters.codeFilter); }},
         {FilterField::Name, [&] { return ExchangeText(texts.nameFilter, kNameFilterBytes, filters.nameFilter); }},
         {FilterField::Grade, [&] { return ExchangeText(texts.gradeChoice, kGradeChoiceBytes, filters.gradeChoice); }},

@@ -29,14 +29,15 @@ struct FilterFailure {
     std::string text;  // the framework's wording
 };
 
-// The class filter is an integer 0..100, the bounds integers 0..999; the exam number holds at most 12
-// bytes, the name 8 and the grade 16. Reading stops at the first field that fails: a text that is no
-// integer leaves its member unchanged, a number out of range or a text too long has already been stored,
-// and the members after it keep their values.
+// The class filter is a class as ClassFilter reads it, of at most the 32 bytes a roster's class holds; the
+// bounds are integers 0..999; the exam number holds at most 12 bytes, the name 8 and the grade 16. Reading
+// stops at the first field that fails: a text that is no integer leaves its member unchanged, a number
+// out of range or a text too long has already been stored, and the members after it keep their values.
 std::optional<FilterFailure> ReadReportFilters(const ReportFilterTexts& texts, ReportFilters& filters);
 
-// The typing limits of the exam-number and name edits. A name is found by the whole of it, so the name
+// The typing limits of the class, exam-number and name edits. A name is found by the whole of it, so the name
 // edit takes as long a name as a roster holds.
+inline constexpr int kClassFilterBytes = static_cast<int>(kMaxClassBytes);
 inline constexpr int kCodeFilterBytes = 12;
 inline constexpr int kNameFilterBytes = static_cast<int>(kMaxNameBytes);
 

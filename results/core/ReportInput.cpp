@@ -6,28 +6,23 @@
 
 namespace qmk {
 
-ReportInput ReportInputOf(std::string grade, std::string subject, int classFilter, const CalendarDate& date,
+ReportInput ReportInputOf(std::string grade, std::string subject, ClassFilter classFilter, const CalendarDate& date,
                           const std::vector<std::string>& columnTitles,
                           const std::vector<std::vector<std::string>>& rows, std::vector<KeyAnswer> key)
 {
     std::string title = DatedExamTitle(date, grade, subject);
-    return {std::move(grade), std::move(subject), classFilter, date,
+    return {std::move(grade), std::move(subject), std::move(classFilter), date,
             ScoreReportInputOf(std::move(title), columnTitles, rows, std::move(key))};
 }
 
-std::string ClassText(int classFilter)
+std::string ReportName(std::string_view grade, const ClassFilter& classFilter, std::string_view what)
 {
-    return classFilter == 0 ? std::string() : std::to_string(classFilter) + "班";
-}
-
-std::string ReportName(std::string_view grade, int classFilter, std::string_view what)
-{
-    return std::string(grade) + ClassText(classFilter) + std::string(what);
+    return std::string(grade) + classFilter.reportText() + std::string(what);
 }
 
 std::string ReportTitleLine(const ReportInput& input, std::string_view what)
 {
-    return "【" + input.listing.title + "_" + ClassText(input.classFilter) + std::string(what) + "】";
+    return "【" + input.listing.title + "_" + input.classFilter.reportText() + std::string(what) + "】";
 }
 
 std::string PercentText(int part, int whole)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CalendarDate.h"
+#include "ClassFilter.h"
 #include "ScoreReportInput.h"
 
 #include <string>
@@ -13,21 +14,20 @@ namespace qmk {
 struct ReportInput {
     std::string grade;
     std::string subject;
-    int classFilter = 0;  // labels the reports; the absence report also counts only that class
+    ClassFilter classFilter;  // labels the reports; the absence report also counts only its classes
     CalendarDate date;
     ScoreReportInput listing;  // titled "<date>_<grade>_<subject>"
 };
 
 // The listed rows laid out as result.csv's fields under its columns (ScoreReportInputOf).
-ReportInput ReportInputOf(std::string grade, std::string subject, int classFilter, const CalendarDate& date,
+ReportInput ReportInputOf(std::string grade, std::string subject, ClassFilter classFilter, const CalendarDate& date,
                           const std::vector<std::string>& columnTitles,
                           const std::vector<std::vector<std::string>>& rows, std::vector<KeyAnswer> key);
 
-// "3班" for the class filter 3, nothing for 0.
-std::string ClassText(int classFilter);
-// A report's name, which is also the file name offered: the grade, the class text and what it reports.
-std::string ReportName(std::string_view grade, int classFilter, std::string_view what);
-// The first line of the CSV reports: "【<date>_<grade>_<subject>_<class text><what>】".
+// A report's name, which is also the file name offered: the grade, the filter's class as reports name it
+// ("3班", "高二(3)班") and what it reports.
+std::string ReportName(std::string_view grade, const ClassFilter& classFilter, std::string_view what);
+// The first line of the CSV reports: "【<date>_<grade>_<subject>_<class><what>】".
 std::string ReportTitleLine(const ReportInput& input, std::string_view what);
 
 // part / whole × 100 in single precision, printed to one decimal ("3.7"); "0.0" when whole is 0.

@@ -122,11 +122,13 @@ std::string Utf8AsItIs(std::string_view utf8)
 ResultFileRead ParseResultFile(std::string_view bytes)
 {
     if (bytes.size() > kMaxResultFileBytes)
-        return {std::nullopt, ResultRecordReader(bytes).refusal()};
-    // Commas, quotes and line ends are single bytes in GBK as in UTF-8, so GBK is split as it is stored.
+        return {std::nullopt, ResultFileTooLarge()};
+    // Separators, quotes and line ends are single bytes in GBK as in UTF-8, so GBK is split as it is stored.
+    // A spreadsheet saves "Unicode text" in UTF-16 with tabs: it is split as a roster of that form is.
     const OutsideText text = ReadOutsideText(bytes);
     const bool gbk = text.encoding == OutsideEncoding::Gbk;
-    ResultRecordReader records(gbk ? bytes : std::string_view(text.utf8));
+    const std::string_view split = gbk ? bytes : std::string_view(text.utf8);
+    ResultRecordReader records(split, SavedTextSeparator(split));
     ResultFileContent content;
     std::size_t rowFields = ResultFileLine::kFirstQuestion;
     if (const TextRecord* title = records.nextTitle(ResultFileLine::kFirstQuestion, gbk ? GbkToUtf8 : Utf8AsItIs)) {

@@ -71,8 +71,9 @@ struct ResultFileRead {
 
 // Splits result.csv's bytes into its title and rows; an empty file has an empty title and no rows. The
 // program writes GBK; a file a spreadsheet saved again, in UTF-8 or UTF-16, with or without a byte-order
-// mark, quoting every field or some, with CR LF, LF or CR line ends, reads the same (ReadOutsideText and
-// TextRecordReader, as rosters are read). A line of blanks and commas is no row. A row keeps the fields
+// mark, quoting every field or some, with CR LF, LF or CR line ends, separated by commas or, where the
+// first line holds tabs and no comma, by tabs ("Unicode text"), reads the same (ReadOutsideText,
+// SavedTextSeparator and TextRecordReader, as rosters are read). A line of blanks and separators is no row. A row keeps the fields
 // the title names, and four at least. Refused: a file or line beyond the limits of ResultFileLimits.h, a
 // title naming more questions than a key holds or more columns than a list keeps, more rows than a grade
 // has students, a quote that no quote closes.

@@ -143,7 +143,8 @@ bool ResultLineReader::rowsWithinLimits()
     return true;
 }
 
-ResultRecordReader::ResultRecordReader(std::string_view text) : m_records(text, ',', kKeptResultFields)
+ResultRecordReader::ResultRecordReader(std::string_view text, char separator)
+    : m_records(text, separator, kKeptResultFields)
 {
     if (text.size() > kMaxResultFileBytes)
         refuse(ResultFileTooLarge());

@@ -50,8 +50,8 @@ std::string ResultFileTooLarge();
 // "<path>：<reason>，请检查".
 std::string RefusedFileText(const std::filesystem::path& path, std::string_view reason);
 
-// A result file's records one at a time, as a spreadsheet writes CSV (TextRecordReader over text whose
-// commas, quotes and line ends are single bytes: GBK or UTF-8): the text and each record within the limits
+// A result file's records one at a time, as a spreadsheet writes CSV or tab-separated text (TextRecordReader
+// over text whose separators, quotes and line ends are single bytes: GBK or UTF-8): the text and each record within the limits
 // above, its title naming no more questions than a key holds and no more columns than a list keeps, its
 // rows no more than a grade holds and none with more fields than a list keeps columns.
 //
@@ -64,7 +64,7 @@ std::string RefusedFileText(const std::filesystem::path& path, std::string_view 
 // save. UTF-8 text is measured as it stands, taking at least as many bytes as it takes in GBK.
 class ResultRecordReader {
 public:
-    explicit ResultRecordReader(std::string_view text);
+    ResultRecordReader(std::string_view text, char separator);
 
     // The title record, with the text's rows counted and measured first, so that a file refused for them
     // costs nothing beyond its bytes; nothing once the file is refused. `toUtf8` turns a title field into

@@ -16,10 +16,10 @@ bool Has(const ResultFileLine& line, Field field)
     return static_cast<int>(line.fields.size()) > field;
 }
 
-// Filter 0 takes every line, as the opening lists them.
-bool InClass(const ResultFileLine& line, int classFilter)
+// A filter of every class takes every line, as the opening lists them.
+bool InClass(const ResultFileLine& line, const ClassFilter& classFilter)
 {
-    return classFilter == 0 || (Has(line, Field::kClass) && line.classNumber() == classFilter);
+    return classFilter.takesEveryClass() || (Has(line, Field::kClass) && classFilter.takes(line.className()));
 }
 
 // Totals count by their whole part, as the C library reads an integer: 59.5 is 59.
@@ -57,11 +57,11 @@ void ResetFiltersFor(ResultView view, ReportFilters& filters)
         filters.nameFilter.clear();
         break;
     case ResultView::ExamNumber:
-        filters.classFilter = 0;
+        filters.classFilter = ClassFilter();
         filters.nameFilter.clear();
         break;
     case ResultView::Name:
-        filters.classFilter = 0;
+        filters.classFilter = ClassFilter();
         filters.codeFilter.clear();
         break;
     case ResultView::ScoreRange:

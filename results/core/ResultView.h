@@ -1,6 +1,7 @@
 // The report window's views: which lines of a grade's result.csv each filter lists.
 #pragma once
 
+#include "ClassFilter.h"
 #include "ResultFile.h"
 
 #include <cstddef>
@@ -11,7 +12,7 @@ namespace qmk {
 
 // The filter members of the report window, as its edits and grade box give them.
 struct ReportFilters {
-    int classFilter = 0;      // 0 lists every class
+    ClassFilter classFilter;
     std::string codeFilter;   // exam number
     std::string nameFilter;
     std::string gradeChoice;  // the text of the grade box
@@ -25,8 +26,8 @@ enum class ResultView { Class, ExamNumber, Name, ScoreRange };
 // and name, the exam-number and name views the other two, the score range the exam number only.
 void ResetFiltersFor(ResultView view, ReportFilters& filters);
 
-// Whether the line passes the view: its class read as an integer equals the filter (0 takes every
-// line); its exam number or name equals the filter exactly; its total, read as an integer, lies
+// Whether the line passes the view: the class filter takes its class (ClassFilter); its exam number or
+// name equals the filter exactly; its total, read as an integer, lies
 // between the bounds (in the filter's class, when one is set). A line too short for the test fails.
 bool PassesView(ResultView view, const ReportFilters& filters, const ResultFileLine& line);
 

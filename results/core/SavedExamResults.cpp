@@ -5,6 +5,7 @@
 #include "AnswerKeySlots.h"
 #include "CalendarDate.h"
 #include "CNumbers.h"
+#include "ExamNumber.h"
 #include "GradeFolder.h"
 #include "QMKApp.h"
 #include "ResultFile.h"
@@ -77,7 +78,7 @@ SavedResultRow ListedRow(const ResultFileLine& line, int questions, int addedCol
     SavedResultRow row{{std::string()}, {}};
     for (int field = ResultFileLine::kExamNumber; field < ResultFileLine::kFirstQuestion + questions; ++field)
         row.cells.push_back(line.field(field));
-    row.cells[ResultTable::kExamNumber] = SheetExamNumber(row.cells[ResultTable::kExamNumber], digits);
+    row.cells[ResultTable::kExamNumber] = ZeroFilledExamNumber(row.cells[ResultTable::kExamNumber], digits);
     for (int added = 0; added < addedColumns; ++added)
         row.added.push_back(line.field(ResultFileLine::kFirstQuestion + questions + added));
     return row;
@@ -102,13 +103,6 @@ std::string AboutExam(const AnswerKeyFileContent& savedKey)
 }
 
 } // namespace
-
-std::string SheetExamNumber(const std::string& number, int digits)
-{
-    if (number.empty() || !AllDigits(number) || static_cast<int>(number.size()) >= digits)
-        return number;
-    return std::string(static_cast<std::size_t>(digits) - number.size(), '0') + number;
-}
 
 std::string WrittenScore(const std::string& score)
 {

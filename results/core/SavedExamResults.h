@@ -42,9 +42,6 @@ struct SavedExamResults {
     std::string openingNote() const;
 };
 
-// The exam number as the sheet of the student reads it: a spreadsheet drops the leading zeros of a
-// number it saves again, so digits fewer than the exam's `digits` are the number zero-filled.
-std::string SheetExamNumber(const std::string& number, int digits);
 // A score as the program writes it, "%.1f": a spreadsheet that saved the file again writes "3" for "3.0".
 // Text that is no plain number stays as it is.
 std::string WrittenScore(const std::string& score);

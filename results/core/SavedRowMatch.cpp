@@ -1,6 +1,7 @@
 // Which saved rows of the exam a save replaces and which it keeps.
 #include "SavedRowMatch.h"
 
+#include "ExamNumber.h"
 #include "SavedExamResults.h"
 
 #include <deque>
@@ -22,7 +23,7 @@ std::string RowKey(const std::vector<std::string>& cells, int examDigits)
     std::string key;
     for (std::size_t column = ResultTable::kExamNumber; column < end; ++column) {
         if (column == ResultTable::kExamNumber)
-            key.append(SheetExamNumber(cells[column], examDigits));
+            key.append(ZeroFilledExamNumber(cells[column], examDigits));
         else if (column == ResultTable::kScore)
             key.append(WrittenScore(cells[column]));
         else

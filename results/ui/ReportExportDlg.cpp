@@ -152,6 +152,7 @@ void CReportExportDlg::buildControls()
     control(1062, m_edtName);
     control(1113, m_edtScoreFrom);
     control(1114, m_edtScoreTo);
+    LimitGbkBytes(m_edtClass, qmk::kClassFilterBytes);
     LimitGbkBytes(m_edtCode, qmk::kCodeFilterBytes);
     LimitGbkBytes(m_edtName, qmk::kNameFilterBytes);
 
@@ -229,7 +230,7 @@ bool CReportExportDlg::eventFilter(QObject* watched, QEvent* event)
 bool CReportExportDlg::UpdateData(bool saveAndValidate)
 {
     if (!saveAndValidate) {
-        m_edtClass->setText(QString::number(m_filters.classFilter));
+        m_edtClass->setText(Q(m_filters.classFilter.text()));
         m_edtCode->setText(Q(m_filters.codeFilter));
         m_edtName->setText(Q(m_filters.nameFilter));
         std::vector<std::string> grades;

@@ -3,6 +3,7 @@
 #include "RosterBuilder.h"
 
 #include "CNumbers.h"
+#include "ExamNumber.h"
 #include "Gbk.h"
 #include "QMKApp.h"
 #include "RosterFile.h"
@@ -51,6 +52,15 @@ std::string QuotedStart(std::string_view field)
     return start.size() < field.size() ? start + "……" : start;
 }
 
+// The class of a student, or of a title, whose source has none.
+constexpr std::string_view kNoClass = "0";
+
+void FillEmptyClass(StudentEntry& student)
+{
+    if (student.strClass.find_first_not_of(" \t") == std::string::npos)
+        student.strClass = kNoClass;
+}
+
 } // namespace
 
 std::string LineText(int sourceLine)
@@ -63,10 +73,19 @@ std::string NulRefusal(int sourceLine)
     return LineText(sourceLine) + "含有空字符（NUL），内容已损坏或不是文本，请检查";
 }
 
+void RosterBuilder::CountedNumbers::add(const std::string& number, int line)
+{
+    if (count++ == 0) {
+        firstLine = line;
+        first = number;
+    }
+}
+
 bool RosterBuilder::addTitle(StudentEntry title, int sourceLine)
 {
     for (std::string* field : Fields(title))
         CleanField(*field);
+    FillEmptyClass(title);
     return add(RosterLine(title), sourceLine);
 }
 
@@ -90,6 +109,14 @@ bool RosterBuilder::addStudent(StudentEntry student, int sourceLine)
         if (i == 0 && !AllDigits(*fields[i]))
             return refuse("含有数字以外的字符，与答题卡上的考号对不上，请检查");
     }
+    std::string& number = student.strCode;
+    if (!number.empty() && static_cast<int>(number.size()) < m_examDigits) {
+        m_zeroFilled.add(number, sourceLine);
+        number = ZeroFilledExamNumber(number, m_examDigits);
+    } else if (static_cast<int>(number.size()) > m_examDigits) {
+        m_longerThanSheets.add(number, sourceLine);
+    }
+    FillEmptyClass(student);
     if (!add(RosterLine(student), sourceLine))
         return false;
     ++m_students;
@@ -100,8 +127,21 @@ RosterImport RosterBuilder::finish() &&
 {
     if (m_import.error.empty() && m_students == 0)
         fail("没有读到任何学生信息，请检查");
-    if (!m_import.error.empty())
+    if (!m_import.error.empty()) {
         m_import.lines.clear();
+        return std::move(m_import);
+    }
+    const std::string digits = "考号定义的" + std::to_string(m_examDigits) + "位";
+    const auto counted = [&](const CountedNumbers& numbers, const std::string& what, const std::string& example,
+                             const std::string& after) {
+        if (numbers.count > 0)
+            tell("有" + std::to_string(numbers.count) + "个考号" + what + "，第一个在" + LineText(numbers.firstLine) + "（"
+                 + example + "）" + after);
+    };
+    counted(m_zeroFilled, "不足" + digits + "，已在前面补0",
+            "“" + m_zeroFilled.first + "”改为“" + ZeroFilledExamNumber(m_zeroFilled.first, m_examDigits) + "”", "");
+    counted(m_longerThanSheets, "多于" + digits, "“" + m_longerThanSheets.first + "”",
+            "：答题卡上读出的考号与之对不上，请检查考号定义或学生信息表");
     return std::move(m_import);
 }
 

@@ -23,9 +23,10 @@ enum class FieldComma { Replace, Refuse };
 
 class RosterBuilder {
 public:
-    // `source` is the file name every refusal begins with; pasted text has none.
-    explicit RosterBuilder(std::string source = {}, FieldComma comma = FieldComma::Replace)
-        : m_source(std::move(source)), m_comma(comma)
+    // `examDigits`: the exam number's digits as 考号定义 sets them. `source` is the file name every refusal
+    // begins with; pasted text has none.
+    explicit RosterBuilder(int examDigits, std::string source = {}, FieldComma comma = FieldComma::Replace)
+        : m_examDigits(examDigits), m_source(std::move(source)), m_comma(comma)
     {
     }
 
@@ -35,12 +36,18 @@ public:
 
     // False (and the import failed) when a field holds a character the GBK roster cannot, is too long,
     // holds a "," the builder refuses, when the exam number holds anything but digits (no sheet could
-    // match it), or add() refuses the line.
+    // match it), or add() refuses the line. An exam number of fewer digits than the sheets give is
+    // zero-filled ("469" → "0469"), one of more is kept as it is; finish() tells both. A student without
+    // a class is in class 0, as the imports of text always wrote it: a student needs a class to be known
+    // at grading.
     bool addStudent(StudentEntry student, int sourceLine);
 
     void fail(std::string reason) { m_import.error = m_source.empty() ? reason : m_source + "：" + reason; }
+    // A note to show with the success.
+    void tell(std::string note) { m_import.notes.push_back(std::move(note)); }
 
-    // The lines collected, or the refusal; an import without a student is refused.
+    // The lines collected and the notes on the exam numbers, or the refusal; an import without a student
+    // is refused.
     RosterImport finish() &&;
 
 private:
@@ -50,6 +57,17 @@ private:
     // of one in UTF-16, and would cut the line short wherever it is handed on as text.
     bool add(std::string line, int sourceLine);
 
+    // Exam numbers of one kind: how many, and the first of them with its line.
+    struct CountedNumbers {
+        int count = 0;
+        int firstLine = 0;
+        std::string first;
+        void add(const std::string& number, int line);
+    };
+
+    int m_examDigits;
+    CountedNumbers m_zeroFilled;
+    CountedNumbers m_longerThanSheets;
     std::string m_source;
     FieldComma m_comma;
     RosterImport m_import;

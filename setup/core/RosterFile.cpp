@@ -1,7 +1,6 @@
 // A grade's student list StudentInfo/<grade>.csv: read, filtered by class, written and loaded for grading.
 #include "RosterFile.h"
 
-#include "CNumbers.h"
 #include "Gbk.h"
 #include "Settings.h"
 #include "TextFile.h"
@@ -56,11 +55,6 @@ std::optional<std::string> UnstorableInRoster(std::string_view field)
     if (!lacking)
         return std::nullopt;
     return "含有学生信息表无法保存的字符“" + *lacking + "”，请检查";
-}
-
-bool InClass(const StudentEntry& student, int classFilter)
-{
-    return classFilter == 0 || LeadingInteger(student.strClass) == classFilter;
 }
 
 std::optional<std::vector<StudentEntry>> ReadRoster(std::string_view grade)

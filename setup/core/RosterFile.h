@@ -29,10 +29,6 @@ std::string RosterLine(const StudentEntry& student);
 // nothing when it can.
 std::optional<std::string> UnstorableInRoster(std::string_view field);
 
-// Whether a student belongs to the class filter: 0 takes everyone, otherwise the leading integer of
-// the class field must equal the filter (so "02" is class 2).
-bool InClass(const StudentEntry& student, int classFilter);
-
 // Every student line of the grade's file (line 1 skipped), or nothing when it cannot be read.
 std::optional<std::vector<StudentEntry>> ReadRoster(std::string_view grade);
 // The same lines as text, for readers that tell a short line from a full one.

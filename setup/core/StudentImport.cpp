@@ -1,9 +1,12 @@
 // Builds a grade's roster from a spreadsheet, a CSV file or pasted text, and saves and registers it.
 #include "StudentImport.h"
 
+#include "ClassFilter.h"
 #include "CNumbers.h"
+#include "ExamNumberColumnChoice.h"
 #include "Gbk.h"
 #include "ProfileFile.h"
+#include "QMKApp.h"
 #include "RegularFile.h"
 #include "RosterBuilder.h"
 #include "RosterColumns.h"
@@ -54,22 +57,12 @@ std::string ClassNumber(std::string_view field) { return std::to_string(LeadingI
 // never 0 and never the year it starts with.
 std::string StudentClass(std::string_view field)
 {
+    if (const std::optional<int> number = WrittenClassNumber(field))
+        return std::to_string(*number);
     const std::size_t begin = field.find_first_not_of(" \t");
     if (begin == std::string_view::npos)
         return ClassNumber(field);
-    const std::string_view text = field.substr(begin, field.find_last_not_of(" \t") - begin + 1);
-    const std::string_view digits = text.substr(0, std::min(text.find_first_not_of("0123456789"), text.size()));
-    const std::string_view after = text.substr(digits.size());
-    if (!digits.empty() && (after.empty() || after == "班"))
-        return ClassNumber(text);
-    return std::string(text);
-}
-
-// Whether the class field names the class column, which marks a title line wherever it stands.
-bool IsClassTitle(std::string_view className)
-{
-    const std::string title = TitleWithoutBlanks(className);
-    return title == "班级" || title == "班别";
+    return std::string(field.substr(begin, field.find_last_not_of(" \t") - begin + 1));
 }
 
 // The first of the source's first rows that names the columns, or nothing.
@@ -84,16 +77,6 @@ std::optional<int> NamingRow(int rows, RowAt rowAt)
             return row;
     }
     return std::nullopt;
-}
-
-// The separator of a CSV file: a tab where its first line holds tabs and no comma, as spreadsheet programs
-// save "Unicode text" and tab-separated text; a comma otherwise.
-char CsvSeparator(std::string_view text)
-{
-    const std::size_t start = text.find_first_not_of("\r\n");
-    const std::string_view first = start == std::string_view::npos ? std::string_view() : text.substr(start);
-    const std::string_view line = first.substr(0, first.find_first_of("\r\n"));
-    return line.find('\t') != std::string_view::npos && line.find(',') == std::string_view::npos ? '\t' : ',';
 }
 
 // The line of the title record when caption lines stand above it: the first of the first records that
@@ -112,6 +95,31 @@ int CsvTitleLine(std::string_view text, char separator)
         return record->fields;
     });
     return title ? lines[static_cast<std::size_t>(*title - 1)] : 0;
+}
+
+// Takes, where the title line names several columns for the exam number, the one whose numbers fit the
+// sheets, counted over the students' lines (`countLines` hands each to the choice); tells the choice.
+template <typename CountLines>
+void ChooseExamNumberColumn(RosterColumns& columns, int examDigits, RosterBuilder& builder, CountLines countLines)
+{
+    if (columns.examNumberColumns().size() < 2)
+        return;
+    ExamNumberColumnChoice choice(columns, examDigits);
+    countLines(choice);
+    if (const std::optional<std::string> note = choice.choose(columns))
+        builder.tell(*note);
+}
+
+// Counts the records of the text that follows a title line.
+void CountRecords(ExamNumberColumnChoice& choice, std::string_view rest, char separator)
+{
+    TextRecordReader records(rest, separator, kRosterFields);
+    while (const TextRecord* record = records.next()) {
+        if (record->quoteLeftOpen)
+            break;
+        if (!record->blank)
+            choice.count(record->fields);
+    }
 }
 
 // The refusal of a title line at `line` without a column for the exam number or the name.
@@ -198,9 +206,9 @@ std::string SeparatorExample(TextSeparator separator)
            + "2\r\n0303" + s + "Xavrin" + s + "3\r\n";
 }
 
-RosterImport ImportFromSpreadsheet(const std::filesystem::path& path)
+RosterImport ImportFromSpreadsheet(const std::filesystem::path& path, int examDigits)
 {
-    RosterBuilder builder(path.filename().string());
+    RosterBuilder builder(examDigits, path.filename().string());
     SpreadsheetReader reader;
     if (!reader.open(path, kSpreadsheetColumns)) {
         builder.fail(reader.error());
@@ -209,11 +217,21 @@ RosterImport ImportFromSpreadsheet(const std::filesystem::path& path)
     // Caption rows above a title row are passed over.
     int row = NamingRow(kTitleSearchRows, [&](int r) { return std::optional(RowTexts(reader, r)); }).value_or(1);
     const std::vector<std::string> firstRow = RowTexts(reader, row);
-    const RosterColumns columns(firstRow);
+    RosterColumns columns(firstRow);
     if (const std::optional<std::string> refusal = MissingColumnRefusal(columns, row)) {
         builder.fail(*refusal);
         return std::move(builder).finish();
     }
+    // The students end where none of the exam-number columns holds a number.
+    ChooseExamNumberColumn(columns, examDigits, builder, [&](ExamNumberColumnChoice& choice) {
+        for (int r = row + 1; r <= row + CQMKApp::kMaxStudents + 1; ++r) {
+            const std::vector<std::string> texts = RowTexts(reader, r);
+            const auto holdsNumber = [&](const ExamNumberColumn& candidate) { return !texts[candidate.column].empty(); };
+            if (std::ranges::none_of(columns.examNumberColumns(), holdsNumber))
+                break;
+            choice.count(texts);
+        }
+    });
     StudentEntry first = columns.student(firstRow);
     // Row 1 is the title when it names the columns or holds no student; with A1 empty there is neither.
     if (columns.named() || (!first.strCode.empty() && IsRosterTitle(first.strCode, first.strClass))) {
@@ -233,7 +251,7 @@ RosterImport ImportFromSpreadsheet(const std::filesystem::path& path)
     return std::move(builder).finish();
 }
 
-RosterImport ImportFromCsv(const std::filesystem::path& path)
+RosterImport ImportFromCsv(const std::filesystem::path& path, int examDigits)
 {
     RegularFile file(path);
     // One byte beyond the limit tells a file over it, however fast the file grows.
@@ -244,7 +262,7 @@ RosterImport ImportFromCsv(const std::filesystem::path& path)
         return unreadable;
     }
     // The roster cannot quote a field, so a name holding a comma cannot be kept as it is written.
-    RosterBuilder builder(path.filename().string(), FieldComma::Refuse);
+    RosterBuilder builder(examDigits, path.filename().string(), FieldComma::Refuse);
     if (bytes->size() > kMaxCsvBytes) {
         builder.fail("文件超过" + std::to_string(kMaxCsvBytes >> 20) + "MB，不是学生信息表，请检查");
         return std::move(builder).finish();
@@ -254,7 +272,7 @@ RosterImport ImportFromCsv(const std::filesystem::path& path)
     // follow.
     const OutsideText outside = ReadOutsideText(*bytes);
     const std::string& text = outside.utf8;
-    const char separator = CsvSeparator(text);
+    const char separator = SavedTextSeparator(text);
     // Caption lines above a title line are passed over.
     const int titleLine = CsvTitleLine(text, separator);
     std::optional<RosterColumns> columns;
@@ -281,14 +299,22 @@ RosterImport ImportFromCsv(const std::filesystem::path& path)
                 builder.fail(*refusal);
                 break;
             }
+            ChooseExamNumberColumn(*columns, examDigits, builder, [&](ExamNumberColumnChoice& choice) {
+                CountRecords(choice, records.rest(), separator);
+            });
         }
         if (record->count < columns->fieldsNeeded()) {
             const std::size_t needed = columns->fieldsNeeded();
             const std::string s(1, separator == '\t' ? ' ' : separator);
+            // Without a title line among the first lines, a short first line may be a caption above one
+            // further down: both are told.
+            const std::string noTitle = first && !columns->named() ? "，前" + std::to_string(kTitleSearchRows)
+                                                                         + "行中也没有找到标题行（写有考号、姓名的一行）"
+                                                                   : "";
             builder.fail(LineText(record->line) + "只有" + std::to_string(record->count) + "项，"
                          + (needed == 3 ? "每行应为“考号" + s + "姓名" + s + "班级”"
                                         : "按标题行应有" + std::to_string(needed) + "项")
-                         + (separator == '\t' ? "（以制表符分隔）" : "") + "，请检查");
+                         + (separator == '\t' ? "（以制表符分隔）" : "") + noTitle + "，请检查");
             break;
         }
         StudentEntry entry = columns->student(record->fields);
@@ -321,9 +347,9 @@ std::string NormalizePastedText(std::string_view text, TextSeparator separator)
     return normalized;
 }
 
-RosterImport ImportFromPastedText(std::string_view text, TextSeparator separator)
+RosterImport ImportFromPastedText(std::string_view text, TextSeparator separator, int examDigits)
 {
-    RosterBuilder builder;
+    RosterBuilder builder(examDigits);
     std::optional<RosterColumns> columns;
     TextRecordReader records(text, SeparatorChar(separator), kRosterFields);
     while (const TextRecord* record = records.next()) {
@@ -344,6 +370,9 @@ RosterImport ImportFromPastedText(std::string_view text, TextSeparator separator
                 builder.fail(*refusal);
                 break;
             }
+            ChooseExamNumberColumn(*columns, examDigits, builder, [&](ExamNumberColumnChoice& choice) {
+                CountRecords(choice, records.rest(), SeparatorChar(separator));
+            });
         }
         StudentEntry entry = columns->student(record->fields);
         const bool title = first && IsTitleLine(*columns, entry);
@@ -388,6 +417,7 @@ ImportOutcome SaveImportedRoster(std::string_view grade, const RosterImport& imp
     outcome.saved = true;
     if (!import.notice.empty())
         outcome.messages.push_back(import.notice);
+    outcome.messages.insert(outcome.messages.end(), import.notes.begin(), import.notes.end());
     if (import.cleanedFields > 0)
         outcome.messages.push_back("有" + std::to_string(import.cleanedFields)
                                    + "项内容中的逗号已改为全角逗号“，”、换行已改为空格，以免拆开学生信息行");

@@ -13,6 +13,8 @@ struct RosterImport {
     std::vector<std::string> lines; // line 1 is the title
     int cleanedFields = 0;          // fields whose "," or line breaks had to be replaced
     std::string notice;             // a note shown with the success: how an undecided encoding was read
+    std::vector<std::string> notes; // further notes shown with the success: exam numbers zero-filled or
+                                    // longer than the sheets give, the exam-number column chosen
     std::string error;              // not empty: nothing may be written
 };
 
@@ -36,29 +38,34 @@ std::string SeparatorExample(TextSeparator separator);
 //
 // A first line that names the columns (RosterColumns) is the title, and the exam number, name and class
 // are taken from the columns it names; a title line without a column for the exam number or the name is
-// refused, naming the field. Otherwise they are columns A, B and C, and the first line is the title when
-// IsRosterTitle says so. A file or sheet whose title line comes after caption lines, within its first
-// ten, starts at the title line.
+// refused, naming the field. Where it names several columns for the exam number, the one whose numbers
+// fit `examDigits` is taken, and the import tells which. Otherwise they are columns A, B and C, and the
+// first line is the title when IsRosterTitle says so. A file or sheet whose title line comes after
+// caption lines, within its first ten, starts at the title line.
 //
-// A student's class written as a number becomes its integer value ("02" → 2, "3班" → 3); one written as
-// text ("初三(1)班") is kept as written in every source, as the workbook gives it.
+// Exam numbers are read with full-width digits as ASCII digits; one of fewer digits than `examDigits`
+// (考号定义) is zero-filled, one of more kept, and the import tells how many of each (RosterBuilder).
+// A student's class written as a number becomes its integer value in a CSV file and pasted text ("02" →
+// 2, "3班" → 3); one written as text ("初三(1)班") is kept as written in every source, as the workbook
+// gives it; a source without a class gives class 0 in every source.
 
 // First sheet, from the title row (row 1 unless caption rows stand above it) until the first row without
 // an exam number.
-RosterImport ImportFromSpreadsheet(const std::filesystem::path& path);
+RosterImport ImportFromSpreadsheet(const std::filesystem::path& path, int examDigits);
 // Records split at "," as CSV quotes them (TextRecordReader), or at tabs when the first line holds tabs
 // and no comma ("Unicode text", tab-separated text); lines end at LF, CR LF or a lone CR. A title line
 // (any line with "班级" or "班别" as its class, or a first line that is a title) is kept as a title, every
 // other line becomes exam number, name and class. A name holding a "," is refused: the roster cannot keep
 // it. The file is GBK, UTF-8 or UTF-16 as ReadOutsideText tells, and the notice says how an undecided one
-// was read. Time and memory grow with the file's size and no faster, whatever its lines hold.
-RosterImport ImportFromCsv(const std::filesystem::path& path);
+// was read. A first line too short that is no title, with no title line among the first ten, is refused
+// saying both. Time and memory grow with the file's size and no faster, whatever its lines hold.
+RosterImport ImportFromCsv(const std::filesystem::path& path, int examDigits);
 // Full-width commas become ",", doubled blanks single ones, and text whose first line is no title gets
 // a title line in front: the text the window puts back into its edit.
 std::string NormalizePastedText(std::string_view text, TextSeparator separator);
 // Every non-empty record of normalized text (TextRecordReader, split at the separator) must have exactly
 // three fields; the title is written like a student, so its class becomes 0.
-RosterImport ImportFromPastedText(std::string_view text, TextSeparator separator);
+RosterImport ImportFromPastedText(std::string_view text, TextSeparator separator, int examDigits);
 
 // Puts the grade into [GradeStudentInfoIn] unless a key among 1..25 holds it; with removeLaterCopies
 // every later key that also holds it is freed. False when the grade is not there and no key is free.
@@ -73,7 +80,8 @@ struct ImportOutcome {
 inline constexpr std::string_view kImportSucceeded = "导入成功";
 
 // Writes the import as the grade's roster and registers the grade. A failed or empty import leaves
-// the old roster untouched and reports why; success is reported only when everything was done.
+// the old roster untouched and reports why; success is reported only when everything was done, after
+// the import's notes.
 ImportOutcome SaveImportedRoster(std::string_view grade, const RosterImport& import, bool removeLaterCopies);
 
 } // namespace qmk

@@ -9,7 +9,7 @@
 
 namespace qmk {
 
-bool StudentList::load(std::string_view grade, int classFilter)
+bool StudentList::load(std::string_view grade, const ClassFilter& classFilter)
 {
     m_rows.clear();
     m_grade = std::string(grade);
@@ -17,7 +17,7 @@ bool StudentList::load(std::string_view grade, int classFilter)
     if (!students)
         return false;
     std::copy_if(students->begin(), students->end(), std::back_inserter(m_rows),
-                 [classFilter](const StudentEntry& student) { return InClass(student, classFilter); });
+                 [&](const StudentEntry& student) { return classFilter.takes(student.strClass); });
     return true;
 }
 

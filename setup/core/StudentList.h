@@ -1,6 +1,7 @@
 // The students the list window shows for a grade, with its rules for adding, deleting and saving.
 #pragma once
 
+#include "ClassFilter.h"
 #include "StudentEntry.h"
 
 #include <optional>
@@ -13,9 +14,9 @@ namespace qmk {
 
 class StudentList {
 public:
-    // Replaces the rows by the grade's students of one class (0: the whole grade), which makes the
-    // grade the one a save writes to. False, with no rows, when the roster cannot be read.
-    bool load(std::string_view grade, int classFilter);
+    // Replaces the rows by the grade's students the filter takes, which makes the grade the one a save
+    // writes to. False, with no rows, when the roster cannot be read.
+    bool load(std::string_view grade, const ClassFilter& classFilter);
 
     // Why a typed student cannot be added, or nothing when it can: the exam number must be digits
     // (it may be empty), the name must be given and must not hold the roster's separator "," nor a

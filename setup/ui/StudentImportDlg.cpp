@@ -8,6 +8,7 @@
 #include "GroupNameList.h"
 #include "MessageBox.h"
 #include "ProfileFile.h"
+#include "QMKApp.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
 #include "StudentImport.h"
@@ -160,8 +161,9 @@ void CStudentImportDlg::readStudentFile(Format format)
     m_reading->setFuture(promise->future());
     promise->start();
     setReading(true);
-    const auto read = [promise, format, path = std::filesystem::path(m_strPath)] {
-        promise->addResult(format == kSpreadsheet ? qmk::ImportFromSpreadsheet(path) : qmk::ImportFromCsv(path));
+    const auto read = [promise, format, path = std::filesystem::path(m_strPath), digits = theApp().m_nCodeNum] {
+        promise->addResult(format == kSpreadsheet ? qmk::ImportFromSpreadsheet(path, digits)
+                                                  : qmk::ImportFromCsv(path, digits));
         promise->finish();
     };
     if (!qmk::StartDetachedAlone(read))

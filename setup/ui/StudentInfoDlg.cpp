@@ -70,6 +70,7 @@ CStudentInfoDlg::CStudentInfoDlg(QWidget* parent)
     m_lstStudent->setShowGrid(true);
     LimitGbkBytes(m_nameEdit, static_cast<int>(qmk::kMaxNameBytes));
     LimitGbkBytes(m_codeEdit, kMaxCodeBytes);
+    LimitGbkBytes(m_classFilterEdit, static_cast<int>(qmk::kMaxClassBytes));
     m_classFilterEdit->setText(QStringLiteral("0"));
     m_classEdit->setText(QStringLiteral("1"));
     auto* closeButton = MakeIdButton(1, QStringLiteral("关闭"), this);
@@ -139,8 +140,10 @@ bool CStudentInfoDlg::eventFilter(QObject* watched, QEvent* event)
 bool CStudentInfoDlg::UpdateData()
 {
     DataExchange exchange(this);
-    if (!exchange.integerInRange(m_classFilterEdit, 0, kMaxClass, m_nClassFilter))
+    const auto classFilter = exchange.text(m_classFilterEdit, static_cast<int>(qmk::kMaxClassBytes));
+    if (!classFilter)
         return false;
+    m_classFilter = qmk::ClassFilter::FromText(*classFilter);
     const auto name = exchange.text(m_nameEdit, static_cast<int>(qmk::kMaxNameBytes));
     if (!name)
         return false;
@@ -190,7 +193,7 @@ void CStudentInfoDlg::OnViewStudents()
     m_students = qmk::StudentList();
     showRows();
     // Adding to or saving a single class would overwrite the grade's roster with that class alone.
-    const bool wholeGrade = m_nClassFilter == 0;
+    const bool wholeGrade = m_classFilter.takesEveryClass();
     for (QPushButton* button : {m_addButton, m_deleteButton, m_saveButton})
         button->setEnabled(wholeGrade);
     if (!wholeGrade)
@@ -204,7 +207,7 @@ void CStudentInfoDlg::OnViewStudents()
         qmk::MessageBox(this, QStringLiteral("年级为必选项"));
         return;
     }
-    const bool loaded = m_students.load(grade, m_nClassFilter);
+    const bool loaded = m_students.load(grade, m_classFilter);
     showRows();
     if (!loaded)
         qmk::MessageBox(this, Text(qmk::RosterReadError(grade)), qmk::kAppCaption, qmk::MsgButtons::Ok,

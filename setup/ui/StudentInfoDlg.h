@@ -49,7 +49,7 @@ private:
     QPushButton* m_deleteButton;
     QPushButton* m_saveButton;
 
-    int m_nClassFilter = 0;
+    qmk::ClassFilter m_classFilter;
     std::string m_strName;
     int m_nClass = 1;
     std::string m_strCode;

@@ -2,6 +2,7 @@
 #include "StudentTextImportDlg.h"
 
 #include "MessageBox.h"
+#include "QMKApp.h"
 #include "WidgetIds.h"
 
 #include <QButtonGroup>
@@ -95,7 +96,8 @@ void CStudentTextImportDlg::OnOK()
     }
     const std::string text = qmk::NormalizePastedText(typed, m_separator);
     m_textEdit->setPlainText(QString::fromStdString(text));
-    const auto outcome = qmk::SaveImportedRoster(m_strGrade, qmk::ImportFromPastedText(text, m_separator), false);
+    const auto outcome = qmk::SaveImportedRoster(
+        m_strGrade, qmk::ImportFromPastedText(text, m_separator, theApp().m_nCodeNum), false);
     if (!outcome.saved) {
         for (const std::string& message : outcome.messages)
             qmk::MessageBox(this, QString::fromStdString(message));

@@ -123,9 +123,36 @@ TEST(TemplateFile, EditorsEncodingsAreReadOrRefusedNeverGarbled)
     const TemplateLoad garbled = ReadTemplateFile("garbled.tpl");
     EXPECT_TRUE(garbled.questions.empty());
     EXPECT_EQ(garbled.failure, "garbled.tpl：第2行有无法识别的字符，文件不是GBK、UTF-8或UTF-16文本，未导入，请检查");
-    const std::u16string noMark = u"1,作文,10\r\n";
+    // UTF-16 without its byte-order mark holds NULs: refused for them, whatever its lines count.
+    const std::u16string noMark = fifty16.substr(1);
     dir.write("nomark.tpl", std::string(reinterpret_cast<const char*>(noMark.data()), noMark.size() * 2));
-    EXPECT_NE(ReadTemplateFile("nomark.tpl").failure, "");
+    const TemplateLoad unmarked = ReadTemplateFile("nomark.tpl");
+    EXPECT_TRUE(unmarked.questions.empty());
+    EXPECT_EQ(unmarked.failure,
+              "nomark.tpl：第1行含有空字符（NUL）：文件已损坏，或是不带字节顺序标记的UTF-16文本，未导入，请检查");
+}
+
+// A template opened and saved again by a spreadsheet program: text cells quoted, a quoted field holding a
+// comma, "Unicode text" (UTF-16, tabs). Read without the quotes; a quote no quote closes is refused.
+TEST(TemplateFile, TemplatesSavedAgainByASpreadsheetReadWithoutTheirQuotes)
+{
+    ScopedWorkDir dir;
+    const std::vector<SubjectiveQuestion> expected = {{"1", "作文（一）", "10", ""}, {"2", "阅读,理解", "12", ""}};
+    const std::u16string unicode = u"\uFEFF1\t作文（一）\t10\r\n\"2\"\t阅读,理解\t12\r\n";
+    const std::pair<std::string, std::string> files[] = {
+        {"quoted.tpl", ToGbk("1,\"作文（一）\",10\r\n\"2\",\"阅读,理解\",\"12\"\r\n")},
+        {"unicode.tpl", std::string(reinterpret_cast<const char*>(unicode.data()), unicode.size() * 2)},
+    };
+    for (const auto& [name, bytes] : files) {
+        dir.write(name, bytes);
+        const TemplateLoad load = ReadTemplateFile(name);
+        EXPECT_EQ(load.failure, "") << name;
+        EXPECT_EQ(load.questions, expected) << name;
+    }
+    dir.write("unclosed.tpl", ToGbk("1,作文,10\r\n2,\"阅读,12\r\n3,,10\r\n"));
+    const TemplateLoad unclosed = ReadTemplateFile("unclosed.tpl");
+    EXPECT_TRUE(unclosed.questions.empty());
+    EXPECT_EQ(unclosed.failure, "unclosed.tpl：第2行的引号“\"”没有与之配对的引号，未导入，请检查");
 }
 
 // The largest template the window writes, the most questions with the longest alias and full mark, saved

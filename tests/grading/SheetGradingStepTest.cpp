@@ -3,10 +3,12 @@
 #include "MarkFile.h"
 #include "QMKApp.h"
 #include "ResultTable.h"
+#include "RosterFile.h"
 #include "ScopedWorkDir.h"
 #include "SheetGradingHost.h"
 #include "SheetGradingStep.h"
 #include "SheetRenderer.h"
+#include "StudentImport.h"
 #include "TextFile.h"
 
 #include <gtest/gtest.h>
@@ -396,6 +398,21 @@ TEST_F(GradingStepTest, ACorrectedNumberIsCheckedAgainFromTheFirstRowAndAgainstT
     EXPECT_EQ(timers.front(), "kill 0");
     EXPECT_EQ(timers.back(), "set 0");
     EXPECT_FALSE(host.answers.empty());  // the overwrite answer was never needed
+}
+
+// The students of a roster a spreadsheet program saved without a class column are known: the import gives
+// them class 0, as every source does, so no sheet of theirs is asked about.
+TEST_F(GradingStepTest, StudentsOfARosterWithoutAClassColumnAreKnown)
+{
+    std::filesystem::create_directory("StudentInfo");
+    const std::filesystem::path workbook = std::filesystem::path(QMK_SETUP_TEST_DATA) / "CalcZeroFormatStudents.xlsx";
+    ASSERT_TRUE(qmk::SaveImportedRoster("初一", qmk::ImportFromSpreadsheet(workbook, 4), true).saved);
+    studentCount = qmk::LoadRosterSlots("初一", app.m_aStudent).value_or(0);
+    ASSERT_EQ(studentCount, 2);
+    for (const char* code : {"0001", "0102"})
+        EXPECT_EQ(Grade(code), GradeOutcome::RowAdded) << code;
+    EXPECT_EQ(host.only({"unknown"}), std::vector<std::string>{});
+    EXPECT_EQ(Column(ResultTable::kClass), (std::vector<std::string>{"0", "0"}));
 }
 
 TEST_F(GradingStepTest, ManualModeMayIgnoreTheNumberAndStopsAfterOneSheet)

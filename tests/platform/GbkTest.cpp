@@ -165,6 +165,26 @@ TEST(Gbk, GbkTextThatIsAlsoValidUtf8ReadsAsChinese)
 
 namespace {
 
+// Surnames, the most common and two compound ones, and characters of given names, as a school's roster holds them.
+const std::vector<std::string> kSurnames{"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周", "徐", "孙",
+    "马", "朱", "胡", "郭", "何", "高", "林", "罗", "郑", "梁", "谢", "宋", "唐", "许", "韩", "冯", "邓", "曹",
+    "彭", "曾", "肖", "田", "董", "袁", "潘", "于", "蒋", "蔡", "余", "杜", "叶", "程", "苏", "魏", "吕", "丁",
+    "任", "沈", "姚", "卢", "姜", "崔", "钟", "谭", "陆", "汪", "范", "金", "石", "廖", "贾", "夏", "韦", "付",
+    "方", "白", "邹", "孟", "熊", "秦", "邱", "江", "尹", "薛", "闫", "段", "雷", "侯", "龙", "史", "陶", "黎",
+    "贺", "顾", "毛", "郝", "龚", "邵", "万", "钱", "严", "覃", "武", "戴", "莫", "孔", "向", "汤", "欧阳", "上官"};
+const std::vector<std::string> kGiven{"伟", "芳", "娜", "敏", "静", "丽", "强", "磊", "军", "洋", "勇", "艳", "杰",
+    "娟", "涛", "明", "超", "秀", "霞", "平", "刚", "桂", "英", "华", "玉", "萍", "红", "鹏", "辉", "建", "文",
+    "宇", "浩", "欣", "怡", "子", "涵", "轩", "雨", "博", "梓", "晨", "一", "诺", "思", "佳", "嘉", "琪", "瑞",
+    "铭", "泽", "鑫", "昊", "睿", "彤", "萱", "妍", "悦", "然", "阳", "婷", "雪", "琳", "晗", "煜", "皓", "璐"};
+// Names as pinyin.
+const std::vector<std::string> kPinyinGiven{"Wei", "Fang", "Na", "Min", "Jing", "Qiang", "Lei", "Jun", "Yang",
+    "Tao", "Ming", "Chao", "Xia", "Hua", "Yu", "Hao", "Xin", "Yi", "Han", "Xuan", "Chen", "Nuo", "Si", "Jia"};
+const std::vector<std::string> kPinyinSurnames{"Wang", "Li", "Zhang", "Liu", "Chen", "Yang", "Huang", "Zhao",
+    "Wu", "Zhou", "Xu", "Sun", "Ma", "Zhu", "Hu", "Guo", "He", "Gao", "Lin", "Luo", "Zheng", "Liang", "Xie"};
+// Characters of given names beyond the common ones (GB2312 level 2 and GBK's extensions), as parents choose them.
+const std::vector<std::string> kRareGiven{"喆", "玥", "堃", "赟", "昇", "彧", "翀", "淏", "琰", "昱", "晟", "珺", "祎", "婕",
+    "妤", "璟", "煊", "锴", "钰", "瑾", "骞", "翊", "炜", "烨", "熠", "珏", "琦", "璇", "赜", "昶", "暐", "焓"};
+
 // Rosters as schools write them, generated: 1 to 40 students, a Chinese or an ASCII title, common names,
 // and 0 to 2 of the symbols rosters hold beyond Chinese (a circled number or Roman numeral in a class, a
 // middle dot in a name, a pinyin or French letter, a degree or plus-minus sign in a remark, full-width
@@ -228,20 +248,6 @@ private:
     }
 
     std::mt19937 m_random;
-    const std::vector<std::string> kSurnames{"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周", "徐", "孙",
-        "马", "朱", "胡", "郭", "何", "高", "林", "罗", "郑", "梁", "谢", "宋", "唐", "许", "韩", "冯", "邓", "曹",
-        "彭", "曾", "肖", "田", "董", "袁", "潘", "于", "蒋", "蔡", "余", "杜", "叶", "程", "苏", "魏", "吕", "丁",
-        "任", "沈", "姚", "卢", "姜", "崔", "钟", "谭", "陆", "汪", "范", "金", "石", "廖", "贾", "夏", "韦", "付",
-        "方", "白", "邹", "孟", "熊", "秦", "邱", "江", "尹", "薛", "闫", "段", "雷", "侯", "龙", "史", "陶", "黎",
-        "贺", "顾", "毛", "郝", "龚", "邵", "万", "钱", "严", "覃", "武", "戴", "莫", "孔", "向", "汤", "欧阳", "上官"};
-    const std::vector<std::string> kGiven{"伟", "芳", "娜", "敏", "静", "丽", "强", "磊", "军", "洋", "勇", "艳", "杰",
-        "娟", "涛", "明", "超", "秀", "霞", "平", "刚", "桂", "英", "华", "玉", "萍", "红", "鹏", "辉", "建", "文",
-        "宇", "浩", "欣", "怡", "子", "涵", "轩", "雨", "博", "梓", "晨", "一", "诺", "思", "佳", "嘉", "琪", "瑞",
-        "铭", "泽", "鑫", "昊", "睿", "彤", "萱", "妍", "悦", "然", "阳", "婷", "雪", "琳", "晗", "煜", "皓", "璐"};
-    const std::vector<std::string> kPinyinGiven{"Wei", "Fang", "Na", "Min", "Jing", "Qiang", "Lei", "Jun", "Yang",
-        "Tao", "Ming", "Chao", "Xia", "Hua", "Yu", "Hao", "Xin", "Yi", "Han", "Xuan", "Chen", "Nuo", "Si", "Jia"};
-    const std::vector<std::string> kPinyinSurnames{"Wang", "Li", "Zhang", "Liu", "Chen", "Yang", "Huang", "Zhao",
-        "Wu", "Zhou", "Xu", "Sun", "Ma", "Zhu", "Hu", "Guo", "He", "Gao", "Lin", "Luo", "Zheng", "Liang", "Xie"};
     const std::vector<std::string> kGrades{"初一", "初二", "初三", "高一", "高二", "高三", "七年级", "八年级"};
     const std::vector<std::string> kRemarks{"走读", "住校", "转入", "体育特长", "艺术生", "班长", "免考"};
     const std::vector<std::string> kCircled{"①", "②", "③", "④", "⑤", "⑥", "⑦", "⑧", "⑨", "⑩"};
@@ -311,6 +317,125 @@ TEST(Gbk, GeneratedRostersAreReadInTheEncodingTheyWereSavedIn)
     }
 }
 
+// One student and no title line: the rosters whose bytes most often read both ways. Every surname with
+// every given name, common or of GBK's extensions, under class numbers and classes written as text, and
+// every name in pinyin with a middle dot between blanks, each saved in UTF-8 and in GBK. Misread, of
+// 53,250 rosters in each encoding:
+//
+//   costs                                              UTF-8 read as GBK   GBK read as UTF-8
+//   as built                                           0                   0
+//   GBK's extensions costing 12                        26                  0
+//   GBK's extensions costing 2, as common ones do      3,276               0
+//   GBK's rows 81..A0 costing as user-defined areas    304                 0
+//   a middle dot judged by the blanks beside it        1,104               0
+TEST(Gbk, OneStudentRostersWithoutATitleAreReadInTheEncodingTheyWereSavedIn)
+{
+    std::vector<std::string> given = kGiven;
+    given.insert(given.end(), kRareGiven.begin(), kRareGiven.end());
+    std::vector<std::string> names;
+    for (const std::string& surname : kSurnames)
+        for (const std::string& name : given)
+            names.push_back(surname + name);
+    for (const std::string& surname : kPinyinSurnames)
+        for (const std::string& name : kPinyinGiven)
+            names.push_back(name + " · " + surname);
+    const std::vector<std::string> classes{"3", "12", "高二(3)班", "Ⅲ班", "①班"};
+    Misread misread;
+    for (const std::string& name : names) {
+        for (const std::string& className : classes) {
+            const std::string roster = std::to_string(20240001 + misread.rosters % 999) + "," + name + "," + className
+                                       + "\r\n";
+            ++misread.rosters;
+            misread.utf8 += OutsideTextToUtf8(roster) != roster;
+            misread.gbk += OutsideTextToUtf8(ToGbk(roster)) != roster;
+        }
+    }
+    std::cout << "one-student rosters: " << misread.rosters << " in each encoding, misread UTF-8 " << misread.utf8
+              << ", GBK " << misread.gbk << "\n";
+    EXPECT_EQ(misread.utf8, 0);
+    EXPECT_EQ(misread.gbk, 0);
+}
+
+namespace {
+
+// Whether GBK holds a Chinese character at the two bytes: GB2312's hanzi rows and GBK's extensions.
+std::vector<bool> GbkHanziTable()
+{
+    const iconv_t gbk = iconv_open("UTF-8", "GBK");
+    std::vector<bool> hanzi(0x10000);
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+            const bool gb2312 = lead >= 0xB0 && lead <= 0xF7 && trail >= 0xA1;
+            const bool extension = lead <= 0xA0 || (lead >= 0xAA && trail <= 0xA0);
+            const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+            hanzi[lead << 8 | trail] = (gb2312 || extension) && trail != 0x7F && Convert(gbk, bytes) == Conversion::Whole;
+        }
+    }
+    iconv_close(gbk);
+    return hanzi;
+}
+
+// The four-byte runs UTF-8 allows where a name of two GBK characters stands before a comma: two two-byte
+// sequences, a three-byte one and an ASCII character, one four-byte sequence. Each row gives the range of
+// each byte; the second byte of some leads is narrower (no overlong form, surrogate or code point beyond
+// U+10FFFF).
+struct Utf8Run {
+    unsigned low[4];
+    unsigned high[4];
+};
+constexpr Utf8Run kUtf8Runs[] = {
+    {{0xC2, 0x80, 0xC2, 0x80}, {0xDF, 0xBF, 0xDF, 0xBF}}, {{0xE0, 0xA0, 0x80, 0x40}, {0xE0, 0xBF, 0xBF, 0x7E}},
+    {{0xE1, 0x80, 0x80, 0x40}, {0xEC, 0xBF, 0xBF, 0x7E}}, {{0xED, 0x80, 0x80, 0x40}, {0xED, 0x9F, 0xBF, 0x7E}},
+    {{0xEE, 0x80, 0x80, 0x40}, {0xEF, 0xBF, 0xBF, 0x7E}}, {{0xF0, 0x90, 0x80, 0x80}, {0xF0, 0xBF, 0xBF, 0xBF}},
+    {{0xF1, 0x80, 0x80, 0x80}, {0xF3, 0xBF, 0xBF, 0xBF}}, {{0xF4, 0x80, 0x80, 0x80}, {0xF4, 0x8F, 0xBF, 0xBF}},
+};
+
+// Every `sample`th name of two GBK characters whose four bytes are well-formed UTF-8.
+std::vector<std::string> GbkNamesValidAsUtf8(int sample)
+{
+    const std::vector<bool> hanzi = GbkHanziTable();
+    std::vector<std::string> names;
+    int seen = 0;
+    for (const Utf8Run& run : kUtf8Runs) {
+        for (unsigned b0 = run.low[0]; b0 <= run.high[0]; ++b0)
+            for (unsigned b1 = run.low[1]; b1 <= run.high[1]; ++b1)
+                for (unsigned b2 = run.low[2]; b2 <= run.high[2]; ++b2)
+                    for (unsigned b3 = run.low[3]; b3 <= run.high[3]; ++b3)
+                        if (hanzi[b0 << 8 | b1] && hanzi[b2 << 8 | b3] && seen++ % sample == 0)
+                            names.push_back({static_cast<char>(b0), static_cast<char>(b1), static_cast<char>(b2),
+                                             static_cast<char>(b3)});
+    }
+    return names;
+}
+
+} // namespace
+
+// A GBK roster line of two Chinese characters of any kind whose bytes are also valid UTF-8, every eighth of
+// them: most that read as UTF-8 are of two extension characters, which no parent gives, the UTF-8 reading
+// of their bytes costing less (ties among them are GBK names). Misread, of 973,680:
+//
+//   costs and decision                                 GBK read as UTF-8
+//   as built                                           28,173
+//   a tie read as UTF-8                                28,393
+//   GBK's extensions costing 4                         28,393
+//   GBK's extensions costing 12                        277,985
+//   GBK's rows 81..A0 costing as user-defined areas    55,394
+TEST(Gbk, GbkNamesOfAnyTwoCharactersThatAreAlsoValidUtf8MostlyReadAsGbk)
+{
+    constexpr long kMisreadNames = 28'173;
+    const std::vector<std::string> names = GbkNamesValidAsUtf8(8);
+    long misread = 0;
+    long undecided = 0;
+    for (const std::string& name : names) {
+        const OutsideText read = ReadOutsideText("0101," + name + ",1\r\n");
+        misread += read.utf8 != "0101," + FromGbk(name) + ",1\r\n";
+        undecided += read.undecided;
+    }
+    std::cout << "GBK names valid as UTF-8: " << names.size() << ", misread " << misread << ", undecided " << undecided
+              << "\n";
+    EXPECT_LE(misread, kMisreadNames);
+}
+
 // The readings the issue named, and one that neither reading decides.
 TEST(Gbk, UndecidedTextIsReadAsGbkAndSaysSo)
 {
@@ -323,4 +448,10 @@ TEST(Gbk, UndecidedTextIsReadAsGbkAndSaysSo)
     const OutsideText ascii = ReadOutsideText("ID,Name\r\n1,Li\r\n");
     EXPECT_EQ(ascii.encoding, OutsideEncoding::Utf8);
     EXPECT_FALSE(ascii.undecided);
+    // Two extension characters whose bytes cost as much read as UTF-8 ("ˊˊ"): read as GBK, and told so.
+    const OutsideText tie = ReadOutsideText(ToGbk("0101,藠藠,1\r\n"));
+    EXPECT_EQ(tie.utf8, "0101,藠藠,1\r\n");
+    EXPECT_EQ(tie.encoding, OutsideEncoding::Gbk);
+    EXPECT_TRUE(tie.undecided);
+    EXPECT_NE(UndecidedEncodingNotice(tie).find("已按GBK（系统编码）读取"), std::string::npos);
 }

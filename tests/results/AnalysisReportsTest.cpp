@@ -17,21 +17,23 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // The golden exam as the report window lists its result.csv, key slots 1..3 loaded.
-ReportInput GoldenReport(int classFilter = 0)
+ReportInput GoldenReport(std::string_view classFilter = "0")
 {
     const golden::ListedResults listed = golden::ListedResultFile();
-    return ReportInputOf("初一", "数学", classFilter, golden::kDate, listed.titles, listed.rows, golden::KeyAnswers());
+    return ReportInputOf("初一", "数学", ClassFilter::FromText(classFilter), golden::kDate, listed.titles, listed.rows,
+                         golden::KeyAnswers());
 }
 
 // One question (item 1, key `answer`) and one row per cell.
 ReportInput OneQuestion(const std::string& answer, const std::vector<std::pair<std::string, int>>& cellCounts,
-                        int classFilter = 0)
+                        std::string_view classFilter = "0")
 {
     std::vector<std::vector<std::string>> rows;
     for (const auto& [cell, count] : cellCounts)
         for (int i = 0; i < count; ++i)
             rows.push_back({std::to_string(rows.size() + 1), "学生", "3", "0.0", cell, ""});
-    return ReportInputOf("高一", "数学", classFilter, golden::kDate, {"考号", "姓名", "班级", "总分", "第1题", ""},
+    return ReportInputOf("高一", "数学", ClassFilter::FromText(classFilter), golden::kDate,
+                         {"考号", "姓名", "班级", "总分", "第1题", ""},
                          rows, {{1, answer}});
 }
 
@@ -50,7 +52,7 @@ ReportInput BlankGrid(int rows, int questions, int blanks)
         for (int q = 0; q < questions; ++q)
             cells.back().push_back(r * questions + q < blanks ? "【漏选】" : "A");
     }
-    return ReportInputOf("初一", "数学", 0, golden::kDate, titles, cells, key);
+    return ReportInputOf("初一", "数学", ClassFilter(), golden::kDate, titles, cells, key);
 }
 
 std::optional<xlsx::Sheet> SavedAndRead(const Spreadsheet& sheet)
@@ -68,11 +70,11 @@ TEST(BlankRateReport, CsvOnTheGoldenExam)
 {
     EXPECT_EQ(BuildBlankRateCsv(GoldenReport()), golden::Gbk({"【2024年-3月-8号_初一_数学_考试未涂率】",
                                                               "本次考试共有【9】题，其中漏选【1】题。", "未涂率为：11.1%。"}));
-    ReportInput classThree = GoldenReport(3);
+    ReportInput classThree = GoldenReport("3");
     classThree.listing.rows.clear();
     EXPECT_EQ(BuildBlankRateCsv(classThree), golden::Gbk({"【2024年-3月-8号_初一_数学_3班考试未涂率】"}));
-    EXPECT_EQ(ReportName("初一", 3, kBlankRateReport), "初一3班未涂率");
-    EXPECT_EQ(ReportName("初一", 0, kBlankRateReport), "初一未涂率");
+    EXPECT_EQ(ReportName("初一", ClassFilter::FromText("3"), kBlankRateReport), "初一3班未涂率");
+    EXPECT_EQ(ReportName("初一", ClassFilter::FromText("0"), kBlankRateReport), "初一未涂率");
 }
 
 TEST(BlankRateReport, CountsOnlyTheExactMarkerAndRatesInSinglePrecision)
@@ -108,7 +110,7 @@ TEST(BlankRateReport, WorkbookReadsBack)
     EXPECT_FALSE(saved->cells.at("A2").bold);
 
     // No rows: the title, and A2:F2 merged, empty, 60 high.
-    ReportInput empty = GoldenReport(2);
+    ReportInput empty = GoldenReport("2");
     empty.listing.rows.clear();
     const Spreadsheet bare = BuildBlankRateSheet(empty);
     EXPECT_EQ(bare.text(0, 0), "初一2班未涂率");
@@ -151,12 +153,12 @@ TEST(CorrectRateReport, CountsExactAnswersAndEveryCapitalAToH)
 
 TEST(CorrectRateReport, CsvLinesWithOptionsPastDOnlyWhereMarked)
 {
-    const ReportInput input = OneQuestion("A", {{"A", 30}, {"【B】", 5}, {"【C】", 3}, {"【漏选】", 1}, {"【E】", 1}}, 3);
+    const ReportInput input = OneQuestion("A", {{"A", 30}, {"【B】", 5}, {"【C】", 3}, {"【漏选】", 1}, {"【E】", 1}}, "3");
     EXPECT_EQ(BuildCorrectRateCsv(input),
               golden::Gbk({"【2024年-3月-8号_高一_数学_3班考试正答率】",
                            "第1题的正答率为：75.0%。,选A人数为30人，比例为75.0%,选B人数为5人，比例为12.5%,"
                            "选C人数为3人，比例为7.5%,选D人数为0人，比例为0.0%,选E人数为1人，比例为2.5%"}));
-    EXPECT_EQ(ReportName("高一", 3, kCorrectRateReport), "高一3班正答率");
+    EXPECT_EQ(ReportName("高一", ClassFilter::FromText("3"), kCorrectRateReport), "高一3班正答率");
 
     EXPECT_EQ(BuildCorrectRateCsv(GoldenReport()),
               golden::Gbk({"【2024年-3月-8号_初一_数学_考试正答率】",
@@ -252,21 +254,22 @@ TEST(AbsenceReport, ExamNumbersMatchFirstAndNamesOnlyForRowsNobodyOwns)
         const char* what;
         Lines roster;
         std::vector<ReportRow> rows;
-        int classFilter;
+        const char* classFilter;
         int counted;
         Lines absent;
     } cases[] = {
-        {"filter 0 counts every full line", classes, {}, 0, 5, {"甲", "乙", "丙", "丁", "戊"}},
-        {"3, 03 and 3班 read as 3", classes, {}, 3, 3, {"甲", "乙", "丙"}},
-        {"namesake graded under the other's number", {"1,王五,1", "2,王五,1"}, Rows({{"1", "王五"}}), 0, 2, {"王五"}},
-        {"a row with no roster number is matched by name", {"1,张三,1", "2,李四,1"}, Rows({{"99", "张三"}}), 0, 2,
+        {"filter 0 counts every full line", classes, {}, "0", 5, {"甲", "乙", "丙", "丁", "戊"}},
+        {"3, 03 and 3班 read as 3", classes, {}, "3", 3, {"甲", "乙", "丙"}},
+        {"a class written as text", classes, {}, "三班", 1, {"丁"}},
+        {"namesake graded under the other's number", {"1,王五,1", "2,王五,1"}, Rows({{"1", "王五"}}), "0", 2, {"王五"}},
+        {"a row with no roster number is matched by name", {"1,张三,1", "2,李四,1"}, Rows({{"99", "张三"}}), "0", 2,
          {"李四"}},
-        {"trailing blank or full-width letters", {"1,王五,1", "2,AB,1"}, Rows({{"98", "王五 "}, {"99", "ＡＢ"}}), 0, 2,
+        {"trailing blank or full-width letters", {"1,王五,1", "2,AB,1"}, Rows({{"98", "王五 "}, {"99", "ＡＢ"}}), "0", 2,
          {"王五", "AB"}},
-        {"nobody absent", {"1,张三,1"}, Rows({{"1", "别名"}}), 0, 1, {}},
+        {"nobody absent", {"1,张三,1"}, Rows({{"1", "别名"}}), "0", 1, {}},
     };
     for (const auto& c : cases) {
-        const Attendance attendance = TakeAttendance(c.roster, c.rows, c.classFilter);
+        const Attendance attendance = TakeAttendance(c.roster, c.rows, ClassFilter::FromText(c.classFilter));
         EXPECT_EQ(attendance.counted, c.counted) << c.what;
         EXPECT_EQ(AbsentNames(attendance), c.absent) << c.what;
     }
@@ -277,26 +280,33 @@ TEST(AbsenceReport, CsvOnTheGoldenExam)
     EXPECT_EQ(BuildAbsenceCsv(GoldenReport(), kGoldenRoster),
               golden::Gbk({"【2024年-3月-8号_初一_数学_缺考情况】", "共有学生【4】人，其中缺考【1】人，缺考率为【25.0%】。",
                            "缺考名单如下：", "【1004,赵六,2班】"}));
-    EXPECT_EQ(ReportName("初一", 2, kAbsenceReport), "初一2班缺考情况");
+    EXPECT_EQ(ReportName("初一", ClassFilter::FromText("2"), kAbsenceReport), "初一2班缺考情况");
 
     const struct {
         Lines roster;
-        int classFilter;
+        const char* classFilter;
         Lines lines;
     } cases[] = {
-        {{"1003,王五,2", "1005,孙七,2", "1006,周八,2"}, 2,
+        {{"1003,王五,2", "1005,孙七,2", "1006,周八,2"}, "2",
          {"【2024年-3月-8号_初一_数学_2班缺考情况】", "共有学生【3】人，其中缺考【2】人，缺考率为【66.7%】。", "缺考名单如下：",
           "【1005,孙七,2班】", "【1006,周八,2班】"}},
-        {{"1001,张三,1", "1002,李四,1", "1003,王五,2"}, 0,
+        {{"1001,张三,1", "1002,李四,1", "1003,王五,2"}, "0",
          {"【2024年-3月-8号_初一_数学_缺考情况】", "共有学生【3】人，其中缺考【0】人，缺考率为【0.0%】。", "缺考名单如下："}},
-        {{"1001,张三,1", "1007,吴九,2"}, 3, {"【2024年-3月-8号_初一_数学_3班缺考情况】"}},  // nobody counted
+        {{"1001,张三,1", "1007,吴九,2"}, "3", {"【2024年-3月-8号_初一_数学_3班缺考情况】"}},  // nobody counted
+        // A class written as text is named as it is written: never "初三(1)班班".
+        {{"1001,张三,初三(1)班", "1005,孙七,初三(1)班", "1006,周八,初三(2)班"}, "初三(1)班",
+         {"【2024年-3月-8号_初一_数学_初三(1)班缺考情况】", "共有学生【2】人，其中缺考【1】人，缺考率为【50.0%】。",
+          "缺考名单如下：", "【1005,孙七,初三(1)班】"}},
+        {{"1005,孙七,高二3", "1006,周八,高二3"}, "高二3",
+         {"【2024年-3月-8号_初一_数学_高二3班缺考情况】", "共有学生【2】人，其中缺考【2】人，缺考率为【100.0%】。",
+          "缺考名单如下：", "【1005,孙七,高二3班】", "【1006,周八,高二3班】"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BuildAbsenceCsv(GoldenReport(c.classFilter), c.roster), golden::Gbk(c.lines)) << c.lines[0];
 
     ReportInput empty = GoldenReport();
     empty.listing.rows.clear();
-    EXPECT_EQ(TakeAttendance({"1,甲,1", "2,乙,1", "3,丙,1"}, empty.listing.rows, 0).absent.size(), 3u);
+    EXPECT_EQ(TakeAttendance({"1,甲,1", "2,乙,1", "3,丙,1"}, empty.listing.rows, ClassFilter()).absent.size(), 3u);
     EXPECT_EQ(BuildAbsenceCsv(empty, {"1,甲,1"}),
               golden::Gbk({"【2024年-3月-8号_初一_数学_缺考情况】", "共有学生【1】人，其中缺考【1】人，缺考率为【100.0%】。",
                            "缺考名单如下：", "【1,甲,1班】"}));
@@ -319,9 +329,9 @@ TEST(AbsenceReport, WorkbookReadsBack)
     EXPECT_EQ(saved->cells.count("A5"), 0u);
 
     // A chosen class ends the summary with a line break; nobody counted leaves A2 empty.
-    const Spreadsheet classTwo = BuildAbsenceSheet(GoldenReport(2), kGoldenRoster);
+    const Spreadsheet classTwo = BuildAbsenceSheet(GoldenReport("2"), kGoldenRoster);
     EXPECT_EQ(classTwo.text(1, 0), "共有学生【2】人，其中缺考【1】人，缺考率为【50.0%】。\n");
-    const Spreadsheet nobody = BuildAbsenceSheet(GoldenReport(5), kGoldenRoster);
+    const Spreadsheet nobody = BuildAbsenceSheet(GoldenReport("5"), kGoldenRoster);
     EXPECT_EQ(nobody.text(1, 0), "");
     EXPECT_EQ(nobody.text(2, 0), "名单如下：");
     EXPECT_EQ(nobody.texts().count({3, 0}), 0u);

@@ -95,7 +95,7 @@ TEST(CorrectionList, ColumnsATeacherAddedAfterTheQuestionsAreKeptAndNeverScored)
     EXPECT_EQ(list.fileBytes(), Line((title + ",").c_str()) + Line("1001,张三,1,4.0,【C】,D,30,32.0,1,"));
 
     const std::vector<std::string> titles = file.title.fields;
-    const ReportInput input = ReportInputOf(kGrade, "数学", 0, golden::kDate, titles, {file.rows[0].fields}, {});
+    const ReportInput input = ReportInputOf(kGrade, "数学", ClassFilter(), golden::kDate, titles, {file.rows[0].fields}, {});
     EXPECT_EQ(input.listing.questionTitles, (std::vector<std::string>{"第1题", "第2题"}));
 }
 

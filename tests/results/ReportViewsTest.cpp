@@ -10,8 +10,8 @@ using namespace qmk;
 
 namespace {
 
-// Exam numbers that compare equal as integers, classes written three ways, a total of 59.5 and a
-// line too short for most tests.
+// Exam numbers that compare equal as integers, class 3 written three ways, classes written as text, one
+// starting with a year, a total of 59.5 and a line too short for most tests.
 ResultFileContent ViewFile()
 {
     return golden::ParsedResultFile(golden::Gbk({
@@ -21,9 +21,13 @@ ResultFileContent ViewFile()
         "1003,王五,三班,60,C,",
         "0012,赵六,4,80.0,D,",
         "12,钱七,3,79.9,",
+        "1006,周九,高二(3)班,70,A,",
+        "1007,吴十,2023级1班,65,B,",
         "1005,孙八",
     }));
 }
+
+ClassFilter Class(std::string_view text) { return ClassFilter::FromText(text); }
 
 std::vector<std::string> Numbers(const std::vector<std::vector<std::string>>& rows)
 {
@@ -42,9 +46,9 @@ std::vector<std::string> Selected(ResultView view, const ReportFilters& filters)
     return numbers;
 }
 
-ReportFilters Filters(int classFilter, std::string code, std::string name, int from = 0, int to = 0)
+ReportFilters Filters(std::string_view classFilter, std::string code, std::string name, int from = 0, int to = 0)
 {
-    return {classFilter, std::move(code), std::move(name), "", from, to};
+    return {Class(classFilter), std::move(code), std::move(name), "", from, to};
 }
 
 } // namespace
@@ -58,20 +62,27 @@ TEST(ResultView, EachViewListsTheLinesThatPassItsTest)
         ReportFilters filters;
         N listed;
     } cases[] = {
-        {V::Class, Filters(3, "", ""), N{"1001", "1002", "12"}},  // "3" and "3班", never "三班"
-        {V::Class, Filters(0, "", ""), N{"1001", "1002", "1003", "0012", "12", "1005"}},
-        {V::ExamNumber, Filters(0, "0012", ""), N{"0012"}},  // compared as text: "12" is another number
-        {V::ExamNumber, Filters(0, "12", ""), N{"12"}},
-        {V::Name, Filters(0, "", "王五"), N{"1003"}},
-        {V::Name, Filters(0, "", "孙八"), N{"1005"}},
-        {V::ScoreRange, Filters(0, "", "", 80, 60), N{"1003", "0012", "12"}},  // bounds in either order
-        {V::ScoreRange, Filters(0, "", "", 60, 80), N{"1003", "0012", "12"}},
-        {V::ScoreRange, Filters(0, "", "", 50, 59), N{"1002"}},  // 59.5 counts as 59
-        {V::ScoreRange, Filters(0, "", "", 85, 85), N{"1001"}},
-        {V::ScoreRange, Filters(3, "", "", 60, 80), N{"12"}},  // and only in the filter's class
+        {V::Class, Filters("3", "", ""), N{"1001", "1002", "12"}},  // "3" and "3班", never "三班" nor "高二(3)班"
+        {V::Class, Filters("3班", "", ""), N{"1001", "1002", "12"}},
+        {V::Class, Filters("0", "", ""), N{"1001", "1002", "1003", "0012", "12", "1006", "1007", "1005"}},
+        {V::Class, Filters("", "", ""), N{"1001", "1002", "1003", "0012", "12", "1006", "1007", "1005"}},
+        // A class written as text is chosen as it is written.
+        {V::Class, Filters("三班", "", ""), N{"1003"}},
+        {V::Class, Filters(" 高二(3)班 ", "", ""), N{"1006"}},
+        {V::Class, Filters("2023级1班", "", ""), N{"1007"}},
+        {V::ExamNumber, Filters("0", "0012", ""), N{"0012"}},  // compared as text: "12" is another number
+        {V::ExamNumber, Filters("0", "12", ""), N{"12"}},
+        {V::Name, Filters("0", "", "王五"), N{"1003"}},
+        {V::Name, Filters("0", "", "孙八"), N{"1005"}},
+        {V::ScoreRange, Filters("0", "", "", 80, 60), N{"1003", "0012", "12", "1006", "1007"}},  // bounds in either order
+        {V::ScoreRange, Filters("0", "", "", 60, 80), N{"1003", "0012", "12", "1006", "1007"}},
+        {V::ScoreRange, Filters("0", "", "", 50, 59), N{"1002"}},  // 59.5 counts as 59
+        {V::ScoreRange, Filters("0", "", "", 85, 85), N{"1001"}},
+        {V::ScoreRange, Filters("3", "", "", 60, 80), N{"12"}},  // and only in the filter's class
+        {V::ScoreRange, Filters("高二(3)班", "", "", 60, 80), N{"1006"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Selected(c.view, c.filters), c.listed) << static_cast<int>(c.view) << " " << c.filters.classFilter;
+        EXPECT_EQ(Selected(c.view, c.filters), c.listed) << static_cast<int>(c.view) << " " << c.filters.classFilter.text();
 }
 
 TEST(ResultView, AnEmptyExamNumberOrNameAsksOnceAndListsNothing)
@@ -89,15 +100,15 @@ TEST(ResultView, AnEmptyExamNumberOrNameAsksOnceAndListsNothing)
 
 TEST(ResultView, EachViewClearsTheFiltersItDoesNotCombineWith)
 {
-    const ReportFilters all{3, "1001", "张三", "初一", 60, 80};
+    const ReportFilters all{Class("3"), "1001", "张三", "初一", 60, 80};
     const struct {
         ResultView view;
         ReportFilters after;
     } cases[] = {
-        {ResultView::Class, {3, "", "", "初一", 60, 80}},
-        {ResultView::ExamNumber, {0, "1001", "", "初一", 60, 80}},
-        {ResultView::Name, {0, "", "张三", "初一", 60, 80}},
-        {ResultView::ScoreRange, {3, "", "张三", "初一", 60, 80}},
+        {ResultView::Class, {Class("3"), "", "", "初一", 60, 80}},
+        {ResultView::ExamNumber, {Class("0"), "1001", "", "初一", 60, 80}},
+        {ResultView::Name, {Class("0"), "", "张三", "初一", 60, 80}},
+        {ResultView::ScoreRange, {Class("3"), "", "张三", "初一", 60, 80}},
     };
     for (const auto& c : cases) {
         ReportFilters filters = all;
@@ -111,8 +122,9 @@ TEST(ResultView, EachViewClearsTheFiltersItDoesNotCombineWith)
 TEST(ReportFilterExchange, ReadingStopsAtTheFirstFieldThatFails)
 {
     const std::string kOverlongName(qmk::kMaxNameBytes + 1, 'x');
-    const ReportFilters before{5, "old", "旧", "初二", 1, 2};
-    const ReportFilterTexts good{"3", "0012", "王五", "初一", "80", "60"};
+    const ReportFilters before{Class("5"), "old", "旧", "初二", 1, 2};
+    const ReportFilterTexts good{"高二(3)班", "0012", "王五", "初一", "80", "60"};
+    const std::string kOverlongClass = "高一（12）班（物理化学生物方向）甲";
     const struct {
         const char* what;
         ReportFilterTexts texts;
@@ -120,19 +132,19 @@ TEST(ReportFilterExchange, ReadingStopsAtTheFirstFieldThatFails)
         const char* message;
         ReportFilters after;
     } cases[] = {
-        // A text that is no integer leaves its member; nothing after it is read.
-        {"class abc", {"abc", "0012", "王五", "初一", "80", "60"}, FilterField::Class, "请键入一个整数。", before},
-        // A number out of range is stored before the failure.
-        {"class 150", {"150", "0012", "王五", "初一", "80", "60"}, FilterField::Class,
-         "请填入一个在0和100之间的整数。", {150, "old", "旧", "初二", 1, 2}},
+        // A text too long is stored before the failure; nothing after it is read.
+        {"class over a roster's longest", {kOverlongClass, "0012", "王五", "初一", "80", "60"}, FilterField::Class,
+         "请填入不多于32个的字符。", {Class(kOverlongClass), "old", "旧", "初二", 1, 2}},
         {"13-byte number", {"3", "1234567890123", "王五", "初一", "80", "60"}, FilterField::ExamNumber,
-         "请填入不多于12个的字符。", {3, "1234567890123", "旧", "初二", 1, 2}},
+         "请填入不多于12个的字符。", {Class("3"), "1234567890123", "旧", "初二", 1, 2}},
         {"name over a roster's longest", {"3", "0012", kOverlongName, "初一", "80", "60"}, FilterField::Name,
-         "请填入不多于2048个的字符。", {3, "0012", kOverlongName, "初二", 1, 2}},
+         "请填入不多于2048个的字符。", {Class("3"), "0012", kOverlongName, "初二", 1, 2}},
+        // A text that is no integer leaves its member.
         {"empty bound", {"3", "0012", "王五", "初一", "", "60"}, FilterField::ScoreFrom, "请键入一个整数。",
-         {3, "0012", "王五", "初一", 1, 2}},
+         {Class("3"), "0012", "王五", "初一", 1, 2}},
+        // A number out of range is stored before the failure.
         {"bound 1000", {"3", "0012", "王五", "初一", "80", "1000"}, FilterField::ScoreTo,
-         "请填入一个在0和999之间的整数。", {3, "0012", "王五", "初一", 80, 1000}},
+         "请填入一个在0和999之间的整数。", {Class("3"), "0012", "王五", "初一", 80, 1000}},
     };
     for (const auto& c : cases) {
         ReportFilters filters = before;
@@ -150,7 +162,7 @@ TEST(ReportFilterExchange, ReadingStopsAtTheFirstFieldThatFails)
     ReportFilters filters = before;
     EXPECT_FALSE(ReadReportFilters(good, filters));
     EXPECT_EQ(std::tie(filters.classFilter, filters.codeFilter, filters.scoreFrom, filters.scoreTo),
-              std::make_tuple(3, std::string("0012"), 80, 60));
+              std::make_tuple(Class("高二(3)班"), std::string("0012"), 80, 60));
 }
 
 TEST(ReportFilterExchange, TheGradeBoxShowsTheFirstItemBeginningWithTheChoice)

@@ -213,17 +213,14 @@ TEST_F(ReportWindowTest, FieldFailuresAreShownAndTheViewGoesOnWithTheMembers)
     CReportExportDlg window;
     window.show();
 
-    Type(window, 1060, "abc");
-    ClickButton(window, 1063);
-    EXPECT_EQ(messages.texts(), QStringList{"请键入一个整数。"});
-    EXPECT_EQ(Numbers(window).size(), 3);  // the class filter kept its 0
-    EXPECT_EQ(Child<QLineEdit>(window, 1060)->text(), "0");
-
-    Type(window, 1060, "150");
-    ClickButton(window, 1063);
-    EXPECT_EQ(messages.texts().back(), "请填入一个在0和100之间的整数。");
-    EXPECT_TRUE(Numbers(window).isEmpty());  // 150 was stored and lists nobody
-    EXPECT_EQ(Child<QLabel>(window, 1067)->text(), "0");
+    // Any class is a filter, a number or as it is written: one that no line holds lists nobody.
+    for (const char* className : {"150", "初三(1)班"}) {
+        Type(window, 1060, className);
+        ClickButton(window, 1063);
+        EXPECT_TRUE(messages.texts().isEmpty()) << className;
+        EXPECT_TRUE(Numbers(window).isEmpty()) << className;
+        EXPECT_EQ(Child<QLabel>(window, 1067)->text(), "0") << className;
+    }
 
     Type(window, 1060, "0");
     ClickButton(window, 1064);  // no exam number typed

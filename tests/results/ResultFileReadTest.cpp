@@ -84,8 +84,8 @@ TEST(ResultFileParse, LinesKeepTheirBytesAndShortOrEmptyFilesReadSafely)
 }
 
 // result.csv opened and saved again in a spreadsheet program reads as the program wrote it: UTF-8 with or
-// without a byte-order mark, UTF-16, every field quoted or some, CR LF, LF or CR line ends, empty lines after
-// the rows. Stored again, its fields are GBK and quoted only where they must be.
+// without a byte-order mark, UTF-16, every field quoted or some, "Unicode text" (UTF-16, tabs), CR LF, LF or
+// CR line ends, empty lines after the rows. Stored again, its fields are GBK and quoted only where they must be.
 TEST(ResultFileParse, AFileSavedAgainByASpreadsheetReadsAsWritten)
 {
     const std::vector<std::string> written{"考号,姓名,班级,总分,第1题,第2题,", "1003,\"王,五\",2,2.0,A,【BC】,",
@@ -114,6 +114,8 @@ TEST(ResultFileParse, AFileSavedAgainByASpreadsheetReadsAsWritten)
     const std::vector<std::string> everyFieldQuoted{
         "\"考号\",\"姓名\",\"班级\",\"总分\",\"第1题\",\"第2题\",\"\"", "\"1003\",\"王,五\",\"2\",\"2.0\",\"A\",\"【BC】\",\"\"",
         "\"1002\",\"李四\",\"1\",\"6.0\",\"【B】\",\"BCD\",\"\""};
+    const std::vector<std::string> tabbed{"考号\t姓名\t班级\t总分\t第1题\t第2题\t", "1003\t王,五\t2\t2.0\tA\t【BC】\t",
+                                          "1002\t李四\t1\t6.0\t【B】\tBCD\t"};
     const struct {
         const char* kind;
         std::string bytes;
@@ -123,6 +125,7 @@ TEST(ResultFileParse, AFileSavedAgainByASpreadsheetReadsAsWritten)
         {"UTF-8, LF, empty lines after", joined(written, "\n") + ",,,,,,\n\n"},
         {"GBK, CR", ToGbk(joined(written, "\r"))},
         {"UTF-16 with its mark", utf16(joined(written, "\r\n"))},
+        {"Unicode text: UTF-16 with its mark, tabs", utf16(joined(tabbed, "\r\n"))},
     };
     for (const auto& c : cases) {
         const ResultFileRead read = ParseResultFile(c.bytes);

@@ -153,7 +153,7 @@ ReadBack ReportWindow()
     qmk::ResultListing listing;
     listing.show(*file.content);
     const qmk::ReportInput input =
-        qmk::ReportInputOf(kGrade, "数学", 0, CalendarDate{2024, 3, 8}, listing.columns(), listing.rows(), {});
+        qmk::ReportInputOf(kGrade, "数学", qmk::ClassFilter(), CalendarDate{2024, 3, 8}, listing.columns(), listing.rows(), {});
     const qmk::ReportRow& last = input.listing.rows.back();
     const auto questions = static_cast<int>(input.listing.questionTitles.size());
     return {static_cast<int>(input.listing.rows.size()), questions, last.examNumber, last.answerCell(questions), {}};

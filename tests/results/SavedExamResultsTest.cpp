@@ -1,12 +1,16 @@
 // The grade's saved results as a grading window finds them: of this exam, of another, or unreadable; and
 // what a save's message says.
 #include "GoldenExam.h"
+#include "Gbk.h"
 #include "GradingResultsSave.h"
 #include "ResultFileLimits.h"
 #include "SavedExamResults.h"
+#include "TextFile.h"
 #include "ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
+
+#include <QString>
 
 #include <functional>
 
@@ -74,6 +78,20 @@ TEST_F(SavedExamTest, FilesSavedAgainByASpreadsheetAreStillThisExams)
     EXPECT_EQ(saved.rows, (std::vector<SavedResultRow>{
                               {{"", "000260", "王五", "2", "2", "A", "【BC】", "【漏选】"}, {"缺考补测", "52"}},
                               {{"", "001002", "李四", "1", "6", "【B】", "BCD", "(A)"}, {"", ""}}}));
+}
+
+// result.csv saved again by a spreadsheet as "Unicode text" (UTF-16, tabs) is still this exam's.
+TEST_F(SavedExamTest, ResultsSavedAgainAsUnicodeTextAreStillThisExams)
+{
+    SaveEarlierBatch();
+    const std::string written = qmk::FromGbk(qmk::ReadFileBytes("data/初一/result.csv").value_or(""));
+    const std::u16string text = u"\uFEFF" + QString::fromStdString(written).replace(u',', u'\t').toStdU16String();
+    dir.write("data/初一/result.csv", std::string_view(reinterpret_cast<const char*>(text.data()), text.size() * 2));
+    const SavedExamResults saved = qmk::ReadSavedExamResults(app);
+    ASSERT_EQ(saved.kind, SavedExamResults::Kind::ThisExam);
+    EXPECT_EQ(CellsOf(saved.rows), (Rows{{"", "1003", "王五", "2", "2.0", "A", "【BC】", "【漏选】"},
+                                         {"", "1002", "李四", "1", "6.0", "【B】", "BCD", "(A)"},
+                                         {"", "1001", "张三", "1", "10.0", "A", "BCD", "AC"}}));
 }
 
 // What makes the saved rows another exam's: the subject, any field of a key line, the question count,

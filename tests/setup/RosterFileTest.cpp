@@ -41,16 +41,6 @@ TEST(RosterLine, SplitsAtEveryCommaAndFillsMissingFields)
     }
 }
 
-TEST(RosterLine, ClassFilterComparesTheIntegerValue)
-{
-    const std::pair<const char*, bool> cases[] = {{"2", true},  {"02", true}, {"2a", true}, {"", false},
-                                                  {"三", false}, {"12", false}, {"1", false}};
-    for (const auto& [className, inClass] : cases) {
-        EXPECT_EQ(qmk::InClass({"1", "a", className}, 2), inClass) << className;
-        EXPECT_TRUE(qmk::InClass({"1", "a", className}, 0)) << className;
-    }
-}
-
 TEST_F(RosterTest, WritesTitleThenRowsInGbkWithCrLf)
 {
     ASSERT_TRUE(qmk::WriteRoster("初一", {{"0101", "张三", "1"}, {"", "李四", "2"}}));
@@ -95,12 +85,12 @@ TEST_F(RosterTest, ListLoadsOneClassOrTheWholeGrade)
 {
     writeRoster("考号,姓名,班级\r\n1,a,2\r\n2,b,02\r\n3,c,1\r\n4,d\r\n");
     StudentList list;
-    ASSERT_TRUE(list.load("初一", 2));
+    ASSERT_TRUE(list.load("初一", qmk::ClassFilter::FromText("2")));
     ASSERT_EQ(list.rows().size(), 2u);
     EXPECT_EQ(list.rows()[1].strCode, "2");
-    ASSERT_TRUE(list.load("初一", 0));
+    ASSERT_TRUE(list.load("初一", qmk::ClassFilter()));
     EXPECT_EQ(list.rows().size(), 4u);
-    EXPECT_FALSE(list.load("初二", 0));
+    EXPECT_FALSE(list.load("初二", qmk::ClassFilter()));
     EXPECT_TRUE(list.rows().empty());
 }
 
@@ -147,7 +137,7 @@ TEST_F(RosterTest, SavesToTheGradeLastViewedAndRefusesAnEmptyList)
 {
     writeRoster("考号,姓名,班级\r\n1,a,1\r\n2,b,2\r\n");
     StudentList list;
-    ASSERT_TRUE(list.load("初一", 0));
+    ASSERT_TRUE(list.load("初一", qmk::ClassFilter()));
     list.insert({"3", "c", "1"}, 1, "初二");
     list.removeAt(0);
     EXPECT_EQ(list.save(), std::make_pair(true, std::string("保存成功！")));

@@ -24,6 +24,12 @@ inline std::filesystem::path NumberedStudentsXls()
     return std::filesystem::path(QMK_SETUP_TEST_DATA) / "SpreadsheetNumberedStudents.xls";
 }
 
+// Rosters LibreOffice Calc saved, as .xlsx and .xls (written by data/MakeCalcStudents.py):
+// CalcTypedStudents: 考号, 姓名, 行政班, 备注, exam numbers typed as numbers (469, 1203, 31), classes 高二(3)班,
+// 高二(3)班, 高二(4)班, an empty text cell in every 备注; CalcZeroFormatStudents: 学号, 姓名, exam numbers 1 and
+// 102 shown through a 0000 format, no class column.
+inline std::filesystem::path CalcStudents(const std::string& name) { return std::filesystem::path(QMK_SETUP_TEST_DATA) / name; }
+
 struct Formula {
     const char* text;
     double cachedValue;

@@ -52,15 +52,13 @@ TEST_P(SpreadsheetReaderTest, GivesCellTextsAsTheSpreadsheetProgramDoes)
 {
     SpreadsheetReader reader;
     ASSERT_TRUE(reader.open(Workbook(GetParam()), 3)) << reader.error();
-    // FreeXL hands out no formula results, so an .xls formula cell reads as empty.
-    const std::string formula = GetParam() == Source::Xls ? "" : "104";
     const std::vector<std::vector<std::string>> expected{
         {"考号", "姓名", "班级"},
         {"0101", "张三", "1"},
         {"102", "李,四", "2"},
         {"20230101001", "王\n五", "03"},
         {"2.5", " 赵六 ", "45000"},
-        {"0606", "钱七", formula},
+        {"0606", "钱七", "104"},
         {"", "孙八", "5"},
         {"0808", "周九", "6"},
         {"", "", ""},
@@ -105,6 +103,26 @@ TEST(SpreadsheetReaderXlsx, NumbersKeepTheLeadingZerosTheirFormatShows)
     ASSERT_TRUE(reader.open("formats.xlsx", 1)) << reader.error();
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(reader.text(static_cast<int>(i) + 1, 0), cases[i].text) << cases[i].format << " " << cases[i].value;
+}
+
+// Workbooks LibreOffice Calc saved as .xls read as the same sheets saved as .xlsx: text cells left empty
+// (which the .xls keeps as empty shared strings) and numbers shown through a format of zeros.
+TEST(SpreadsheetReaderXls, ReadsWhatTheSameSheetAsXlsxGives)
+{
+    for (const std::string name : {"CalcTypedStudents", "CalcZeroFormatStudents"}) {
+        SpreadsheetReader xls;
+        SpreadsheetReader xlsx;
+        ASSERT_TRUE(xls.open(fixtures::CalcStudents(name + ".xls"), 4)) << name << ": " << xls.error();
+        ASSERT_TRUE(xlsx.open(fixtures::CalcStudents(name + ".xlsx"), 4)) << name << ": " << xlsx.error();
+        for (int row = 1; row <= 5; ++row) {
+            for (int column = 0; column < 4; ++column)
+                EXPECT_EQ(xls.text(row, column), xlsx.text(row, column)) << name << " row " << row << " column " << column;
+        }
+    }
+    SpreadsheetReader zeros;
+    ASSERT_TRUE(zeros.open(fixtures::CalcStudents("CalcZeroFormatStudents.xls"), 1));
+    EXPECT_EQ(zeros.text(2, 0), "0001");
+    EXPECT_EQ(zeros.text(3, 0), "0102");
 }
 
 TEST(SpreadsheetNumberText, ConvertsLikeTheSpreadsheetProgram)

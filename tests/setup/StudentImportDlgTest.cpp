@@ -105,6 +105,7 @@ protected:
     }
 
     ScopedWorkDir m_dir;
+    CQMKApp m_app; // 考号定义 at its 4 digits
 };
 
 TEST_F(StudentImportDlgTest, WithoutGradesOnlyPointsToTheGradeSettings)

@@ -59,15 +59,30 @@ protected:
 using Lines = std::vector<std::string>;
 using Messages = std::vector<std::string>;
 
+// The imports as the windows run them, 考号定义 at its 4 digits unless a case says otherwise.
+constexpr int kDigits = 4;
+qmk::RosterImport Csv(const std::filesystem::path& path, int digits = kDigits) { return qmk::ImportFromCsv(path, digits); }
+qmk::RosterImport Sheet(const std::filesystem::path& path, int digits = kDigits)
+{
+    return qmk::ImportFromSpreadsheet(path, digits);
+}
+qmk::RosterImport Pasted(std::string_view text, TextSeparator separator, int digits = kDigits)
+{
+    return qmk::ImportFromPastedText(text, separator, digits);
+}
+
 TEST_F(StudentImportTest, SpreadsheetRowsUntilTheFirstEmptyExamNumber)
 {
     // The committed sheet without its row of exam number 2.5, which no sheet could match.
     fixtures::Rows rows = fixtures::StudentRows();
     rows.erase(rows.begin() + 4);
     fixtures::WriteXlsx(m_dir.path() / "students.xlsx", rows);
-    EXPECT_EQ(save(qmk::ImportFromSpreadsheet(m_dir.path() / "students.xlsx"), true),
-              Messages({"有2项内容中的逗号已改为全角逗号“，”、换行已改为空格，以免拆开学生信息行", "导入成功"}));
-    EXPECT_EQ(rosterLines(), Lines({"考号,姓名,班级", "0101,张三,1", "102,李，四,2", "20230101001,王 五,03", "0606,钱七,104"}));
+    EXPECT_EQ(save(Sheet(m_dir.path() / "students.xlsx"), true),
+              Messages({"有1个考号不足考号定义的4位，已在前面补0，第一个在第3行（“102”改为“0102”）",
+                        "有1个考号多于考号定义的4位，第一个在第4行（“20230101001”）：答题卡上读出的考号与之对不上，"
+                        "请检查考号定义或学生信息表",
+                        "有2项内容中的逗号已改为全角逗号“，”、换行已改为空格，以免拆开学生信息行", "导入成功"}));
+    EXPECT_EQ(rosterLines(), Lines({"考号,姓名,班级", "0101,张三,1", "0102,李，四,2", "20230101001,王 五,03", "0606,钱七,104"}));
 }
 
 TEST_F(StudentImportTest, SpreadsheetOfFortyStudentsOrWithAGap)
@@ -78,7 +93,7 @@ TEST_F(StudentImportTest, SpreadsheetOfFortyStudentsOrWithAGap)
         for (int r = 2; r <= 41; ++r)
             rows.push_back({r == gap ? fixtures::Cell{} : fixtures::Cell{double(1000 + r)}, std::string("学生"), 1.0});
         fixtures::WriteXlsx(m_dir.path() / "forty.xlsx", rows);
-        EXPECT_EQ(save(qmk::ImportFromSpreadsheet(m_dir.path() / "forty.xlsx"), true), Messages{"导入成功"});
+        EXPECT_EQ(save(Sheet(m_dir.path() / "forty.xlsx"), true), Messages{"导入成功"});
         EXPECT_EQ(rosterLines().size(), static_cast<std::size_t>(lines)) << gap;
     }
 }
@@ -86,23 +101,23 @@ TEST_F(StudentImportTest, SpreadsheetOfFortyStudentsOrWithAGap)
 TEST_F(StudentImportTest, SheetWithoutTitleRowKeepsItsFirstStudent)
 {
     fixtures::WriteXlsx(m_dir.path() / "s.xlsx", {{std::string("0101"), std::string("张三"), 1.0}});
-    save(qmk::ImportFromSpreadsheet(m_dir.path() / "s.xlsx"), true);
+    save(Sheet(m_dir.path() / "s.xlsx"), true);
     EXPECT_EQ(rosterLines(), Lines({"考号,姓名,班级", "0101,张三,1"}));
 }
 
 TEST_F(StudentImportTest, CsvCopiesTitleAndTakesClassAsInteger)
 {
     m_dir.write("in.csv", qmk::ToGbk("考号,姓名,班级\r\n0101,张三,02\r\n\r\n0102,李四,3班\r\n,,\r\n"));
-    EXPECT_EQ(save(qmk::ImportFromCsv("in.csv")), Messages{"导入成功"});
+    EXPECT_EQ(save(Csv("in.csv")), Messages{"导入成功"});
     EXPECT_EQ(rosterLines(), Lines({"考号,姓名,班级", "0101,张三,2", "0102,李四,3"}));
 
     m_dir.write("bom.csv", "\xEF\xBB\xBF" "0101,张三,1\n");
-    save(qmk::ImportFromCsv("bom.csv"));
+    save(Csv("bom.csv"));
     EXPECT_EQ(rosterLines(), Lines({"考号,姓名,班级", "0101,张三,1"})) << "title put in front, UTF-8 understood";
 
     // GBK whose bytes are also valid UTF-8 ("лΤ"), without a Chinese title to tell.
     m_dir.write("gbk.csv", qmk::ToGbk("ID,Name,Class\r\n0101,谢韦,1\r\n0102,郑伟,2\r\n"));
-    EXPECT_EQ(save(qmk::ImportFromCsv("gbk.csv")), Messages{"导入成功"});
+    EXPECT_EQ(save(Csv("gbk.csv")), Messages{"导入成功"});
     EXPECT_EQ(rosterLines(), Lines({"ID,Name,0", "0101,谢韦,1", "0102,郑伟,2"}));
 }
 
@@ -111,15 +126,15 @@ TEST_F(StudentImportTest, CsvCopiesTitleAndTakesClassAsInteger)
 TEST_F(StudentImportTest, Utf8RostersWithASymbolAreReadAsUtf8)
 {
     m_dir.write("circled.csv", "考号,姓名,班级,备注\r\n1001,张三,3,初三①班\r\n");
-    EXPECT_EQ(save(qmk::ImportFromCsv("circled.csv")), Messages{"导入成功"});
+    EXPECT_EQ(save(Csv("circled.csv")), Messages{"导入成功"});
     EXPECT_EQ(rosterLines(), Lines({"考号,姓名,班级", "1001,张三,3"}));
 
     m_dir.write("pinyin.csv", "ID,Name,Class\r\n1001,Lü Wei,1\r\n");
-    EXPECT_EQ(save(qmk::ImportFromCsv("pinyin.csv")), Messages{"导入成功"});
+    EXPECT_EQ(save(Csv("pinyin.csv")), Messages{"导入成功"});
     EXPECT_EQ(rosterLines(), Lines({"ID,Name,0", "1001,Lü Wei,1"}));
 
     // A reading neither way decided is told beside the success.
-    qmk::RosterImport undecided = qmk::ImportFromCsv("pinyin.csv");
+    qmk::RosterImport undecided = Csv("pinyin.csv");
     undecided.notice = qmk::UndecidedEncodingNotice({"", qmk::OutsideEncoding::Gbk, true});
     EXPECT_EQ(save(undecided), Messages({qmk::UndecidedEncodingNotice({"", qmk::OutsideEncoding::Gbk, true}), "导入成功"}));
 }
@@ -130,12 +145,12 @@ TEST_F(StudentImportTest, QuotedFieldsAreReadWithoutTheirQuotes)
 {
     m_dir.write("quoted.csv", qmk::ToGbk("\"考号\",\"姓名\",\"班级\"\r\n\"000123\",\"王芳\",\"3\"\r\n"
                                          "000124,\"Tav \"\"T\"\" rin\",4\r\n000125,\"王\r\n小芳\",\"5\"\r\n"));
-    EXPECT_EQ(save(qmk::ImportFromCsv("quoted.csv")),
+    EXPECT_EQ(save(Csv("quoted.csv", 6)),
               Messages({"有1项内容中的逗号已改为全角逗号“，”、换行已改为空格，以免拆开学生信息行", "导入成功"}));
     EXPECT_EQ(rosterLines(), Lines({"考号,姓名,班级", "000123,王芳,3", "000124,Tav \"T\" rin,4", "000125,王 小芳,5"}));
 
     const std::string pasted = qmk::NormalizePastedText("0101\t\"张\n三\"\t1\n\"0102\"\t李四\t2", TextSeparator::Tab);
-    EXPECT_EQ(save(qmk::ImportFromPastedText(pasted, TextSeparator::Tab)).back(), "导入成功");
+    EXPECT_EQ(save(Pasted(pasted, TextSeparator::Tab)).back(), "导入成功");
     EXPECT_EQ(rosterLines(), Lines({"考号,姓名,0", "0101,张 三,1", "0102,李四,2"}));
 }
 
@@ -149,25 +164,30 @@ TEST_F(StudentImportTest, ColumnsAreTakenWhereTheTitleLineNamesThem)
     const struct {
         std::string name;
         std::string csv; // empty: the file is there already
+        int digits;
         Lines lines;
+        Messages messages;
     } cases[] = {
-        {"numbered.csv", "序号,考号,姓名,班级\r\n1,20240301,王芳,3\r\n", {"考号,姓名,班级", "20240301,王芳,3"}},
-        {"reordered.csv", "姓名, 班级 ,备注,准考证号\r\n王芳,3班,,20240301\r\n", {"准考证号,姓名,班级", "20240301,王芳,3"}},
-        {"both.csv", "学号,考号,姓名,班级\r\n9001,0101,张三,1\r\n", {"考号,姓名,班级", "0101,张三,1"}},
-        {"noclass.csv", "序号,学号,姓名\r\n1,0101,张三\r\n", {"学号,姓名,0", "0101,张三,0"}},
-        {"sequence.csv", "姓名,考号,序号\r\n王芳,20240301,7\r\n", {"考号,姓名,0", "20240301,王芳,0"}},
-        {"numbered.xlsx", "", {"考号,姓名,班级", "20240301,王芳,3"}},
-        {fixtures::NumberedStudentsXls().string(), "", {"学号,姓名,班级", "20240301,王芳,3", "20240302,李明,03"}},
+        {"numbered.csv", "序号,考号,姓名,班级\r\n1,20240301,王芳,3\r\n", 8, {"考号,姓名,班级", "20240301,王芳,3"}, {"导入成功"}},
+        {"reordered.csv", "姓名, 班级 ,备注,准考证号\r\n王芳,3班,,20240301\r\n", 8, {"准考证号,姓名,班级", "20240301,王芳,3"},
+         {"导入成功"}},
+        {"both.csv", "学号,考号,姓名,班级\r\n9001,0101,张三,1\r\n", 4, {"考号,姓名,班级", "0101,张三,1"},
+         {"表中“学号”“考号”2栏都可作考号，已取号码与考号定义的4位相符的“考号”一栏", "导入成功"}},
+        {"noclass.csv", "序号,学号,姓名\r\n1,0101,张三\r\n", 4, {"学号,姓名,0", "0101,张三,0"}, {"导入成功"}},
+        {"sequence.csv", "姓名,考号,序号\r\n王芳,20240301,7\r\n", 8, {"考号,姓名,0", "20240301,王芳,0"}, {"导入成功"}},
+        {"numbered.xlsx", "", 8, {"考号,姓名,班级", "20240301,王芳,3"}, {"导入成功"}},
+        {fixtures::NumberedStudentsXls().string(), "", 8, {"学号,姓名,班级", "20240301,王芳,3", "20240302,李明,03"},
+         {"导入成功"}},
     };
     for (const auto& c : cases) {
         if (!c.csv.empty())
             m_dir.write(c.name, qmk::ToGbk(c.csv));
         const bool spreadsheet = c.csv.empty();
-        const auto import = spreadsheet ? qmk::ImportFromSpreadsheet(c.name) : qmk::ImportFromCsv(c.name);
-        EXPECT_EQ(save(import, spreadsheet), Messages{"导入成功"}) << c.name;
+        const auto import = spreadsheet ? Sheet(c.name, c.digits) : Csv(c.name, c.digits);
+        EXPECT_EQ(save(import, spreadsheet), c.messages) << c.name;
         EXPECT_EQ(rosterLines(), c.lines) << c.name;
     }
-    save(qmk::ImportFromPastedText(qmk::NormalizePastedText("姓名\t考号\t班级\n张三\t0101\t1", TextSeparator::Tab),
+    save(Pasted(qmk::NormalizePastedText("姓名\t考号\t班级\n张三\t0101\t1", TextSeparator::Tab),
                                    TextSeparator::Tab));
     EXPECT_EQ(rosterLines(), Lines({"考号,姓名,0", "0101,张三,1"}));
 }
@@ -180,10 +200,11 @@ TEST_F(StudentImportTest, ColumnsByTheTitlesSchoolsUse)
     const struct {
         std::string csv;
         Lines lines;
+        int digits = kDigits;
     } taken[] = {
-        {"序号,考生号,姓名,班级\r\n1,20240301,王芳,3\r\n", {"考生号,姓名,班级", "20240301,王芳,3"}},
-        {"学籍号,姓名,班级\r\n20240301,王芳,3\r\n", {"学籍号,姓名,班级", "20240301,王芳,3"}},
-        {"座号,姓名,班级\r\n7,王芳,3\r\n", {"座号,姓名,班级", "7,王芳,3"}},
+        {"序号,考生号,姓名,班级\r\n1,20240301,王芳,3\r\n", {"考生号,姓名,班级", "20240301,王芳,3"}, 8},
+        {"学籍号,姓名,班级\r\n20240301,王芳,3\r\n", {"学籍号,姓名,班级", "20240301,王芳,3"}, 8},
+        {"座号,姓名,班级\r\n7,王芳,3\r\n", {"座号,姓名,班级", "7,王芳,3"}, 1},
         {"序号,编号,名字,班别\r\n1,0101,王芳,3\r\n", {"编号,名字,班别", "0101,王芳,3"}},
         {"考　号,姓 名,班级\r\n0101,王芳,3\r\n", {"考　号,姓 名,班级", "0101,王芳,3"}},
         {"考号 ,　名字　,班别\r\n0101,王芳,3\r\n", {"考号 ,　名字　,班别", "0101,王芳,3"}},
@@ -199,13 +220,13 @@ TEST_F(StudentImportTest, ColumnsByTheTitlesSchoolsUse)
     };
     for (const auto& c : taken) {
         m_dir.write("taken.csv", qmk::ToGbk(c.csv));
-        EXPECT_EQ(save(qmk::ImportFromCsv("taken.csv")), Messages{"导入成功"}) << c.csv;
+        EXPECT_EQ(save(Csv("taken.csv", c.digits)), Messages{"导入成功"}) << c.csv;
         EXPECT_EQ(rosterLines(), c.lines) << c.csv;
     }
 
-    const std::string noNumber = "标题行中没有考号一栏，无法导入：请把考号所在列的标题写为考号、准考证号、考生号、学籍号、"
-                                 "学号、座号、编号之一，或不要标题行、按考号、姓名、班级的顺序排列";
-    const std::string noName = "标题行中没有姓名一栏，无法导入：请把姓名所在列的标题写为姓名、名字之一，或不要标题行、"
+    const std::string noNumber = "标题行中没有考号一栏，无法导入：请把考号所在列的标题写为考号、准考证号、考生号、考试号、"
+                                 "准考号、学生考号、学号、学生编号、座号、编号、学籍号之一，或不要标题行、按考号、姓名、班级的顺序排列";
+    const std::string noName = "标题行中没有姓名一栏，无法导入：请把姓名所在列的标题写为姓名、名字、学生姓名之一，或不要标题行、"
                                "按考号、姓名、班级的顺序排列";
     const std::pair<std::string, std::string> refused[] = {
         {"序号,姓名,班级\r\n1,王芳,3\r\n", "第1行：" + noNumber},
@@ -216,10 +237,10 @@ TEST_F(StudentImportTest, ColumnsByTheTitlesSchoolsUse)
     m_dir.write("StudentInfo/初一.csv", qmk::ToGbk(kOldRoster));
     for (const auto& [csv, message] : refused) {
         m_dir.write("refused.csv", qmk::ToGbk(csv));
-        EXPECT_EQ(save(qmk::ImportFromCsv("refused.csv")), Messages{"refused.csv：" + message}) << csv;
+        EXPECT_EQ(save(Csv("refused.csv")), Messages{"refused.csv：" + message}) << csv;
         expectOldRoster();
     }
-    EXPECT_EQ(save(qmk::ImportFromPastedText("序号\t姓名\t班级\n1\t王芳\t3", TextSeparator::Tab)),
+    EXPECT_EQ(save(Pasted("序号\t姓名\t班级\n1\t王芳\t3", TextSeparator::Tab)),
               Messages{"第1行：" + noNumber});
     expectOldRoster();
 
@@ -229,11 +250,169 @@ TEST_F(StudentImportTest, ColumnsByTheTitlesSchoolsUse)
                          {std::string("序号"), std::string("考生号"), std::string("名字"), std::string("班别")},
                          {1.0, std::string("20240301"), std::string("王芳"), std::string("初三(1)班")},
                          {2.0, std::string("20240302"), std::string("李明"), 3.0}});
-    EXPECT_EQ(save(qmk::ImportFromSpreadsheet(m_dir.path() / "caption.xlsx"), true), Messages{"导入成功"});
+    EXPECT_EQ(save(Sheet(m_dir.path() / "caption.xlsx", 8), true), Messages{"导入成功"});
     EXPECT_EQ(rosterLines(), Lines({"考生号,名字,班别", "20240301,王芳,初三(1)班", "20240302,李明,3"}));
     fixtures::WriteXlsx(m_dir.path() / "noname.xlsx", {{std::string("考号"), std::string("性别")}, {std::string("0101"), std::string("女")}});
-    EXPECT_EQ(save(qmk::ImportFromSpreadsheet(m_dir.path() / "noname.xlsx"), true),
+    EXPECT_EQ(save(Sheet(m_dir.path() / "noname.xlsx"), true),
               Messages{"noname.xlsx：第1行：" + noName});
+}
+
+// An exam number of fewer digits than 考号定义 is zero-filled, as the sheets print it, from every source, and
+// the import says how many and where the first stood; one of more digits is kept and told the same way;
+// full-width digits are digits.
+TEST_F(StudentImportTest, ExamNumbersAreZeroFilledToTheDigitsOfTheSheetsFromEverySource)
+{
+    const std::string title = "考号,姓名,班级";
+    const Lines typed{"469,张三,1", "0470,李四,1", "1,王五,2", "20240301,赵六,2", "０４７１,钱七,2"};
+    std::string csv = title + "\r\n";
+    std::string pasted = "考号\t姓名\t班级\n";
+    fixtures::Rows rows{{title.substr(0, 6), std::string("姓名"), std::string("班级")}};
+    for (const std::string& line : typed) {
+        const std::vector<std::string> fields = qmk::SplitFields(line, ',');
+        csv += line + "\r\n";
+        pasted += fields[0] + "\t" + fields[1] + "\t" + fields[2] + "\n";
+        const bool number = qmk::AllDigits(fields[0]) && fields[0].front() != '0';
+        rows.push_back({number ? fixtures::Cell{std::stod(fields[0])} : fixtures::Cell{fields[0]}, fields[1],
+                        std::stod(fields[2])});
+    }
+    m_dir.write("numbers.csv", qmk::ToGbk(csv));
+    fixtures::WriteXlsx(m_dir.path() / "numbers.xlsx", rows);
+    const Lines students{"0469,张三,1", "0470,李四,1", "0001,王五,2", "20240301,赵六,2", "0471,钱七,2"};
+    const Messages told{"有2个考号不足考号定义的4位，已在前面补0，第一个在第2行（“469”改为“0469”）",
+                        "有1个考号多于考号定义的4位，第一个在第5行（“20240301”）：答题卡上读出的考号与之对不上，"
+                        "请检查考号定义或学生信息表",
+                        "导入成功"};
+    const std::pair<const char*, qmk::RosterImport> imports[] = {
+        {"CSV", Csv("numbers.csv")},
+        {"workbook", Sheet(m_dir.path() / "numbers.xlsx")},
+        {"pasted text", Pasted(pasted, TextSeparator::Tab)},
+    };
+    for (const auto& [source, import] : imports) {
+        EXPECT_EQ(save(import, true), told) << source;
+        const Lines lines = rosterLines();
+        EXPECT_EQ(Lines(lines.begin() + 1, lines.end()), students) << source;
+    }
+
+    // Typed in a spreadsheet program as numbers, which drops their zeros, and saved the ordinary way.
+    for (const char* workbook : {"CalcTypedStudents.xlsx", "CalcTypedStudents.xls"}) {
+        EXPECT_EQ(save(Sheet(fixtures::CalcStudents(workbook)), true),
+                  Messages({"有2个考号不足考号定义的4位，已在前面补0，第一个在第2行（“469”改为“0469”）", "导入成功"}))
+            << workbook;
+        EXPECT_EQ(rosterLines(), Lines({"考号,姓名,行政班", "0469,张三,高二(3)班", "1203,李四,高二(3)班", "0031,王五,高二(4)班"}))
+            << workbook;
+    }
+
+    // Six digits, and full-width digits in a first line that is a student, not a title.
+    m_dir.write("six.csv", qmk::ToGbk("２０２４０１,张三,1\r\n2402,李四,1\r\n"));
+    EXPECT_EQ(save(Csv("six.csv", 6)),
+              Messages({"有1个考号不足考号定义的6位，已在前面补0，第一个在第2行（“2402”改为“002402”）", "导入成功"}));
+    EXPECT_EQ(rosterLines(), Lines({"考号,姓名,班级", "202401,张三,1", "002402,李四,1"}));
+}
+
+// Where several columns could hold the exam number, the one whose numbers fit 考号定义 is taken, and the
+// import says which: a registry number (学籍号) beside a student number, of 12 digits or of more than a
+// sheet can have. The titles schools write for the exam number and the name are taken.
+TEST_F(StudentImportTest, TheExamNumberIsTheColumnWhoseNumbersFitTheSheets)
+{
+    const std::string fit = "表中“学籍号”“学号”2栏都可作考号，已取号码与考号定义的4位相符的“学号”一栏";
+    const struct {
+        std::string csv;
+        Lines roster;
+        Messages messages;
+    } cases[] = {
+        {"学籍号,学号,姓名,班级\r\n202400000001,0101,张三,1\r\n202400000002,0102,李四,1\r\n",
+         {"学号,姓名,班级", "0101,张三,1", "0102,李四,1"}, {fit, "导入成功"}},
+        {"学籍号,学号,姓名,班级\r\n1234567890123456,0101,张三,1\r\n", {"学号,姓名,班级", "0101,张三,1"}, {fit, "导入成功"}},
+        {"学号,姓名,学籍号,班级\r\n0101,张三,G202400000001,1\r\n",
+         {"学号,姓名,班级", "0101,张三,1"}, {"表中“学号”“学籍号”2栏都可作考号，已取号码与考号定义的4位相符的“学号”一栏", "导入成功"}},
+        // Neither fits: the student number rather than the registry number, and told.
+        {"学籍号,学号,姓名,班级\r\n202400000001,20240101,张三,1\r\n",
+         {"学号,姓名,班级", "20240101,张三,1"},
+         {"表中“学籍号”“学号”2栏都可作考号，号码都与考号定义的4位不符，已取“学号”一栏",
+          "有1个考号多于考号定义的4位，第一个在第2行（“20240101”）：答题卡上读出的考号与之对不上，请检查考号定义或学生信息表",
+          "导入成功"}},
+        {"考试号,学生姓名,班级\r\n0101,张三,1\r\n", {"考试号,学生姓名,班级", "0101,张三,1"}, {"导入成功"}},
+        {"准考号,姓名,班级\r\n0101,张三,1\r\n", {"准考号,姓名,班级", "0101,张三,1"}, {"导入成功"}},
+        {"序号,学生考号,学生姓名,班级\r\n1,0101,张三,1\r\n", {"学生考号,学生姓名,班级", "0101,张三,1"}, {"导入成功"}},
+        {"学生编号,姓名,班级\r\n0101,张三,1\r\n", {"学生编号,姓名,班级", "0101,张三,1"}, {"导入成功"}},
+    };
+    for (const auto& c : cases) {
+        m_dir.write("columns.csv", qmk::ToGbk(c.csv));
+        EXPECT_EQ(save(Csv("columns.csv")), c.messages) << c.csv;
+        EXPECT_EQ(rosterLines(), c.roster) << c.csv;
+    }
+    fixtures::WriteXlsx(m_dir.path() / "registry.xlsx",
+                        {{std::string("学籍号"), std::string("学号"), std::string("姓名")},
+                         {202400000001.0, 101.0, std::string("张三")},
+                         {202400000002.0, 102.0, std::string("李四")}});
+    EXPECT_EQ(save(Sheet(m_dir.path() / "registry.xlsx"), true),
+              Messages({fit, "有2个考号不足考号定义的4位，已在前面补0，第一个在第2行（“101”改为“0101”）", "导入成功"}));
+    EXPECT_EQ(rosterLines(), Lines({"学号,姓名,0", "0101,张三,0", "0102,李四,0"}));
+    save(Pasted("学籍号\t学号\t姓名\n202400000001\t0101\t张三", TextSeparator::Tab));
+    EXPECT_EQ(rosterLines(), Lines({"学号,姓名,0", "0101,张三,0"}));
+}
+
+// The class is taken from any title naming "班" that is no other column's, from every source, and a source
+// without a class column gives every student class 0, the same from every source: a student needs a
+// class to be known at grading.
+TEST_F(StudentImportTest, ClassesUnderAnyTitleNamingTheClassAndClassZeroWithoutOne)
+{
+    for (const std::string classTitle : {"班级名称", "行政班", "所在班级"}) {
+        m_dir.write("class.csv", qmk::ToGbk("学号,姓名," + classTitle + "\r\n0101,张三,高二(3)班\r\n"));
+        save(Csv("class.csv"));
+        EXPECT_EQ(rosterLines(), Lines({"学号,姓名,0", "0101,张三,高二(3)班"})) << classTitle;
+        fixtures::WriteXlsx(m_dir.path() / "class.xlsx", {{std::string("学号"), std::string("姓名"), classTitle},
+                                                          {std::string("0101"), std::string("张三"), 3.0}});
+        save(Sheet(m_dir.path() / "class.xlsx"), true);
+        EXPECT_EQ(rosterLines(), Lines({"学号,姓名," + classTitle, "0101,张三,3"})) << classTitle;
+        save(Pasted("学号\t" + classTitle + "\t姓名\n0101\t3班\t张三", TextSeparator::Tab));
+        EXPECT_EQ(rosterLines(), Lines({"学号,姓名,0", "0101,张三,3"})) << classTitle;
+    }
+    // 班主任 names the head teacher, not the class.
+    m_dir.write("teacher.csv", qmk::ToGbk("学号,姓名,班主任\r\n0101,张三,王老师\r\n"));
+    save(Csv("teacher.csv"));
+    EXPECT_EQ(rosterLines(), Lines({"学号,姓名,0", "0101,张三,0"}));
+
+    m_dir.write("noclass.csv", qmk::ToGbk("学号,姓名\r\n0101,张三\r\n"));
+    fixtures::WriteXlsx(m_dir.path() / "noclass.xlsx", {{std::string("学号"), std::string("姓名")},
+                                                        {std::string("0101"), std::string("张三")}});
+    fixtures::WriteXlsx(m_dir.path() / "emptyclass.xlsx", {{std::string("学号"), std::string("姓名"), std::string("班级")},
+                                                           {std::string("0101"), std::string("张三")}});
+    const std::pair<const char*, qmk::RosterImport> noClass[] = {
+        {"CSV", Csv("noclass.csv")},
+        {"workbook", Sheet(m_dir.path() / "noclass.xlsx")},
+        {"workbook without a class", Sheet(m_dir.path() / "emptyclass.xlsx")},
+        {"pasted text", Pasted("学号\t姓名\t性别\n0101\t张三\t男", TextSeparator::Tab)},
+    };
+    for (const auto& [source, import] : noClass) {
+        EXPECT_EQ(save(import, true), Messages{"导入成功"}) << source;
+        const std::optional<std::vector<StudentEntry>> students = qmk::ReadRoster("初一");
+        ASSERT_TRUE(students && students->size() == 1) << source;
+        EXPECT_EQ(students->front().strClass, "0") << source;
+    }
+}
+
+// Caption lines above the title line are passed over within the first ten lines; a title line further
+// down is told, not taken for a short student line.
+TEST_F(StudentImportTest, TheTitleLineIsLookedForInTheFirstTenLines)
+{
+    std::string captions;
+    fixtures::Rows rows;
+    for (int line = 1; line <= 9; ++line) {
+        captions += "2024级初三第" + std::to_string(line) + "行说明\r\n";
+        rows.push_back({"说明" + std::to_string(line)});
+    }
+    rows.push_back({std::string("考号"), std::string("姓名"), std::string("班级")});
+    rows.push_back({std::string("0101"), std::string("张三"), 1.0});
+    fixtures::WriteXlsx(m_dir.path() / "tenth.xlsx", rows);
+    m_dir.write("tenth.csv", qmk::ToGbk(captions + "考号,姓名,班级\r\n0101,张三,1\r\n"));
+    m_dir.write("eleventh.csv", qmk::ToGbk(captions + "制表人：王老师\r\n考号,姓名,班级\r\n0101,张三,1\r\n"));
+    for (const auto& import : {Csv("tenth.csv"), Sheet(m_dir.path() / "tenth.xlsx")}) {
+        EXPECT_EQ(save(import, true), Messages{"导入成功"});
+        EXPECT_EQ(rosterLines(), Lines({"考号,姓名,班级", "0101,张三,1"}));
+    }
+    EXPECT_EQ(save(Csv("eleventh.csv")),
+              Messages{"eleventh.csv：第1行只有1项，每行应为“考号,姓名,班级”，前10行中也没有找到标题行（写有考号、姓名的一行），请检查"});
 }
 
 // CR line ends, "Unicode text" (UTF-16 with tabs), and a CSV of two titled columns taken
@@ -241,24 +420,24 @@ TEST_F(StudentImportTest, ColumnsByTheTitlesSchoolsUse)
 TEST_F(StudentImportTest, LineEndsAndSeparatorsAsSpreadsheetProgramsSave)
 {
     m_dir.write("mac.csv", qmk::ToGbk("考号,姓名,班级\r0101,王芳,3\r0102,李明,4\r"));
-    EXPECT_EQ(save(qmk::ImportFromCsv("mac.csv")), Messages{"导入成功"});
+    EXPECT_EQ(save(Csv("mac.csv")), Messages{"导入成功"});
     EXPECT_EQ(rosterLines(), Lines({"考号,姓名,班级", "0101,王芳,3", "0102,李明,4"}));
 
     const std::u16string unicode = u"\uFEFF考号\t姓名\t班级\r\n0101\t王芳\t3\r\n\"0102\"\t李明\t初三(2)班\r\n";
     m_dir.write("unicode.txt", std::string_view(reinterpret_cast<const char*>(unicode.data()), unicode.size() * 2));
-    EXPECT_EQ(save(qmk::ImportFromCsv("unicode.txt")), Messages{"导入成功"});
+    EXPECT_EQ(save(Csv("unicode.txt")), Messages{"导入成功"});
     EXPECT_EQ(rosterLines(), Lines({"考号,姓名,班级", "0101,王芳,3", "0102,李明,初三(2)班"}));
 
     m_dir.write("short.txt", qmk::ToGbk("考号\t姓名\t班级\r\n0101\t王芳\r\n"));
-    EXPECT_EQ(save(qmk::ImportFromCsv("short.txt")),
+    EXPECT_EQ(save(Csv("short.txt")),
               Messages{"short.txt：第2行只有2项，每行应为“考号 姓名 班级”（以制表符分隔），请检查"});
 
     m_dir.write("two.csv", qmk::ToGbk("学号,姓名\r\n0101,王芳\r\n"));
-    EXPECT_EQ(save(qmk::ImportFromCsv("two.csv")), Messages{"导入成功"});
+    EXPECT_EQ(save(Csv("two.csv")), Messages{"导入成功"});
     EXPECT_EQ(rosterLines(), Lines({"学号,姓名,0", "0101,王芳,0"}));
     fixtures::WriteXlsx(m_dir.path() / "two.xlsx", {{std::string("学号"), std::string("姓名")}, {std::string("0101"), std::string("王芳")}});
-    EXPECT_EQ(save(qmk::ImportFromSpreadsheet(m_dir.path() / "two.xlsx"), true), Messages{"导入成功"});
-    EXPECT_EQ(rosterLines(), Lines({"学号,姓名,", "0101,王芳,"}));
+    EXPECT_EQ(save(Sheet(m_dir.path() / "two.xlsx"), true), Messages{"导入成功"});
+    EXPECT_EQ(rosterLines(), Lines({"学号,姓名,0", "0101,王芳,0"}));
 }
 
 TEST_F(StudentImportTest, FirstLineIsTheTitleWhenItNamesTheColumns)
@@ -277,17 +456,17 @@ TEST_F(StudentImportTest, FirstLineIsTheTitleWhenItNamesTheColumns)
 
     // Each source keeps such a title as the title and puts none of its own in front.
     m_dir.write("in.csv", qmk::ToGbk("学号,姓名,班别\r\n0101,张三,1\r\n"));
-    save(qmk::ImportFromCsv("in.csv"));
+    save(Csv("in.csv"));
     EXPECT_EQ(rosterLines(), Lines({"学号,姓名,班别", "0101,张三,1"}));
 
     fixtures::WriteXlsx(m_dir.path() / "in.xlsx", {{std::string("学号"), std::string("姓名"), std::string("班别")},
                                                    {std::string("0101"), std::string("张三"), 1.0}});
-    save(qmk::ImportFromSpreadsheet(m_dir.path() / "in.xlsx"), true);
+    save(Sheet(m_dir.path() / "in.xlsx"), true);
     EXPECT_EQ(rosterLines(), Lines({"学号,姓名,班别", "0101,张三,1"}));
 
     const std::string pasted = qmk::NormalizePastedText("学号\t姓名\t班别\n0101\t张三\t1", TextSeparator::Tab);
     EXPECT_EQ(pasted, "学号\t姓名\t班别\n0101\t张三\t1");
-    save(qmk::ImportFromPastedText(pasted, TextSeparator::Tab));
+    save(Pasted(pasted, TextSeparator::Tab));
     EXPECT_EQ(rosterLines(), Lines({"学号,姓名,0", "0101,张三,1"}));
 }
 
@@ -300,7 +479,7 @@ TEST_F(StudentImportTest, PastedTextWithEachSeparator)
     };
     for (const auto& [separator, lines] : cases) {
         const std::string text = qmk::NormalizePastedText(qmk::SeparatorExample(separator), separator);
-        EXPECT_EQ(save(qmk::ImportFromPastedText(text, separator)), Messages{"导入成功"});
+        EXPECT_EQ(save(Pasted(text, separator)), Messages{"导入成功"});
         EXPECT_EQ(rosterLines(), lines);
     }
 }
@@ -311,7 +490,7 @@ TEST_F(StudentImportTest, PastedTextIsNormalizedBeforeItIsSplit)
     EXPECT_EQ(qmk::NormalizePastedText(blanks.first, TextSeparator::Blank), blanks.second);
     EXPECT_EQ(qmk::NormalizePastedText("考号，姓名，班级\n1，甲，1", TextSeparator::Comma), "考号,姓名,班级\n1,甲,1");
 
-    save(qmk::ImportFromPastedText(qmk::NormalizePastedText("0101\t张,三\t1", TextSeparator::Tab), TextSeparator::Tab));
+    save(Pasted(qmk::NormalizePastedText("0101\t张,三\t1", TextSeparator::Tab), TextSeparator::Tab));
     EXPECT_EQ(rosterLines(), Lines({"考号,姓名,0", "0101,张，三,1"}));
 }
 
@@ -351,41 +530,41 @@ TEST_F(StudentImportTest, MalformedInputIsRefusedAndTheOldRosterStays)
     std::filesystem::create_directory("folder.csv");
     ASSERT_EQ(::mkfifo("pipe.csv", 0600), 0);
     const auto pasted = [](std::string_view text, TextSeparator separator) {
-        return qmk::ImportFromPastedText(qmk::NormalizePastedText(text, separator), separator);
+        return Pasted(qmk::NormalizePastedText(text, separator), separator);
     };
     // A refusal of a file names it.
     const std::pair<qmk::RosterImport, std::string> cases[] = {
-        {qmk::ImportFromCsv("short.csv"), "short.csv：第2行只有2项，每行应为“考号,姓名,班级”，请检查"},
-        {qmk::ImportFromCsv("empty.csv"), "empty.csv：没有读到任何学生信息，请检查"},
-        {qmk::ImportFromCsv("StudentInfo/none.csv"), "没有找到 StudentInfo/none.csv。"},
-        {qmk::ImportFromSpreadsheet("broken.xlsx"), "broken.xlsx：Excel工作簿已损坏或格式不受支持，无法读取"},
-        {qmk::ImportFromSpreadsheet("long.xlsx"), "long.xlsx：第2行的考号“1234567890123456”超过15个字节，请检查"},
-        {qmk::ImportFromSpreadsheet("titleonly.xlsx"), "titleonly.xlsx：没有读到任何学生信息，请检查"},
+        {Csv("short.csv"), "short.csv：第2行只有2项，每行应为“考号,姓名,班级”，请检查"},
+        {Csv("empty.csv"), "empty.csv：没有读到任何学生信息，请检查"},
+        {Csv("StudentInfo/none.csv"), "没有找到 StudentInfo/none.csv。"},
+        {Sheet("broken.xlsx"), "broken.xlsx：Excel工作簿已损坏或格式不受支持，无法读取"},
+        {Sheet("long.xlsx"), "long.xlsx：第2行的考号“1234567890123456”超过15个字节，请检查"},
+        {Sheet("titleonly.xlsx"), "titleonly.xlsx：没有读到任何学生信息，请检查"},
         {pasted("0101\t张三\n", TextSeparator::Tab), "2格式有误，请检查"},
         {pasted("0101\t张三\t1\t\n", TextSeparator::Tab), "4格式有误，请检查"},
         {pasted("0101 张三 1\n", TextSeparator::Tab), "1格式有误，请检查"},
-        {qmk::ImportFromCsv("overlimit.csv"),
+        {Csv("overlimit.csv"),
          "overlimit.csv：第1行的姓名“" + overLimit.substr(0, 64) + "……”超过2048个字节，请检查"},
-        {qmk::ImportFromCsv("notgbk.csv"), "notgbk.csv：第3行的姓名“刘䶮”含有学生信息表无法保存的字符“䶮”，请检查"},
+        {Csv("notgbk.csv"), "notgbk.csv：第3行的姓名“刘䶮”含有学生信息表无法保存的字符“䶮”，请检查"},
         {pasted("0101\t张三\t1\n0102\t李😀\t1", TextSeparator::Tab),
          "第3行的姓名“李😀”含有学生信息表无法保存的字符“😀”，请检查"},
         {pasted(tooMany, TextSeparator::Tab), "第2001行：学生人数超过1999人，请检查"},
-        {qmk::ImportFromCsv("huge.csv"), "huge.csv：文件超过16MB，不是学生信息表，请检查"},
-        {qmk::ImportFromCsv("latertitle.csv"), "latertitle.csv：第2001行：学生人数超过1999人，请检查"},
-        {qmk::ImportFromCsv("nul.csv"), "nul.csv：第2行含有空字符（NUL），内容已损坏或不是文本，请检查"},
-        {qmk::ImportFromCsv("utf16.csv"), "utf16.csv：第1行含有空字符（NUL），内容已损坏或不是文本，请检查"},
+        {Csv("huge.csv"), "huge.csv：文件超过16MB，不是学生信息表，请检查"},
+        {Csv("latertitle.csv"), "latertitle.csv：第2001行：学生人数超过1999人，请检查"},
+        {Csv("nul.csv"), "nul.csv：第2行含有空字符（NUL），内容已损坏或不是文本，请检查"},
+        {Csv("utf16.csv"), "utf16.csv：第1行含有空字符（NUL），内容已损坏或不是文本，请检查"},
         {pasted(std::string("0101\t张\0三\t1", 14), TextSeparator::Tab), "第2行含有空字符（NUL），内容已损坏或不是文本，请检查"},
-        {qmk::ImportFromSpreadsheet("nul.xlsx"), "nul.xlsx：第1行含有空字符（NUL），内容已损坏或不是文本，请检查"},
-        {qmk::ImportFromSpreadsheet(fixtures::StudentsXls()),
+        {Sheet("nul.xlsx"), "nul.xlsx：第1行含有空字符（NUL），内容已损坏或不是文本，请检查"},
+        {Sheet(fixtures::StudentsXls()),
          "SpreadsheetStudents.xls：第5行的考号“2.5”含有数字以外的字符，与答题卡上的考号对不上，请检查"},
         {pasted("0101\t张三\t1\nA0102\t李四\t1", TextSeparator::Tab),
          "第3行的考号“A0102”含有数字以外的字符，与答题卡上的考号对不上，请检查"},
-        {qmk::ImportFromCsv("comma.csv"), "comma.csv：第2行的姓名“王,芳”含有英文逗号“,”，学生信息表无法保存，请检查"},
-        {qmk::ImportFromCsv("unclosed.csv"), "unclosed.csv：第2行的引号“\"”没有与之配对的引号，请检查"},
-        {qmk::ImportFromCsv("afterbreak.csv"), "afterbreak.csv：第4行的姓名“刘䶮”含有学生信息表无法保存的字符“䶮”，请检查"},
-        {qmk::ImportFromCsv("jiyi.csv"), "jiyi.csv：第2行的姓名“𠮷一”含有学生信息表无法保存的字符“𠮷”，请检查"},
-        {qmk::ImportFromCsv("folder.csv"), "folder.csv 不是文件，无法读取。"},
-        {qmk::ImportFromCsv("pipe.csv"), "pipe.csv 不是文件，无法读取。"},
+        {Csv("comma.csv"), "comma.csv：第2行的姓名“王,芳”含有英文逗号“,”，学生信息表无法保存，请检查"},
+        {Csv("unclosed.csv"), "unclosed.csv：第2行的引号“\"”没有与之配对的引号，请检查"},
+        {Csv("afterbreak.csv"), "afterbreak.csv：第4行的姓名“刘䶮”含有学生信息表无法保存的字符“䶮”，请检查"},
+        {Csv("jiyi.csv"), "jiyi.csv：第2行的姓名“𠮷一”含有学生信息表无法保存的字符“𠮷”，请检查"},
+        {Csv("folder.csv"), "folder.csv 不是文件，无法读取。"},
+        {Csv("pipe.csv"), "pipe.csv 不是文件，无法读取。"},
     };
     for (const auto& [import, message] : cases) {
         EXPECT_EQ(save(import, true), Messages{message});
@@ -439,13 +618,13 @@ TEST_F(StudentImportTest, CsvFilesAndPastedTextTakeAFewTimesTheirSize)
         return imported;
     };
     for (const auto& file : files) {
-        const qmk::RosterImport imported = measured(file.name, [&] { return qmk::ImportFromCsv(file.name); });
+        const qmk::RosterImport imported = measured(file.name, [&] { return Csv(file.name); });
         EXPECT_EQ(imported.error, "") << file.name;
         EXPECT_EQ(imported.lines, file.lines) << file.name;
     }
     for (const auto& text : texts) {
         const qmk::RosterImport imported = measured(text.name, [&] {
-            return qmk::ImportFromPastedText(qmk::NormalizePastedText(text.text, TextSeparator::Tab),
+            return Pasted(qmk::NormalizePastedText(text.text, TextSeparator::Tab),
                                              TextSeparator::Tab);
         });
         EXPECT_EQ(imported.error, text.error) << text.name;
@@ -490,10 +669,10 @@ TEST_F(StudentImportTest, AWholeGradeIsTakenFromEveryFormASpreadsheetSavesItIn)
     fixtures::WriteXlsx(m_dir.path() / "grade.xlsx", workbook);
 
     const std::pair<const char*, qmk::RosterImport> imports[] = {
-        {"utf8bom.csv", qmk::ImportFromCsv("utf8bom.csv")},
-        {"gbk.csv", qmk::ImportFromCsv("gbk.csv")},
-        {"unicode.txt", qmk::ImportFromCsv("unicode.txt")},
-        {"grade.xlsx", qmk::ImportFromSpreadsheet(m_dir.path() / "grade.xlsx")},
+        {"utf8bom.csv", Csv("utf8bom.csv", 15)},
+        {"gbk.csv", Csv("gbk.csv", 15)},
+        {"unicode.txt", Csv("unicode.txt", 15)},
+        {"grade.xlsx", Sheet(m_dir.path() / "grade.xlsx", 15)},
     };
     for (const auto& [file, import] : imports) {
         EXPECT_EQ(import.error, "") << file;
@@ -513,7 +692,7 @@ TEST_F(StudentImportTest, ANameAtTheLimitSurvivesTheRosterAndTheResultFiles)
         longest += "张";
     ASSERT_EQ(qmk::GbkByteLength(longest), qmk::kMaxNameBytes);
     m_dir.write("in.csv", qmk::ToGbk("考号,姓名,班级\r\n0101," + longest + ",1\r\n"));
-    EXPECT_EQ(save(qmk::ImportFromCsv("in.csv")), Messages{"导入成功"});
+    EXPECT_EQ(save(Csv("in.csv")), Messages{"导入成功"});
     const auto students = qmk::ReadRoster("初一");
     ASSERT_TRUE(students && students->size() == 1);
     EXPECT_EQ(students->front().strName, longest);
@@ -551,7 +730,7 @@ TEST_F(StudentImportTest, AnXlsReaderThatCrashesIsADamagedWorkbook)
     const std::string helper = configured ? configured : "";
     ::setenv("QMK_XLS_READER", QMK_XLS_STAND_IN, 1);
     m_dir.write("crash.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + " abort");
-    const qmk::RosterImport import = qmk::ImportFromSpreadsheet("crash.xls");
+    const qmk::RosterImport import = Sheet("crash.xls");
     ::setenv("QMK_XLS_READER", helper.c_str(), 1);
     EXPECT_EQ(save(import, true), Messages{"crash.xls：Excel工作簿已损坏或格式不受支持，无法读取"});
     expectOldRoster();
@@ -560,14 +739,14 @@ TEST_F(StudentImportTest, AnXlsReaderThatCrashesIsADamagedWorkbook)
 
 TEST_F(StudentImportTest, RosterChosenAsItsOwnCsvSourceSurvives)
 {
-    save(qmk::ImportFromCsv("StudentInfo/初一.csv"));
+    save(Csv("StudentInfo/初一.csv", 1));
     EXPECT_EQ(rosterLines(), Lines({"考号,姓名,班级", "9,旧学生,9"}));
 }
 
 TEST_F(StudentImportTest, WithoutStudentInfoFolderNothingIsReportedAsImported)
 {
     std::filesystem::remove_all("StudentInfo");
-    const auto messages = save(qmk::ImportFromPastedText("考号 姓名 班级\n1 甲 1", TextSeparator::Blank));
+    const auto messages = save(Pasted("考号 姓名 班级\n1 甲 1", TextSeparator::Blank));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("中包含无效的路径。"), std::string::npos);
     EXPECT_EQ(registered(1), "null");
@@ -597,11 +776,11 @@ TEST_F(StudentImportTest, FullRegistrationIsReportedInsteadOfSuccess)
     const auto file = qmk::SettingsFile();
     for (int key = 1; key <= 25; ++key)
         file.write(qmk::settings::GradeStudentInfoIn, std::to_string(key), "g" + std::to_string(key));
-    const auto messages = save(qmk::ImportFromPastedText("考号 姓名 班级\n1 甲 1", TextSeparator::Blank));
+    const auto messages = save(Pasted("考号 姓名 班级\n0001 甲 1", TextSeparator::Blank));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0], "导入成功");
     EXPECT_NE(messages[0].find("已满25个"), std::string::npos);
-    EXPECT_EQ(rosterLines(), Lines({"考号,姓名,0", "1,甲,1"})) << "the roster itself is saved";
+    EXPECT_EQ(rosterLines(), Lines({"考号,姓名,0", "0001,甲,1"})) << "the roster itself is saved";
 }
 
 } // namespace

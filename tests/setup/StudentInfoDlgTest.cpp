@@ -87,8 +87,21 @@ TEST_F(StudentInfoDlgTest, ListsGradesWithARosterAndViewsOneClass)
     for (int id : {1017, 1011, 1002})
         EXPECT_TRUE(control<QPushButton>(id)->isEnabled()) << id;
 
-    view("初一", "100");
-    EXPECT_EQ(messages.texts().last(), "请填入一个在0和99之间的整数。");
+}
+
+// Every class a roster holds can be chosen as it is written; integer classes as before.
+TEST_F(StudentInfoDlgTest, ViewsAClassWrittenAsText)
+{
+    m_dir.write("StudentInfo/初一.csv", qmk::ToGbk("考号,姓名,班级\r\n1,甲,2\r\n2,乙,高二(3)班\r\n3,丙,2023级1班\r\n"
+                                                  "4,丁,2023级2班\r\n5,戊,初三(1)班\r\n"));
+    ScopedMessageRecorder messages;
+    const std::pair<QString, QStringList> cases[] = {
+        {"高二(3)班", {"2"}}, {"2023级1班", {"3"}}, {" 初三(1)班 ", {"5"}}, {"2", {"1"}}, {"0", {"1", "2", "3", "4", "5"}},
+    };
+    for (const auto& [classFilter, numbers] : cases) {
+        view("初一", classFilter);
+        EXPECT_EQ(column(0), numbers) << classFilter.toStdString();
+    }
 }
 
 TEST_F(StudentInfoDlgTest, AddsAfterTheSelectionDeletesAndSavesOnlyOnSave)

@@ -1,6 +1,6 @@
 // qmk-xls-reader WORKBOOK COLUMNS: reads the first sheet of an .xls workbook and writes its cells to
 // standard output as a cell stream. The program runs it as a short-lived child under time and memory
-// limits, so that a fault of the .xls library on a hostile file cannot touch the teacher's work.
+// limits, so that a fault of its reader on a hostile file cannot touch the teacher's work.
 #include "XlsCellStream.h"
 #include "XlsFirstSheet.h"
 
