@@ -1,6 +1,7 @@
 // The absence report as CSV text and as a worksheet.
 #include "AbsenceReport.h"
 
+#include "ExamNumber.h"
 #include "ReportSheet.h"
 #include "RosterFile.h"
 #include "TextFile.h"
@@ -31,17 +32,18 @@ std::string Summary(const Attendance& attendance)
 } // namespace
 
 Attendance TakeAttendance(const std::vector<std::string>& rosterLines, const std::vector<ReportRow>& rows,
-                          const ClassFilter& classFilter)
+                          const ClassFilter& classFilter, int examDigits)
 {
     const std::vector<StudentEntry> students = RosterStudents(rosterLines);
     std::set<std::string> rosterNumbers;
     for (const StudentEntry& student : students)
-        rosterNumbers.insert(student.strCode);
+        rosterNumbers.insert(ZeroFilledExamNumber(student.strCode, examDigits));
     std::set<std::string> gradedNumbers;
     std::set<std::string> unclaimedNames;
     for (const ReportRow& row : rows) {
-        gradedNumbers.insert(row.examNumber);
-        if (!rosterNumbers.contains(row.examNumber))
+        const std::string number = ZeroFilledExamNumber(row.examNumber, examDigits);
+        gradedNumbers.insert(number);
+        if (!rosterNumbers.contains(number))
             unclaimedNames.insert(row.name);
     }
 
@@ -50,7 +52,8 @@ Attendance TakeAttendance(const std::vector<std::string>& rosterLines, const std
         if (!classFilter.takes(student.strClass))
             continue;
         ++attendance.counted;
-        if (!gradedNumbers.contains(student.strCode) && !unclaimedNames.contains(student.strName))
+        if (!gradedNumbers.contains(ZeroFilledExamNumber(student.strCode, examDigits))
+            && !unclaimedNames.contains(student.strName))
             attendance.absent.push_back(student);
     }
     return attendance;
@@ -63,7 +66,7 @@ std::string AbsenceEntry(const StudentEntry& student)
 
 std::string BuildAbsenceCsv(const ReportInput& input, const std::vector<std::string>& rosterLines)
 {
-    const Attendance attendance = TakeAttendance(rosterLines, input.listing.rows, input.classFilter);
+    const Attendance attendance = TakeAttendance(rosterLines, input.listing.rows, input.classFilter, input.examDigits);
     std::vector<std::string> lines{ReportTitleLine(input, kAbsenceReport)};
     if (attendance.counted > 0) {
         lines.push_back(Summary(attendance));
@@ -82,7 +85,7 @@ Spreadsheet BuildAbsenceSheet(const ReportInput& input, const std::vector<std::s
     list.merge();
     list.setValue("名单如下：");
 
-    const Attendance attendance = TakeAttendance(rosterLines, input.listing.rows, input.classFilter);
+    const Attendance attendance = TakeAttendance(rosterLines, input.listing.rows, input.classFilter, input.examDigits);
     int entry = 0;
     for (const StudentEntry& student : attendance.absent)
         list.setItem(++entry + 1, 1, AbsenceEntry(student));

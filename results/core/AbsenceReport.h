@@ -21,9 +21,10 @@ struct Attendance {
 // `rosterLines` are the roster's student lines, its title line left out; a line with fewer than three
 // fields is no student. A student is present when a row holds the student's exam number, or else when
 // a row holds the name and that row's number belongs to nobody on the roster (a roster renumbered after
-// grading): a namesake's row never hides an absence.
+// grading): a namesake's row never hides an absence. Numbers compare zero-filled to `examDigits`, so a
+// result file a spreadsheet saved again without the zeros still holds its students.
 Attendance TakeAttendance(const std::vector<std::string>& rosterLines, const std::vector<ReportRow>& rows,
-                          const ClassFilter& classFilter);
+                          const ClassFilter& classFilter, int examDigits);
 
 // "【<exam number>,<name>,<class>班】", no second "班" after a class that ends in it ("【0101,张三,初三(1)班】").
 std::string AbsenceEntry(const StudentEntry& student);

@@ -4,6 +4,7 @@
 #include "CalendarDate.h"
 #include "ClassFilter.h"
 #include "ScoreReportInput.h"
+#include "SettingsKeys.h"
 
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@ struct ReportInput {
     ClassFilter classFilter;  // labels the reports; the absence report also counts only its classes
     CalendarDate date;
     ScoreReportInput listing;  // titled "<date>_<grade>_<subject>"
+    // The digits of the exam's numbers (考号定义): the absence report compares roster and rows at it.
+    int examDigits = settings::kDefaultCodeNum;
 };
 
 // The listed rows laid out as result.csv's fields under its columns (ScoreReportInputOf).

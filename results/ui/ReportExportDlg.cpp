@@ -422,7 +422,9 @@ CReportExportDlg::ReportSnapshot CReportExportDlg::takeReportInput(ReportSubject
     const std::string subjectText = read.content.value_or(std::string());
     if (subject == ReportSubject::ExamSubject)
         app.m_strSubject = subjectText;
-    return {qmk::ReportInputOf(m_strShownGrade, subjectText, m_filters.classFilter, CalendarDate::Today(),
-                               m_listing.columns(), m_listing.rows(), qmk::KeyAnswersOf(app)),
-            {}};
+    qmk::ReportInput input = qmk::ReportInputOf(m_strShownGrade, subjectText, m_filters.classFilter,
+                                                CalendarDate::Today(), m_listing.columns(), m_listing.rows(),
+                                                qmk::KeyAnswersOf(app));
+    input.examDigits = app.m_nCodeNum;
+    return {std::move(input), {}};
 }

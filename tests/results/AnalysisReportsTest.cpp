@@ -267,9 +267,11 @@ TEST(AbsenceReport, ExamNumbersMatchFirstAndNamesOnlyForRowsNobodyOwns)
         {"trailing blank or full-width letters", {"1,王五,1", "2,AB,1"}, Rows({{"98", "王五 "}, {"99", "ＡＢ"}}), "0", 2,
          {"王五", "AB"}},
         {"nobody absent", {"1,张三,1"}, Rows({{"1", "别名"}}), "0", 1, {}},
+        {"a number a spreadsheet saved without its zeros", {"0469,张三,1", "0470,李四,1"}, Rows({{"469", ""}}), "0",
+         2, {"李四"}},
     };
     for (const auto& c : cases) {
-        const Attendance attendance = TakeAttendance(c.roster, c.rows, ClassFilter::FromText(c.classFilter));
+        const Attendance attendance = TakeAttendance(c.roster, c.rows, ClassFilter::FromText(c.classFilter), 4);
         EXPECT_EQ(attendance.counted, c.counted) << c.what;
         EXPECT_EQ(AbsentNames(attendance), c.absent) << c.what;
     }
@@ -306,7 +308,7 @@ TEST(AbsenceReport, CsvOnTheGoldenExam)
 
     ReportInput empty = GoldenReport();
     empty.listing.rows.clear();
-    EXPECT_EQ(TakeAttendance({"1,甲,1", "2,乙,1", "3,丙,1"}, empty.listing.rows, ClassFilter()).absent.size(), 3u);
+    EXPECT_EQ(TakeAttendance({"1,甲,1", "2,乙,1", "3,丙,1"}, empty.listing.rows, ClassFilter(), 4).absent.size(), 3u);
     EXPECT_EQ(BuildAbsenceCsv(empty, {"1,甲,1"}),
               golden::Gbk({"【2024年-3月-8号_初一_数学_缺考情况】", "共有学生【1】人，其中缺考【1】人，缺考率为【100.0%】。",
                            "缺考名单如下：", "【1,甲,1班】"}));
