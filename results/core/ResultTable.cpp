@@ -98,7 +98,7 @@ std::optional<int> ResultTable::rowWithId(int id) const
 
 int ResultTable::insertTopRow()
 {
-    m_rows.insert(m_rows.begin(), Row{m_nextRowId++, std::vector<std::string>(m_titles.size())});
+    m_rows.insert(m_rows.begin(), Row{m_nextRowId++, std::vector<std::string>(m_titles.size()), {}, std::nullopt});
     return 0;
 }
 
@@ -111,7 +111,7 @@ void ResultTable::insertTopRows(std::vector<std::vector<std::string>> rows)
     m_nextRowId += static_cast<int>(rows.size());
     for (std::size_t i = rows.size(); i-- > 0;) {
         rows[i].resize(m_titles.size());
-        placed.push_back(Row{firstId + static_cast<int>(i), std::move(rows[i])});
+        placed.push_back(Row{firstId + static_cast<int>(i), std::move(rows[i]), {}, std::nullopt});
     }
     std::move(m_rows.begin(), m_rows.end(), std::back_inserter(placed));
     m_rows = std::move(placed);
