@@ -165,7 +165,8 @@ TEST_F(FolderFixture, AClickInTheAnalysisWindowRescoresTheRowShown)
 }
 
 // A graded sheet whose stored picture cannot be read opens no analysis window, also after another sheet's
-// window was shown and closed; a window still open goes on showing its own sheet.
+// window was shown and closed; a window still open goes on showing its own sheet. The log names the
+// picture's file and why, each time.
 TEST_F(FolderFixture, AnUnreadableStoredPictureShowsNoOtherSheet)
 {
     Picture("01.jpg", {"1001", {{1, "A"}}}, 1);
@@ -189,13 +190,17 @@ TEST_F(FolderFixture, AnUnreadableStoredPictureShowsNoOtherSheet)
     dir.write(qmk::SheetPicturePath(kGrade, "1002")->string(), "BM not a bitmap");
     window->close();
     ASSERT_TRUE(RunEventsUntil([] { return !qmk::ImageWindow::Exists(CImageFolderGradingDlg::kAnalysisWindow); }));
+    const std::string logged = dlg.LogText();
     EXPECT_EQ(open(unreadable), nullptr);
+    const std::string told = "◆1002.bmp：无法识别的图片文件：不是图片，或文件已损坏\r\n";
+    EXPECT_EQ(dlg.LogText(), logged + told);
 
     window = open(readable);
     ASSERT_TRUE(window);
     window = open(unreadable);
     ASSERT_TRUE(window);
     EXPECT_EQ(cv::norm(window->Picture(), shown, cv::NORM_INF), 0.0);
+    EXPECT_EQ(dlg.LogText(), logged + told + told);
     dlg.OnSaveResults();
     dlg.close();
 }
@@ -512,14 +517,15 @@ TEST_F(FolderFixture, EnterPressesNoButton)
     EXPECT_FALSE(dlg.IsGrading());
 }
 
-TEST_F(FolderFixture, APictureNoSheetFitsIsRefusedByEveryPreview)
+// Every refusal names the picture's file: the previews', the region window's and the run's.
+TEST_F(FolderFixture, APictureNoSheetFitsIsRefusedByEveryPreviewAndTheRun)
 {
     const hostile::Picture& thin = hostile::Pictures().front();
     hostile::Write("pics/" + thin.name, thin.bytes);
     CImageFolderGradingDlg dlg;
     dlg.m_strFolder = "pics";
     dlg.OnFindImages();
-    const std::string told = "◆图片的长宽比超过8:1（1*3000），不是答题卡，不予处理\r\n";
+    const std::string told = "◆" + thin.name + "：图片的长宽比超过8:1（1*3000），不是答题卡，不予处理\r\n";
     dlg.OnImageClick(0);
     WaitForPreviews(dlg);
     EXPECT_EQ(dlg.LogText(), told);
@@ -530,6 +536,9 @@ TEST_F(FolderFixture, APictureNoSheetFitsIsRefusedByEveryPreview)
     WaitForPreviews(dlg);
     EXPECT_FALSE(qmk::ImageWindow::Exists(RegionSelectionWindow::kName));
     EXPECT_EQ(dlg.LogText(), told + told + told);
+    dlg.OnStartGrading();
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.IsGrading(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(dlg.LogText(), told + told + told + told + "◆失败\r\n");
 }
 
 TEST_F(FolderFixture, APhonePhotoIsListedAndShownUpright)
