@@ -577,6 +577,7 @@ void CCameraGradingDlg::stopMode()
     else
         pacingTimer(m_nMode == kTimedMode ? CaptureTimer::TimedCapture : CaptureTimer::AutoCapture).stop();
     m_engine.stopGrading();
+    m_backup.flush();
     log("◆停止阅卷\r\n");
 }
 

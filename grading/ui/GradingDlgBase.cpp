@@ -2,7 +2,6 @@
 // grading step with the host calls that do the same in either window.
 #include "GradingDlgBase.h"
 
-#include "BackupFile.h"
 #include "DuplicateCodeDlg.h"
 #include "GradingResultsSave.h"
 #include "GradingWidgets.h"
@@ -16,6 +15,7 @@
 #include "ScoreReportCsv.h"
 #include "ScoreReportSheet.h"
 #include "Sound.h"
+#include "UiPort.h"
 #include "UnknownCodeDlg.h"
 
 #include <QApplication>
@@ -25,7 +25,13 @@
 #include <QScrollBar>
 #include <QTableWidgetItem>
 
-CGradingDlgBase::CGradingDlgBase(QWidget* parent) : QDialog(parent), m_step(theApp(), m_results, *this) {}
+CGradingDlgBase::CGradingDlgBase(QWidget* parent)
+    : QDialog(parent), m_step(theApp(), m_results, *this),
+      m_backup([this](const FileFailure& failure) {
+          qmk::UiPort(this).post([this, text = failure.Text()] { qmk::MessageBox(this, Q(text)); });
+      })
+{
+}
 
 void CGradingDlgBase::log(const std::string& text)
 {
@@ -106,8 +112,7 @@ void CGradingDlgBase::showCount(int rows)
 
 void CGradingDlgBase::writeBackup()
 {
-    if (const std::optional<FileFailure> failure = WriteBackup(theApp(), m_results))
-        qmk::MessageBox(this, Q(failure->Text()));
+    m_backup.write(BackupFileLines(theApp(), m_results));
 }
 
 void CGradingDlgBase::loadRoster()

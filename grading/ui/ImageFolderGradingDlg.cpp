@@ -457,6 +457,7 @@ void CImageFolderGradingDlg::countersChanged()
 void CImageFolderGradingDlg::runEnded()
 {
     m_files.flush();
+    m_backup.flush();
     m_btnStart->setText(kStartText);
     m_btnStart->setEnabled(true);
     if (m_onRunEnded)
