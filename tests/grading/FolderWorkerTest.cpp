@@ -188,6 +188,34 @@ TEST_F(WorkerFixture, AnEmptyListStartsAndEndsAtOnce)
     EXPECT_EQ(host.events, (std::vector<std::string>{"started", "ended"}));
 }
 
+// Results that are ready together are handed to the window one a turn of its event loop, so that it
+// answers between sheets however many the workers finished meanwhile.
+TEST_F(WorkerFixture, ResultsReadyTogetherAreGradedOneATurn)
+{
+    host.jobs = {jobFor("bright.png"), jobFor("bright.png")};
+    ASSERT_TRUE(worker.start({0, 1}));
+    {
+        // The first result's call and the worker's last: both pictures are done.
+        std::unique_lock lock(postMutex);
+        ASSERT_TRUE(postArrived.wait_for(lock, std::chrono::seconds(10), [&] { return posted.size() == 2; }));
+    }
+    std::size_t mostAtOnce = 0;
+    while (worker.active()) {
+        std::function<void()> call;
+        {
+            std::lock_guard lock(postMutex);
+            ASSERT_FALSE(posted.empty());
+            call = std::move(posted.front());
+            posted.pop_front();
+        }
+        const std::size_t before = host.sheets.size();
+        call();
+        mostAtOnce = std::max(mostAtOnce, host.sheets.size() - before);
+    }
+    EXPECT_EQ(host.sheets.size(), 2u);
+    EXPECT_EQ(mostAtOnce, 1u);
+}
+
 TEST_F(WorkerFixture, AStopEndsTheRunAfterThePictureInHand)
 {
     host.jobs = {jobFor("bright.png"), jobFor("bright.png"), jobFor("bright.png")};
