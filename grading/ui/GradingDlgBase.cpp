@@ -226,6 +226,12 @@ void CGradingDlgBase::refreshResults()
     m_lstResult->setRowCount(m_results.rowCount());
     for (int r = 0; r < m_results.rowCount(); ++r)
         refreshResultRow(r);
+    // The list keeps its cells in one array, which a row inserted at the top moves whole, once, into an
+    // array with room at its top for the rows after it: tens of milliseconds for a grade's list. A row
+    // inserted and taken away again makes that move now, as the list is drawn anyway, rather than when
+    // the first sheet of a run is graded.
+    m_lstResult->insertRow(0);
+    m_lstResult->removeRow(0);
 }
 
 void CGradingDlgBase::redrawResults()
