@@ -38,13 +38,13 @@ void BackupWriter::run()
         m_changed.wait(lock, [this] { return m_next || m_ending; });
         if (!m_next)
             return;
-        const std::vector<std::string> lines = std::move(*m_next);
+        std::vector<std::string> lines = std::move(*m_next);
         m_next.reset();
         m_writing = true;
         lock.unlock();
-        const std::optional<FileFailure> failure = WriteBackup(lines);
-        if (failure && m_failed)
+        if (const std::optional<FileFailure> failure = WriteBackup(lines); failure && m_failed)
             m_failed(*failure);
+        lines = {};  // a whole grade's lines are freed before the window may have to wait for the lock
         lock.lock();
         m_writing = false;
         m_changed.notify_all();

@@ -1,5 +1,5 @@
 // The running backup written on a thread of its own, so that a window listing a whole grade pays only for
-// the copy of its rows.
+// making the backup's lines.
 #pragma once
 
 #include "BackupFile.h"
