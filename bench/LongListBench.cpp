@@ -121,7 +121,8 @@ struct RunFigures {
     double openMs = 0;
     double gradeMs = 0;
     double longestHoldMs = 0;
-    double backupMs = 0;  // one running backup of the list as the run left it
+    double linesMs = 0;   // one running backup of the list as the run left it: its lines, on the window's thread
+    double backupMs = 0;  // and their writing, on the backup's writer's
     int rows = 0;
     int questions = 0;
 };
@@ -172,7 +173,10 @@ RunFigures GradeFolder(const CQMKApp& app, bool withSavedRows)
     heartbeat.stop();
     figures.rows = dlg.Results().rowCount();
     clock.restart();
-    WriteBackup(app, dlg.Results());
+    const std::vector<std::string> lines = BackupFileLines(app, dlg.Results());
+    figures.linesMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    clock.restart();
+    WriteBackup(lines);
     figures.backupMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     dlg.done(QDialog::Rejected);
     return figures;
@@ -181,9 +185,9 @@ RunFigures GradeFolder(const CQMKApp& app, bool withSavedRows)
 void Print(const char* run, const RunFigures& figures)
 {
     std::printf("%-34s opened in %4.0f ms, %2d sheets graded in %5.0f ms, %4d rows, %2d questions, "
-                "thread busy at most %3.0f ms at once; a backup of the list %3.0f ms\n",
+                "thread busy at most %3.0f ms at once; a backup of the list made in %3.0f ms, written in %3.0f ms\n",
                 run, figures.openMs, kSheets, figures.gradeMs, figures.rows, figures.questions, figures.longestHoldMs,
-                figures.backupMs);
+                figures.linesMs, figures.backupMs);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "GradeFolder.h"
 #include "Settings.h"
 
-
 namespace qmk {
 
 namespace {
@@ -34,15 +33,21 @@ std::optional<std::filesystem::path> SubjectiveAreaPath(std::string_view grade, 
 }
 
 // The picture is read as every picture from the grade's folder is: opened once without waiting, a regular
-// file only, and decoded only within what a sheet picture may cost.
+// file only, and decoded only within what a sheet picture may cost. A file that is there but refused is
+// told with its reason, never as missing.
 SubjectiveAreaLoad LoadSubjectiveArea(std::string_view grade, std::string_view examNumber)
 {
     SubjectiveAreaLoad load;
-    if (const std::optional<std::filesystem::path> path = SubjectiveAreaPath(grade, examNumber))
-        load.picture = LoadCheckedPicture(*path, cv::IMREAD_GRAYSCALE).image;
-    if (load.picture.empty())
-        load.failure = "图片【" + GetCurrentDir() + "/data/" + std::string(grade) + "/bmps/" + std::string(examNumber)
-                       + std::string(kSuffix) + "】不存在";
+    const std::optional<std::filesystem::path> path = SubjectiveAreaPath(grade, examNumber);
+    CheckedPicture checked = path ? LoadCheckedPicture(*path, cv::IMREAD_GRAYSCALE) : CheckedPicture{};
+    load.picture = std::move(checked.image);
+    if (!load.picture.empty())
+        return load;
+    const std::string shown = "图片【" + GetCurrentDir() + "/data/" + std::string(grade) + "/bmps/"
+                              + std::string(examNumber) + std::string(kSuffix) + "】";
+    std::error_code error;
+    const bool there = path && std::filesystem::exists(*path, error);
+    load.failure = there ? shown + "：" + checked.refusal : shown + "不存在";
     return load;
 }
 

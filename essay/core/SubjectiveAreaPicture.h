@@ -19,7 +19,8 @@ std::optional<std::filesystem::path> SubjectiveAreaPath(std::string_view grade, 
 
 struct SubjectiveAreaLoad {
     cv::Mat picture;      // 8-bit grey; empty when it did not load
-    std::string failure;  // "图片【<full path>】不存在" when it did not load
+    // When it did not load: "图片【<full path>】不存在", or for a file refused, "图片【<full path>】：" and why.
+    std::string failure;
 };
 
 // Reads the picture as 8-bit grey. An unsafe number is never turned into a path: it loads as missing.

@@ -25,7 +25,8 @@ std::string FetchUnansweredText()
 std::string FetchUnansweredMessage()
 {
     return std::to_string(kResultReplyWait.count()) + "秒内未收到服务端的结果文件。服务端的结果文件缺失、无法读取或超过"
-        + std::to_string(kMaxResultPayload) + "字节时不发送，原因已在服务端的提示和协同日志中。\n"
+        + std::to_string(kMaxResultPayload) + "字节时不发送，原因记在服务端的协同日志中"
+        + "（文件过大时，服务端的教师另有提示）。\n"
         + "请服务端的教师先保存这个年级的阅卷结果再重新获取；结果文件过大时，请对方用U盘或共享文件夹把它复制到本机同一年级的"
         + "data文件夹中（本机原有的result.csv请先改名保存）。";
 }

@@ -11,7 +11,7 @@ ServerStep ResultReplies::Step(const std::filesystem::path& file)
     const std::optional<Version> version = VersionOf(file);
     if (version && version == m_version) {
         if (ReplyBytes reply = m_reply.lock())
-            return {std::move(reply), std::nullopt};
+            return SendStep(std::move(reply));
     }
     ServerStep step = ResultStep(file);
     m_version = version;

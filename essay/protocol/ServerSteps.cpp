@@ -28,9 +28,17 @@ std::string TooLargeMessage(const std::filesystem::path& path, std::uintmax_t si
         + "对方再打开主观题阅卷窗口即可。";
 }
 
+// A result file that is not sent, with the log line that says why.
+ServerStep NotSentStep(std::string logLine)
+{
+    ServerStep step;
+    step.logLine = std::move(logLine);
+    return step;
+}
+
 ServerStep TooLargeStep(const std::filesystem::path& path, std::uintmax_t size)
 {
-    ServerStep step{nullptr, TooLarge(path, size)};
+    ServerStep step = NotSentStep(TooLarge(path, size));
     step.message = TooLargeMessage(path, size);
     return step;
 }
@@ -45,6 +53,13 @@ ReplyBytes ReplyOf(const CollabMessage& message)
     return std::make_shared<const std::string>(std::move(*bytes));
 }
 
+ServerStep SendStep(ReplyBytes reply)
+{
+    ServerStep step;
+    step.reply = std::move(reply);
+    return step;
+}
+
 ServerStep InfoStep(const ServedExam& exam)
 {
     ServerStep step;
@@ -57,20 +72,20 @@ ServerStep InfoStep(const ServedExam& exam)
 ServerStep ResultStep(const std::filesystem::path& file)
 {
     if (file.empty())
-        return {nullptr, "当前年级没有结果文件，未发送"};
+        return NotSentStep("当前年级没有结果文件，未发送");
     RegularFile opened(file);
     if (opened.opening() != RegularFile::Opening::Opened)
-        return {nullptr, Unreadable(file)};
+        return NotSentStep(Unreadable(file));
     // A huge file is refused by its size, never loaded just to be refused.
     if (opened.size() > kMaxResultPayload)
         return TooLargeStep(file, opened.size());
     // One byte more than a reply can carry tells a file that grew since it was opened.
     std::optional<std::string> bytes = opened.read(kMaxResultPayload + 1);
     if (!bytes)
-        return {nullptr, Unreadable(file)};
+        return NotSentStep(Unreadable(file));
     if (bytes->size() > kMaxResultPayload)
         return TooLargeStep(file, bytes->size());
-    return {ReplyOf(ResultReply{std::move(*bytes)}), std::nullopt};
+    return SendStep(ReplyOf(ResultReply{std::move(*bytes)}));
 }
 
 } // namespace qmk

@@ -35,6 +35,9 @@ struct ServerStep {
 // The message's bytes as a reply; nothing for a message that is never sent.
 ReplyBytes ReplyOf(const CollabMessage& message);
 
+// A step that writes the reply back and does nothing else.
+ServerStep SendStep(ReplyBytes reply);
+
 // The exam-information reply, or a log line when a name does not fit its length field.
 ServerStep InfoStep(const ServedExam& exam);
 // The result reply with the file's bytes, or a log line when there is no file, it cannot be read, or it

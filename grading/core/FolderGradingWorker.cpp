@@ -118,20 +118,7 @@ void FolderGradingWorker::advance()
         return;
     if (!m_handing) {
         m_handing = true;
-        for (;;) {
-            std::unique_lock lock(m_mutex);
-            const auto next = m_ready.find(m_nextToHand);
-            if (m_run.stop_requested() || next == m_ready.end())
-                break;
-            Pending pending = std::move(next->second);
-            m_ready.erase(next);
-            lock.unlock();
-            if (pending.hasJob)
-                handOver(pending);
-            lock.lock();
-            ++m_nextToHand;
-            m_roomForMore.notify_all();
-        }
+        handOverNext();
         m_handing = false;
         if (!m_active)
             return; // the run was closed while a number question held this hand-over
@@ -152,6 +139,26 @@ void FolderGradingWorker::advance()
     m_unshown.release();
     m_active = false;
     m_host.runEnded();
+}
+
+// One result a turn of the window's event loop: results that came in together are graded one after the
+// other, the window answering and drawing between them, however long grading a sheet takes.
+void FolderGradingWorker::handOverNext()
+{
+    std::unique_lock lock(m_mutex);
+    const auto next = m_ready.find(m_nextToHand);
+    if (m_run.stop_requested() || next == m_ready.end())
+        return;
+    Pending pending = std::move(next->second);
+    m_ready.erase(next);
+    lock.unlock();
+    if (pending.hasJob)
+        handOver(pending);
+    lock.lock();
+    ++m_nextToHand;
+    m_roomForMore.notify_all();
+    if (m_ready.contains(m_nextToHand))
+        m_post([this] { advance(); });
 }
 
 void FolderGradingWorker::handOver(Pending& pending)

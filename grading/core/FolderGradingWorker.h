@@ -64,8 +64,9 @@ private:
     };
 
     void work(const SheetFinders& finders);
-    // Window thread: hands over every result whose turn has come, and ends the run when it is over.
+    // Window thread: hands over the result whose turn has come, and ends the run when it is over.
     void advance();
+    void handOverNext();
     void handOver(Pending& pending);
     void fail(int row, const std::string& reason);
     void showThrottled(const cv::Mat& shown);

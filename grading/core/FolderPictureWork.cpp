@@ -2,6 +2,7 @@
 #include "FolderPictureWork.h"
 
 #include "CardCatalog.h"
+#include "CheckedPicture.h"
 #include "FolderPicture.h"
 #include "ListedPicture.h"
 #include "ProcessingRegion.h"
@@ -74,5 +75,6 @@ FolderPictureResult WorkOnFolderPicture(int row, const FolderJob& job, const She
         result.sheet.reset();
         result.refusal = "图片无法处理";
     }
+    result.refusal = qmk::NamedPictureRefusal(job.path, result.refusal);
     return result;
 }

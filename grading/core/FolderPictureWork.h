@@ -13,7 +13,7 @@
 struct FolderPictureResult {
     std::vector<int> statusCodes;      // the edge-fitting finder's reasons, in the order it gave them
     std::optional<FolderSheet> sheet;  // the found sheet; none when the picture failed
-    std::string refusal;               // why the picture failed, when there is a reason to log
+    std::string refusal;               // why the picture failed, its file named, when there is a reason to log
     cv::Mat shown;                     // the working image turned as the picture control shows it
 };
 

@@ -1,6 +1,7 @@
 // What the image-folder window shows of a listed picture: row clicks and the threshold slider.
 #include "FolderPreviews.h"
 
+#include "CheckedPicture.h"
 #include "FolderPicture.h"
 #include "ListedPicture.h"
 #include "ProcessingRegion.h"
@@ -25,16 +26,18 @@ FolderPreview Guarded(const std::function<FolderPreview()>& make)
     }
 }
 
-// Loads the picture in grey and builds the preview from it.
+// Loads the picture in grey and builds the preview from it; a refusal names the picture's file.
 FolderPreview Build(const std::string& path, std::string_view regionText, std::stop_token stop,
                     const std::function<cv::Mat(const cv::Mat& grey)>& build)
 {
-    return Guarded([&] {
+    FolderPreview preview = Guarded([&] {
         ListedPicture listed = LoadListedPicture(path, regionText, std::move(stop));
         if (listed.grey.empty())
             return FolderPreview{cv::Mat(), std::move(listed.refusal)};
         return FolderPreview{build(listed.grey), {}};
     });
+    preview.refusal = qmk::NamedPictureRefusal(path, preview.refusal);
+    return preview;
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 
 struct FolderPreview {
     cv::Mat picture;      // empty when there is nothing to show
-    std::string refusal;  // why the picture cannot be shown; empty otherwise
+    std::string refusal;  // why the picture cannot be shown, its file named; empty otherwise
 };
 
 // The picture (or its processing area) scaled to the working size as the worker sees it, turned by

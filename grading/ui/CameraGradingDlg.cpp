@@ -132,7 +132,8 @@ CCameraGradingDlg::CCameraGradingDlg(QWidget* parent, CameraTimings timings, std
       m_engine(
           *this, *m_device, [this](const std::function<void()>& call) { m_port.send(call); },
           [this](std::function<void()> call) { m_port.post(std::move(call)); }, timings),
-      m_analysisWindow(kSheetWindow, *this, theApp(), m_results, [this](int row) { rowCorrected(row); })
+      m_analysisWindow(kSheetWindow, *this, theApp(), m_results, [this](int row) { rowCorrected(row); },
+                       [this](const std::string& text) { log(text); })
 {
     setObjectName(QStringLiteral("IDD147"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -576,6 +577,7 @@ void CCameraGradingDlg::stopMode()
     else
         pacingTimer(m_nMode == kTimedMode ? CaptureTimer::TimedCapture : CaptureTimer::AutoCapture).stop();
     m_engine.stopGrading();
+    m_backup.flush();
     log("◆停止阅卷\r\n");
 }
 

@@ -2,7 +2,6 @@
 // grading step with the host calls that do the same in either window.
 #include "GradingDlgBase.h"
 
-#include "BackupFile.h"
 #include "DuplicateCodeDlg.h"
 #include "GradingResultsSave.h"
 #include "GradingWidgets.h"
@@ -16,6 +15,7 @@
 #include "ScoreReportCsv.h"
 #include "ScoreReportSheet.h"
 #include "Sound.h"
+#include "UiPort.h"
 #include "UnknownCodeDlg.h"
 
 #include <QApplication>
@@ -25,7 +25,13 @@
 #include <QScrollBar>
 #include <QTableWidgetItem>
 
-CGradingDlgBase::CGradingDlgBase(QWidget* parent) : QDialog(parent), m_step(theApp(), m_results, *this) {}
+CGradingDlgBase::CGradingDlgBase(QWidget* parent)
+    : QDialog(parent), m_step(theApp(), m_results, *this),
+      m_backup([this](const FileFailure& failure) {
+          qmk::UiPort(this).post([this, text = failure.Text()] { qmk::MessageBox(this, Q(text)); });
+      })
+{
+}
 
 void CGradingDlgBase::log(const std::string& text)
 {
@@ -106,8 +112,7 @@ void CGradingDlgBase::showCount(int rows)
 
 void CGradingDlgBase::writeBackup()
 {
-    if (const std::optional<FileFailure> failure = WriteBackup(theApp(), m_results))
-        qmk::MessageBox(this, Q(failure->Text()));
+    m_backup.write(BackupFileLines(theApp(), m_results));
 }
 
 void CGradingDlgBase::loadRoster()
@@ -221,6 +226,12 @@ void CGradingDlgBase::refreshResults()
     m_lstResult->setRowCount(m_results.rowCount());
     for (int r = 0; r < m_results.rowCount(); ++r)
         refreshResultRow(r);
+    // The list keeps its cells in one array, which a row inserted at the top moves whole, once, into an
+    // array with room at its top for the rows after it: tens of milliseconds for a grade's list. A row
+    // inserted and taken away again makes that move now, as the list is drawn anyway, rather than when
+    // the first sheet of a run is graded.
+    m_lstResult->insertRow(0);
+    m_lstResult->removeRow(0);
 }
 
 void CGradingDlgBase::redrawResults()

@@ -2,6 +2,7 @@
 // grading step with the host calls that do the same in either window.
 #pragma once
 
+#include "BackupWriter.h"
 #include "ExportTarget.h"
 #include "ResultTable.h"
 #include "ScoreReportInput.h"
@@ -56,6 +57,8 @@ protected:
     void playSound(const std::string& path) override;
     void speak(const std::string& text) override;
     void showCount(int rows) override;
+    // Hands the key and the rows as they stand to the backup's writer; a backup it cannot write is told
+    // in a message.
     void writeBackup() override;
 
     // The messages of this window's score report.
@@ -110,6 +113,8 @@ protected:
 
     ResultTable m_results;
     SheetGradingStep m_step;
+    // The running backup, written off this thread: a run's last one is on the disk once the run has ended.
+    BackupWriter m_backup;
     qmk::Speech m_voice;
     std::string m_logText;
     // Created by the window that lays them out.

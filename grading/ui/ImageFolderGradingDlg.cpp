@@ -1,6 +1,7 @@
 // IDD 188 "Tavrin图片文件夹处理": grades a folder of sheet pictures, one worker run at a time.
 #include "ImageFolderGradingDlg.h"
 
+#include "CheckedPicture.h"
 #include "DeliveredFiles.h"
 #include "FileDialogs.h"
 #include "FolderPreviews.h"
@@ -54,7 +55,8 @@ CImageFolderGradingDlg::CImageFolderGradingDlg(QWidget* parent)
       m_previews([this](std::function<void()> call) { m_port.post(std::move(call)); }),
       m_regionWindow(*this, [this](const std::string& region) { return takeRegion(region); },
                      [this](const std::string& text) { log(text); }),
-      m_analysisWindow(kAnalysisWindow, *this, theApp(), m_results, [this](int row) { rowCorrected(row); })
+      m_analysisWindow(kAnalysisWindow, *this, theApp(), m_results, [this](int row) { rowCorrected(row); },
+                       [this](const std::string& text) { log(text); })
 {
     setObjectName(QStringLiteral("IDD188"));
     setWindowTitle(QString::fromUtf8(qmk::kImageFolderGradingCaption.data(),
@@ -455,6 +457,7 @@ void CImageFolderGradingDlg::countersChanged()
 void CImageFolderGradingDlg::runEnded()
 {
     m_files.flush();
+    m_backup.flush();
     m_btnStart->setText(kStartText);
     m_btnStart->setEnabled(true);
     if (m_onRunEnded)
@@ -678,7 +681,7 @@ void CImageFolderGradingDlg::OnImageDblClk(int row)
 void CImageFolderGradingDlg::openRegionWindow(int row, const qmk::CheckedPicture& picture)
 {
     if (!picture.refusal.empty())
-        log("◆" + picture.refusal + "\r\n");
+        log("◆" + qmk::NamedPictureRefusal(m_images.cell(row, ImageListTable::kPath), picture.refusal) + "\r\n");
     if (picture.image.empty()) {
         RegionSelectionWindow::Close();
         return;

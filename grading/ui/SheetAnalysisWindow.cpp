@@ -16,9 +16,9 @@ const cv::Scalar kClearedOutline(200, 200, 200);
 } // namespace
 
 SheetAnalysisWindow::SheetAnalysisWindow(QString name, QWidget& owner, CQMKApp& app, ResultTable& results,
-                                         RowChanged rowChanged)
+                                         RowChanged rowChanged, Log log)
     : m_name(std::move(name)), m_owner(owner), m_app(app), m_results(results), m_rowChanged(std::move(rowChanged)),
-      m_reading(owner)
+      m_log(std::move(log)), m_reading(owner)
 {
 }
 
@@ -40,7 +40,9 @@ void SheetAnalysisWindow::Open(int row)
         qmk::ImageWindow::Create(m_name, qmk::ImageWindow::Sizing::Resizable, &m_owner, m_keepClear);
     m_reading.load(*window, *picturePath,
                    [this, markFile = qmk::MarkFilePath(m_app.m_strGrade, examNumber), rowId = m_results.rowId(row),
-                    showsASheet](qmk::ImageWindow& shown, const qmk::CheckedPicture& picture) {
+                    showsASheet, path = *picturePath](qmk::ImageWindow& shown, const qmk::CheckedPicture& picture) {
+                       if (!picture.refusal.empty())
+                           m_log("◆" + qmk::NamedPictureRefusal(path, picture.refusal) + "\r\n");
                        showStored(shown, picture.image, markFile, rowId, showsASheet);
                    });
 }

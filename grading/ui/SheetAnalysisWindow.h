@@ -27,9 +27,11 @@ class ResultTable;
 class SheetAnalysisWindow {
 public:
     using RowChanged = std::function<void(int row)>;
+    using Log = std::function<void(const std::string& text)>;
 
-    // The picture window belongs to `owner`, the grading window.
-    SheetAnalysisWindow(QString name, QWidget& owner, CQMKApp& app, ResultTable& results, RowChanged rowChanged);
+    // The picture window belongs to `owner`, the grading window, whose status log `log` appends to.
+    SheetAnalysisWindow(QString name, QWidget& owner, CQMKApp& app, ResultTable& results, RowChanged rowChanged,
+                        Log log);
     // The window may stay open; its clicks no longer reach anything.
     ~SheetAnalysisWindow();
     SheetAnalysisWindow(const SheetAnalysisWindow&) = delete;
@@ -38,7 +40,7 @@ public:
     // Opens the window at once on the stored picture of the sheet in the row, saying that it is being
     // read, and shows the picture once read; the window is left as it was when there is no picture
     // file. A picture that cannot be read leaves the window showing the sheet it showed before, or
-    // closes a window opened for it.
+    // closes a window opened for it, and the log says which file and why.
     void Open(int row);
     // The picture Open asked for has neither arrived nor been given up.
     bool Reading() const { return m_reading.pending(); }
@@ -67,6 +69,7 @@ private:
     CQMKApp& m_app;
     ResultTable& m_results;
     RowChanged m_rowChanged;
+    Log m_log;
     qmk::PictureWindowLoad m_reading;
     cv::Mat m_canvas;
     qmk::CorrectionMarks m_marks;

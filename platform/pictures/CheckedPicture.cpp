@@ -119,6 +119,11 @@ std::optional<std::string> RefusePictureHeader(const PictureHeader& header, int 
     return std::nullopt;
 }
 
+std::string NamedPictureRefusal(const std::filesystem::path& path, std::string_view refusal)
+{
+    return refusal.empty() ? std::string() : path.filename().string() + "：" + std::string(refusal);
+}
+
 cv::Mat DecodePictureBytes(std::span<const unsigned char> bytes, const PictureHeader& header, int flags)
 {
     if (header.decoder == PictureDecoder::QtReader)

@@ -59,6 +59,10 @@ struct CheckedPicture {
     std::string refusal;  // why there is no image, for the teacher; empty when there is one
 };
 
+// A refusal of the picture at `path` as the teacher is told it: the file's name, then why
+// ("01.jpg：图片太大……"). Nothing for no refusal.
+std::string NamedPictureRefusal(const std::filesystem::path& path, std::string_view refusal);
+
 // The picture at `path` as DecodePictureBytes with `flags` decodes the file's bytes, once its header
 // has passed RefusePictureHeader and what its decode costs (DecodeBytes) fits in the process's decode
 // budget: until it fits the decode waits, and gives its turn up once `stop` is requested. The file is

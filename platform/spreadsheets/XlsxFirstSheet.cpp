@@ -239,14 +239,20 @@ FirstSheet ReadXlsxFirstSheet(const std::filesystem::path& path, int columns)
         return sheet;
     }
     zip_t* const archive = opened.archive.get();
+    // Parts are opened, and so measured, before any of them is read: a workbook whose parts inflate
+    // beyond the budget together is refused before its XML costs anything.
     XlsxInflateBudget budget;
     XlsxPart workbook(archive, "xl/workbook.xml", budget);
     if (!workbook.exists()) {
         sheet.error = err::kNotWorkbook;
         return sheet;
     }
-    const auto sheetId = FirstSheetId(workbook);
     XlsxPart relationships(archive, "xl/_rels/workbook.xml.rels", budget);
+    if (!relationships.exists() || budget.overdrawn()) {
+        sheet.error = err::kDamaged;
+        return sheet;
+    }
+    const auto sheetId = FirstSheetId(workbook);
     const auto parts = ReadRelationships(relationships, sheetId);
     if (!parts || workbook.refused()) {
         sheet.error = err::kDamaged;
@@ -256,27 +262,34 @@ FirstSheet ReadXlsxFirstSheet(const std::filesystem::path& path, int columns)
         sheet.error = err::kNoSheet;
         return sheet;
     }
+    std::optional<XlsxPart> strings;
+    std::optional<XlsxPart> stylesPart;
+    std::optional<XlsxPart> sheetPart;
+    if (parts->sharedStrings)
+        strings.emplace(archive, *parts->sharedStrings, budget);
+    if (parts->styles)
+        stylesPart.emplace(archive, *parts->styles, budget);
+    if (parts->sheet)
+        sheetPart.emplace(archive, *parts->sheet, budget);
+    // The sheet and its strings cannot be done without, the styles can.
+    if (!sheetPart || !sheetPart->exists() || (strings && !strings->exists()) || budget.overdrawn()) {
+        sheet.error = err::kDamaged;
+        return sheet;
+    }
     std::vector<std::string> shared;
-    if (parts->sharedStrings) {
-        XlsxPart part(archive, *parts->sharedStrings, budget);
-        auto strings = ReadSharedStrings(part);
-        if (!strings) {
+    if (strings) {
+        auto read = ReadSharedStrings(*strings);
+        if (!read) {
             sheet.error = err::kDamaged;
             return sheet;
         }
-        shared = std::move(*strings);
+        shared = std::move(*read);
     }
     // Styles only change how numbers show: without readable ones every number reads in general form.
     std::optional<XlsxCellStyles> styles;
-    if (parts->styles) {
-        XlsxPart part(archive, *parts->styles, budget);
-        styles = XlsxCellStyles::Parse(part);
-    }
-    std::optional<SheetCells> cells;
-    if (parts->sheet) {
-        XlsxPart part(archive, *parts->sheet, budget);
-        cells = ReadSheet(part, shared, styles.value_or(XlsxCellStyles{}), columns);
-    }
+    if (stylesPart)
+        styles = XlsxCellStyles::Parse(*stylesPart);
+    std::optional<SheetCells> cells = ReadSheet(*sheetPart, shared, styles.value_or(XlsxCellStyles{}), columns);
     if (!cells) {
         sheet.error = err::kDamaged;
         return sheet;

@@ -5,16 +5,46 @@
 
 #include <QIODevice>
 
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace qmk {
 
+namespace {
+
+// What the entry `name` inflates to, counted against the budget without keeping any of it: none when
+// it cannot be read to its end or inflates beyond what the budget has left, which then has nothing
+// left. Inflating costs a fraction of what reading the XML does, and the directory may understate what
+// an entry inflates to.
+std::optional<zip_uint64_t> MeasureInflated(zip_t* archive, const std::string& name, XlsxInflateBudget& budget)
+{
+    zip_file_t* entry = zip_fopen(archive, name.c_str(), ZIP_FL_NOCASE);
+    if (!entry)
+        return std::nullopt;
+    std::vector<char> buffer(1 << 16);
+    zip_uint64_t inflated = 0;
+    zip_int64_t got = 0;
+    while ((got = zip_fread(entry, buffer.data(), buffer.size())) > 0) {
+        if (!budget.take(static_cast<zip_uint64_t>(got)))
+            break;
+        inflated += static_cast<zip_uint64_t>(got);
+    }
+    zip_fclose(entry);
+    if (got != 0)
+        return std::nullopt;
+    return inflated;
+}
+
+} // namespace
+
 // The inflated bytes of one archive entry, as the XML reader asks for them. It ends with a fault at an
-// unreadable entry, beyond the workbook's budget, at a NUL byte (never in UTF-8 XML, always in UTF-16 or
-// UTF-32) and at a tag with too many attributes, handing the reader none of the bytes at fault.
+// unreadable entry, beyond the bytes the entry was measured to inflate to (the file changed meanwhile),
+// at a NUL byte (never in UTF-8 XML, always in UTF-16 or UTF-32) and at a tag with too many attributes,
+// handing the reader none of the bytes at fault.
 class XlsxPartDevice final : public QIODevice {
 public:
-    XlsxPartDevice(zip_file_t* entry, XlsxInflateBudget& budget) : m_entry(entry), m_budget(budget)
+    XlsxPartDevice(zip_file_t* entry, zip_uint64_t measured) : m_entry(entry), m_left(measured)
     {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
@@ -28,18 +58,19 @@ protected:
     {
         const zip_int64_t got = m_faulty ? -1 : zip_fread(m_entry, data, static_cast<zip_uint64_t>(maxSize));
         const std::string_view bytes(data, got > 0 ? static_cast<std::size_t>(got) : 0);
-        if (got < 0 || !m_budget.take(bytes.size()) || bytes.find('\0') != std::string_view::npos
+        if (got < 0 || bytes.size() > m_left || bytes.find('\0') != std::string_view::npos
             || !m_attributes.scan(bytes)) {
             m_faulty = true;
             return -1;
         }
+        m_left -= bytes.size();
         return got;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
     zip_file_t* m_entry;
-    XlsxInflateBudget& m_budget;
+    zip_uint64_t m_left;
     XlsxAttributeCount m_attributes{XlsxPart::kMaxAttributes};
     bool m_faulty = false;
 };
@@ -51,10 +82,12 @@ XlsxPart::XlsxPart(zip_t* archive, const std::string& name, XlsxInflateBudget& b
     if (zip_stat(archive, name.c_str(), ZIP_FL_NOCASE, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)
         || stat.size > budget.left())
         return;
-    zip_file_t* entry = zip_fopen(archive, name.c_str(), ZIP_FL_NOCASE);
+    m_exists = true;
+    const std::optional<zip_uint64_t> measured = MeasureInflated(archive, name, budget);
+    zip_file_t* entry = measured ? zip_fopen(archive, name.c_str(), ZIP_FL_NOCASE) : nullptr;
     if (!entry)
         return;
-    m_device = std::make_unique<XlsxPartDevice>(entry, budget);
+    m_device = std::make_unique<XlsxPartDevice>(entry, *measured);
     m_xml.setDevice(m_device.get());
     m_state = State::Reading;
 }

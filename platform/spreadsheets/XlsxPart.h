@@ -14,7 +14,7 @@ namespace qmk {
 
 class XlsxPartDevice;
 
-// The inflated bytes all parts of one workbook may take together, drawn on by each part as it is read: a
+// The inflated bytes all parts of one workbook may take together, drawn on by each part as it is opened: a
 // few hundred kilobytes of archive can inflate to gigabytes, and the reader's time grows with what it
 // inflates. A sheet of 100,000 students with its strings takes about a third of it.
 class XlsxInflateBudget {
@@ -27,18 +27,24 @@ public:
     {
         const bool granted = bytes <= m_left;
         m_left = granted ? m_left - bytes : 0;
+        m_overdrawn = m_overdrawn || !granted;
         return granted;
     }
+    // More was asked for than there was: the workbook inflates beyond the budget.
+    bool overdrawn() const { return m_overdrawn; }
 
 private:
     zip_uint64_t m_left = kWorkbookBytes;
+    bool m_overdrawn = false;
 };
 
 // A pull reader over one part of a workbook. Its work and memory stay bounded whatever the part holds:
 // a part is refused when it is not well-formed, inflates beyond what the workbook's budget has left, is
 // not UTF-8, declares a DTD (its entities could expand without end), nests elements deeper than
 // kMaxDepth, gives an element more than kMaxAttributes attributes or more than kMaxNamespaces namespace
-// declarations in scope, or holds an element text longer than kMaxTextLength.
+// declarations in scope, or holds an element text longer than kMaxTextLength. What the part inflates to
+// is measured when it is opened, before any of it is read: parts opened together before the first is
+// read are refused together at the pace of inflating, where reading their XML takes many times longer.
 class XlsxPart {
 public:
     static constexpr int kMaxDepth = 64;
@@ -46,14 +52,15 @@ public:
     static constexpr qsizetype kMaxNamespaces = 64;
     static constexpr qsizetype kMaxTextLength = 32767; // what one cell can hold
 
-    // The part `name` of the archive, its letter case ignored, inflated within `budget`.
+    // The part `name` of the archive, its letter case ignored, inflated once to take what it inflates to
+    // from `budget`; refused when that is more than the budget has left or it cannot be inflated.
     XlsxPart(zip_t* archive, const std::string& name, XlsxInflateBudget& budget);
     ~XlsxPart();
     XlsxPart(const XlsxPart&) = delete;
     XlsxPart& operator=(const XlsxPart&) = delete;
 
-    // False when the archive has no such part, or one larger than the budget has left.
-    bool exists() const { return m_device != nullptr; }
+    // False when the archive has no such part, or one its directory says is larger than the budget has left.
+    bool exists() const { return m_exists; }
 
     // Moves to the next token; false at the end of the part and once the part is refused.
     bool readNext();
@@ -79,6 +86,7 @@ private:
 
     void readToElementEnd(QString* text);
 
+    bool m_exists = false;
     std::unique_ptr<XlsxPartDevice> m_device;
     QXmlStreamReader m_xml;
     std::vector<qsizetype> m_namespacesPerLevel; // of each open element, outermost first

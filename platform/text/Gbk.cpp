@@ -218,7 +218,7 @@ Weighed WeighCodePoint(char32_t c)
 {
     if (c < 0x80)
         return {AsciiKind(static_cast<unsigned char>(c)), 0};
-    const int cost = c < 0x10000 ? GbkCosts()[c] : kUnusual;
+    const int cost = c < 0x10000 ? GbkCosts()[c] : static_cast<int>(kUnusual);
     const bool han = (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF)
                      || (c >= 0x20000 && c <= 0x3FFFF);
     const bool sign = (c >= 0xA1 && c <= 0xBF) || c == 0xD7 || c == 0xF7;

@@ -7,6 +7,8 @@
 #include "ResultTable.h"
 #include "TextFile.h"
 
+#include <mutex>
+
 namespace {
 
 std::string KeyLine(const CQMKApp& key, int slot)
@@ -21,14 +23,20 @@ std::string KeyLine(const CQMKApp& key, int slot)
     return line;
 }
 
-// The five fixed columns each end with a comma; the question columns are joined.
+// The five fixed columns each end with a comma; the question columns are joined. Built in place: a
+// grading window makes the lines of a whole grade on its own thread.
 std::string RecordLine(int slots, const std::vector<std::string>& fixed, auto questionText)
 {
     std::string line;
-    for (const auto& text : fixed)
-        line += text + ",";
-    for (int slot = 1; slot <= slots; ++slot)
-        line += (slot > 1 ? "," : "") + questionText(slot);
+    for (const auto& text : fixed) {
+        line += text;
+        line += ',';
+    }
+    for (int slot = 1; slot <= slots; ++slot) {
+        if (slot > 1)
+            line += ',';
+        line += questionText(slot);
+    }
     return line;
 }
 
@@ -59,9 +67,18 @@ std::vector<std::string> BackupFileLines(const CQMKApp& key, const ResultTable& 
     return lines;
 }
 
-std::optional<FileFailure> WriteBackup(const CQMKApp& key, const ResultTable& table)
+std::optional<FileFailure> WriteBackup(const std::vector<std::string>& lines)
 {
-    if (qmk::WriteFileAtomically(BackupFilePath(), qmk::JoinGbkLines(BackupFileLines(key, table))))
+    const std::string bytes = qmk::JoinGbkLines(lines);
+    // The writers of every window replace one file, through one name it is written under first.
+    static std::mutex replacing;
+    std::lock_guard lock(replacing);
+    if (qmk::WriteFileAtomically(BackupFilePath(), bytes))
         return std::nullopt;
     return FileFailure{BackupFilePath()};
+}
+
+std::optional<FileFailure> WriteBackup(const CQMKApp& key, const ResultTable& table)
+{
+    return WriteBackup(BackupFileLines(key, table));
 }

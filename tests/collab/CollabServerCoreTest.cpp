@@ -399,12 +399,16 @@ TEST_F(ServerCore, RefusesResultFilesItCannotSendWithALogLine)
 
     EXPECT_EQ(logOf(), "结果文件【result.csv】无法读取，未发送");
 
-    m_dir.write(m_resultFile, std::string(qmk::kMaxResultPayload + 1, 'r'));
-    EXPECT_EQ(logOf(), "结果文件【result.csv】有1000000字节，超过可发送的999999字节，未发送");
-    const std::optional<std::string> told = Send(id, "0004").at(0).message;
-    ASSERT_TRUE(told);
-    EXPECT_TRUE(told->starts_with("结果文件【result.csv】有1000000字节，超过协同阅卷一次可发送的999999字节"));
-    EXPECT_NE(told->find("请用U盘或共享文件夹把这个文件复制给对方"), std::string::npos);
+    // A file too large is told with its own size, also one far beyond what a reply could carry.
+    for (const std::size_t size : {qmk::kMaxResultPayload + 1, std::size_t{3'000'000}}) {
+        m_dir.write(m_resultFile, std::string(size, 'r'));
+        const std::string bytes = std::to_string(size) + "字节";
+        EXPECT_EQ(logOf(), "结果文件【result.csv】有" + bytes + "，超过可发送的999999字节，未发送");
+        const std::optional<std::string> told = Send(id, "0004").at(0).message;
+        ASSERT_TRUE(told);
+        EXPECT_TRUE(told->starts_with("结果文件【result.csv】有" + bytes + "，超过协同阅卷一次可发送的999999字节"));
+        EXPECT_NE(told->find("请用U盘或共享文件夹把这个文件复制给对方"), std::string::npos);
+    }
 
     m_dir.write(m_resultFile, std::string(qmk::kMaxResultPayload, 'r'));
     const std::vector<qmk::ServerStep> steps = Send(id, "0004");

@@ -340,7 +340,7 @@ TEST(AreaPicture, OnlyPlainNumbersBecomePaths)
     EXPECT_FALSE(SubjectiveAreaPath("..", "1001"));
 }
 
-TEST(AreaPicture, LoadsGreyOrSaysWhichFileIsMissing)
+TEST(AreaPicture, LoadsGreyOrSaysWhichFileIsMissingOrRefusedAndWhy)
 {
     ScopedWorkDir dir;
     std::filesystem::create_directories("data/初一/bmps");
@@ -357,8 +357,13 @@ TEST(AreaPicture, LoadsGreyOrSaysWhichFileIsMissing)
     EXPECT_EQ(missing.failure, "图片【" + GetCurrentDir() + "/data/初一/bmps/1002_zgt.bmp】不存在");
     // data/初一/bmps/../x_zgt.bmp exists, but that number never names a file.
     EXPECT_TRUE(LoadSubjectiveArea(kGrade, "../x").picture.empty());
+    // A file that is there but refused is told with its reason, never as missing.
     dir.write("data/初一/bmps/1003_zgt.bmp", "not a bitmap");
-    EXPECT_FALSE(LoadSubjectiveArea(kGrade, "1003").failure.empty());
+    EXPECT_EQ(LoadSubjectiveArea(kGrade, "1003").failure,
+              "图片【" + GetCurrentDir() + "/data/初一/bmps/1003_zgt.bmp】：无法识别的图片文件：不是图片，或文件已损坏");
+    cv::imwrite("data/初一/bmps/1005_zgt.bmp", cv::Mat(3000, 1, CV_8UC1, cv::Scalar(0)));
+    EXPECT_EQ(LoadSubjectiveArea(kGrade, "1005").failure,
+              "图片【" + GetCurrentDir() + "/data/初一/bmps/1005_zgt.bmp】：图片的长宽比超过8:1（1*3000），不是答题卡，不予处理");
     // A named pipe in the picture's place is refused without waiting for a writer.
     ASSERT_EQ(::mkfifo("data/初一/bmps/1004_zgt.bmp", 0600), 0);
     const std::optional<bool> refused = WithoutWaiting<bool>(

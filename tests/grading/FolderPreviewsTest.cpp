@@ -30,7 +30,7 @@ TEST(FolderPreviews, ShowTheWorkingImageAndTheThresholdedArea)
 
     const FolderPreview missing = ThresholdPreview("missing.png", "", 50);
     EXPECT_TRUE(missing.picture.empty());
-    EXPECT_EQ(missing.refusal, "图片文件无法打开");
+    EXPECT_EQ(missing.refusal, "missing.png：图片文件无法打开");
 }
 
 TEST(FolderPreviews, PicturesNoSheetCanBeRefusedFastAndInLittleMemory)
@@ -46,7 +46,8 @@ TEST(FolderPreviews, PicturesNoSheetCanBeRefusedFastAndInLittleMemory)
             EXPECT_LT(ProcessCpuTime() - started, hostile::kRefusalWork) << picture.name;
             EXPECT_LT(memory.bytes(), 200 << 20) << picture.name;
             EXPECT_TRUE(preview.picture.empty()) << picture.name;
-            EXPECT_TRUE(preview.refusal.ends_with("不予处理")) << picture.name << ": " << preview.refusal;
+            EXPECT_TRUE(preview.refusal.starts_with(picture.name + "：") && preview.refusal.ends_with("不予处理"))
+                << preview.refusal;
         }
     }
 }

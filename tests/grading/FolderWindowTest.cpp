@@ -1,211 +1,33 @@
 // The image-folder window end to end, offscreen: a folder of rendered sheet pictures graded into rows,
 // statuses, counters, pictures, mark files and result files.
+#include "FolderWindowFixture.h"
+
 #include "CalendarDate.h"
-#include "CardCatalog.h"
-#include "DecodeMemoryBudget.h"
-#include "DetachedWork.h"
-#include "EventLoopTurns.h"
 #include "FileDialogs.h"
 #include "GifPictures.h"
-#include "GradingExam.h"
-#include "ImageFolderGradingDlg.h"
-#include "ImageWindow.h"
-#include "PictureWindowLoad.h"
-#include "MarkFile.h"
-#include "MessageBox.h"
-#include "QMKApp.h"
-#include "RosterFile.h"
-#include "HeldDecodeBudget.h"
 #include "HostilePictures.h"
+#include "MarkFile.h"
 #include "OrientedPictures.h"
+#include "PicturePoint.h"
 #include "PromptStop.h"
-#include "SanitizerSlowdown.h"
-#include "ScopedWorkDir.h"
 #include "SheetPicture.h"
-#include "SheetRenderer.h"
-#include "SheetScene.h"
-#include "Sound.h"
-#include "Speech.h"
 #include "SpreadsheetProbe.h"
-#include "TextFile.h"
 #include "WindowPlacement.h"
 #include "XlsxContents.h"
-#include "PicturePoint.h"
-#include "WindowStates.h"
-#include "WindowSystemInput.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QSlider>
 #include <QTableWidget>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
-#include <QWindow>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <functional>
-#include <iostream>
 
 namespace {
-
-
-struct Student {
-    std::string code;            // as printed on the sheet
-    std::map<int, std::string> answers;
-};
-
-// Answers the conflict dialogs as they open, clicking through the window system: IDD 149 with 忽略,
-// IDD 160 with a corrected number.
-class ConflictAnswerer {
-public:
-    explicit ConflictAnswerer(std::string correctedCode) : m_corrected(std::move(correctedCode))
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, [this] { answer(); });
-        m_poll.start(10);
-    }
-    std::vector<std::string> seen;
-
-private:
-    void answer()
-    {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog || !dialog->windowHandle() || !dialog->windowHandle()->isExposed())
-            return;
-        const std::string name = dialog->objectName().toStdString();
-        if (name == "IDD149") {
-            seen.push_back(name);
-            window_input::Click(*dialog->findChild<QPushButton*>(QStringLiteral("2")));
-        } else if (name == "IDD160") {
-            seen.push_back(name);
-            auto* number = dialog->findChild<QLineEdit*>(QStringLiteral("1073"));
-            window_input::Click(*number);
-            QTest::keyClick(number->window()->windowHandle(), Qt::Key_A, Qt::ControlModifier);
-            window_input::Type(*number, QString::fromStdString(m_corrected));
-            window_input::Click(*dialog->findChild<QPushButton*>(QStringLiteral("1072")));
-        }
-    }
-    std::string m_corrected;
-    QTimer m_poll;
-};
-
-class FolderFixture : public ::testing::Test {
-protected:
-    explicit FolderFixture(std::string layout = "card20h") : m_layout(std::move(layout)) {}
-
-    void SetUp() override
-    {
-        SetUpGradingExam(app, m_layout);
-        std::filesystem::create_directories("pics");
-    }
-
-    // Writes the picture and returns where the sheet's corners lie in it.
-    CornerList Picture(const std::string& name, const Student& student, unsigned seed)
-    {
-        const auto card = CreateCard(m_layout);
-        SheetMarks marks;
-        marks.examNumber = std::string(card->getcodenum() - student.code.size(), 'X') + student.code;
-        marks.answers = student.answers;
-        SceneOptions scene;
-        scene.pictureSize = cv::Size(1200, 1600);
-        scene.sheetShare = 0.8;
-        scene.paperMargin = 0.05;  // the paper around the print, as on any real sheet
-        scene.rotationDegrees = 2.0;
-        scene.perspective = 0.03;
-        scene.seed = seed;
-        const cv::Mat flat = RenderSheet(*card, marks, RenderOptions{}).image;
-        const PlacedSheet placed = PlaceInScene(flat, scene);
-        cv::imwrite("pics/" + name, placed.picture);
-        return placed.corners;
-    }
-
-    // The folder: two good sheets, a broken file and a picture without a sheet (.jpg, listed first),
-    // then a repeat of 1001 with other answers and an unknown number 1009 (.png).
-    void WriteFolder()
-    {
-        Picture("01.jpg", {"1001", {{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}, {5, "AB"}}}, 1);
-        Picture("02.jpg", {"1002", {{1, "A"}, {2, "C"}, {4, "D"}, {5, "A"}}}, 2);
-        dir.write("pics/broken.jpg", "this is no picture");
-        cv::imwrite("pics/blank.jpg", cv::Mat(1600, 1200, CV_8UC1, cv::Scalar(90)));
-        Picture("03.png", {"1001", {{1, "B"}}}, 3);
-        Picture("04.png", {"1009", {{1, "A"}, {2, "B"}, {3, "A"}, {4, "A"}, {5, "ABC"}}}, 4);
-        dir.write("pics/notes.txt", "never listed");
-    }
-
-    // Lists the folder and grades it to the end; returns the dialogs that were answered.
-    std::vector<std::string> GradeFolderUnsaved(CImageFolderGradingDlg& dlg)
-    {
-        ConflictAnswerer answerer("1003");
-        dlg.m_strFolder = "pics";
-        dlg.OnFindImages();
-        dlg.OnStartGrading();
-        EXPECT_TRUE(dlg.IsGrading());
-        EXPECT_TRUE(RunEventsUntil([&] { return !dlg.IsGrading(); }, std::chrono::seconds(60)));
-        return answerer.seen;
-    }
-
-    std::vector<std::string> GradeFolder(CImageFolderGradingDlg& dlg)
-    {
-        std::vector<std::string> seen = GradeFolderUnsaved(dlg);
-        dlg.OnSaveResults();
-        return seen;
-    }
-
-    // Previews and the region window's picture are decoded off the window's thread.
-    static void WaitForPreviews(const CImageFolderGradingDlg& dlg)
-    {
-        ASSERT_TRUE(RunEventsUntil([&] { return !dlg.IsPreviewing(); }, std::chrono::seconds(30)));
-    }
-
-    int countMessages(const QString& text) const { return static_cast<int>(messages.texts().count(text)); }
-
-    static std::string Label(const QWidget& dlg, const char* id)
-    {
-        return dlg.findChild<QLabel*>(QString::fromLatin1(id))->text().toStdString();
-    }
-
-    static std::vector<std::string> Column(const ImageListTable& list, int column)
-    {
-        std::vector<std::string> cells;
-        for (int r = 0; r < list.rowCount(); ++r)
-            cells.push_back(list.cell(r, column));
-        return cells;
-    }
-
-    static std::vector<std::vector<std::string>> Rows(const ResultTable& results)
-    {
-        std::vector<std::vector<std::string>> rows;
-        for (int r = 0; r < results.rowCount(); ++r) {
-            rows.emplace_back();
-            for (int c = 0; c < results.columnCount(); ++c)
-                rows.back().push_back(results.cell(r, c));
-        }
-        return rows;
-    }
-
-    static std::map<std::string, std::string> ResultFiles()
-    {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : std::filesystem::directory_iterator(std::string("data/") + kGrade))
-            if (entry.is_regular_file())
-                files[entry.path().filename().string()] = qmk::ReadFileBytes(entry.path()).value_or("");
-        return files;
-    }
-
-    std::string m_layout;
-    ScopedWorkDir dir;
-    CQMKApp app;
-    qmk::ScopedMessageRecorder messages;
-    qmk::ScopedSpeechRecorder speech;
-    qmk::ScopedSoundRecorder sounds;
-};
 
 class FolderWindowTest : public FolderFixture, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -297,13 +119,6 @@ cv::Point CellCentre(const std::string& examNumber, int code)
     return {(cell.x1 + cell.x2) / 2, (cell.y1 + cell.y2) / 2};
 }
 
-std::vector<std::string> Statuses(const CImageFolderGradingDlg& dlg)
-{
-    std::vector<std::string> statuses;
-    for (int r = 0; r < dlg.ImageList().rowCount(); ++r)
-        statuses.push_back(dlg.ImageList().cell(r, ImageListTable::kStatus));
-    return statuses;
-}
 
 } // namespace
 
@@ -350,7 +165,8 @@ TEST_F(FolderFixture, AClickInTheAnalysisWindowRescoresTheRowShown)
 }
 
 // A graded sheet whose stored picture cannot be read opens no analysis window, also after another sheet's
-// window was shown and closed; a window still open goes on showing its own sheet.
+// window was shown and closed; a window still open goes on showing its own sheet. The log names the
+// picture's file and why, each time.
 TEST_F(FolderFixture, AnUnreadableStoredPictureShowsNoOtherSheet)
 {
     Picture("01.jpg", {"1001", {{1, "A"}}}, 1);
@@ -374,13 +190,17 @@ TEST_F(FolderFixture, AnUnreadableStoredPictureShowsNoOtherSheet)
     dir.write(qmk::SheetPicturePath(kGrade, "1002")->string(), "BM not a bitmap");
     window->close();
     ASSERT_TRUE(RunEventsUntil([] { return !qmk::ImageWindow::Exists(CImageFolderGradingDlg::kAnalysisWindow); }));
+    const std::string logged = dlg.LogText();
     EXPECT_EQ(open(unreadable), nullptr);
+    const std::string told = "◆1002.bmp：无法识别的图片文件：不是图片，或文件已损坏\r\n";
+    EXPECT_EQ(dlg.LogText(), logged + told);
 
     window = open(readable);
     ASSERT_TRUE(window);
     window = open(unreadable);
     ASSERT_TRUE(window);
     EXPECT_EQ(cv::norm(window->Picture(), shown, cv::NORM_INF), 0.0);
+    EXPECT_EQ(dlg.LogText(), logged + told + told);
     dlg.OnSaveResults();
     dlg.close();
 }
@@ -697,14 +517,15 @@ TEST_F(FolderFixture, EnterPressesNoButton)
     EXPECT_FALSE(dlg.IsGrading());
 }
 
-TEST_F(FolderFixture, APictureNoSheetFitsIsRefusedByEveryPreview)
+// Every refusal names the picture's file: the previews', the region window's and the run's.
+TEST_F(FolderFixture, APictureNoSheetFitsIsRefusedByEveryPreviewAndTheRun)
 {
     const hostile::Picture& thin = hostile::Pictures().front();
     hostile::Write("pics/" + thin.name, thin.bytes);
     CImageFolderGradingDlg dlg;
     dlg.m_strFolder = "pics";
     dlg.OnFindImages();
-    const std::string told = "◆图片的长宽比超过8:1（1*3000），不是答题卡，不予处理\r\n";
+    const std::string told = "◆" + thin.name + "：图片的长宽比超过8:1（1*3000），不是答题卡，不予处理\r\n";
     dlg.OnImageClick(0);
     WaitForPreviews(dlg);
     EXPECT_EQ(dlg.LogText(), told);
@@ -715,6 +536,9 @@ TEST_F(FolderFixture, APictureNoSheetFitsIsRefusedByEveryPreview)
     WaitForPreviews(dlg);
     EXPECT_FALSE(qmk::ImageWindow::Exists(RegionSelectionWindow::kName));
     EXPECT_EQ(dlg.LogText(), told + told + told);
+    dlg.OnStartGrading();
+    ASSERT_TRUE(RunEventsUntil([&] { return !dlg.IsGrading(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(dlg.LogText(), told + told + told + told + "◆失败\r\n");
 }
 
 TEST_F(FolderFixture, APhonePhotoIsListedAndShownUpright)
@@ -809,248 +633,6 @@ TEST_F(FolderFixture, TheScoreReportIsWrittenFromTheGradedRows)
     EXPECT_EQ(sheet->text("A11"), "第5题的正答率为：50.0%。");
     EXPECT_EQ(sheet->merges.size(), 8u);
     EXPECT_EQ(sheet->rowHeights, (std::map<int, double>{{1, 25.0}, {5, 60.0}}));
-}
-
-namespace {
-
-// Turns the window's event loop `turns` times, each a pass through its queue; false when they do not
-// all come within a generous limit.
-bool TurnEventLoop(int turns)
-{
-    int turned = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] { ++turned; });
-    tick.start(0);
-    return RunEventsUntil([&] { return turned >= turns; }, std::chrono::seconds(60));
-}
-
-constexpr int kTurns = 20;
-
-// The picture window of that name says that its picture, of `size`, is being read.
-bool SaysReading(const QString& window, cv::Size size, const QWidget& owner)
-{
-    const qmk::ImageWindow* shown = qmk::ImageWindow::Find(window);
-    const cv::Mat reading = qmk::ReadingPicture(QSize(size.width, size.height), &owner);
-    return shown && shown->isVisible() && shown->Picture().size() == reading.size() &&
-           cv::norm(shown->Picture(), reading, cv::NORM_INF) == 0;
-}
-
-// The picture window of that name shows its picture, of `size`.
-bool Shows(const QString& window, cv::Size size, const QWidget& owner)
-{
-    const qmk::ImageWindow* shown = qmk::ImageWindow::Find(window);
-    return shown && shown->isVisible() && shown->Picture().size() == size && !SaysReading(window, size, owner);
-}
-
-// A turn that shows a window and its picture does milliseconds of work, more under the sanitizers. The
-// bound is on work: a busy machine stretches the wall clock. A window that waits for its decode works
-// little meanwhile, and shows itself by turning no more while the decode waits.
-constexpr auto kLongestTurnWork = std::chrono::milliseconds(500) * kSanitizerSlowdown;
-// The test holds the decode memory until the window has turned while its decode waited, or this long.
-constexpr auto kHeldAtMost = std::chrono::seconds(20);
-
-} // namespace
-
-// Every decode is held at a gate the test opens: the window answers a request, and keeps turning its
-// event loop, while the decode for it has not even begun. A window that waited for the decode would
-// only go on once the gate's backstop let it through, and find it gone. Showing the picture once it has
-// arrived is not a decode.
-TEST_F(FolderFixture, TheWindowKeepsAnsweringWhileAPictureIsDecodedForIt)
-{
-    Picture("a.jpg", {"1001", {}}, 1);
-    const qmk::ScopedAvailableScreenArea screen({0, 0, 800, 800}); // the picture larger than the room
-    CImageFolderGradingDlg dlg;
-    dlg.show();
-    ASSERT_TRUE(RunEventsUntil([&] { return IsExposed(dlg); }));
-    dlg.m_strFolder = "pics";
-    dlg.OnFindImages();
-    const struct {
-        const char* what;
-        std::function<void()> ask;
-        std::function<bool()> shown;
-    } cases[] = {
-        {"row click", [&] { dlg.OnImageClick(0); }, [&] { return dlg.WorkingImage().size() == cv::Size(600, 800); }},
-        {"double click", [&] { dlg.OnImageDblClk(0); }, [&] { return Shows(RegionSelectionWindow::kName, {1200, 1600}, dlg); }},
-    };
-    ASSERT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
-    for (const auto& c : cases) {
-        qmk::ScopedDetachedGate gate;
-        c.ask();
-        ASSERT_TRUE(RunEventsUntil([&] { return gate.held() == 1; }, std::chrono::seconds(60))) << c.what;
-        EXPECT_TRUE(TurnEventLoop(kTurns)) << c.what;
-        EXPECT_EQ(gate.held(), 1) << c.what;
-        EXPECT_TRUE(dlg.IsPreviewing()) << c.what;
-        EXPECT_FALSE(c.shown()) << c.what;
-        gate.open();
-        WaitForPreviews(dlg);
-        EXPECT_TRUE(c.shown()) << c.what;
-    }
-    dlg.close();
-}
-
-// A folder run of large photos can hold the whole decode memory for seconds; the test holds it here. A
-// double click on a listed picture or on a graded row opens its window at once, saying that the picture
-// is being read, and the window goes on answering while the picture waits for its share; the picture
-// follows once it has one. A window that waited for the share on its own thread would get the memory
-// only at the holder's backstop, its event loop standing still as long.
-TEST_F(FolderFixture, PictureWindowsOpenAtOnceWhileARunHoldsTheDecodeMemory)
-{
-    Picture("01.jpg", {"1001", {{1, "A"}}}, 1);
-    const qmk::ScopedAvailableScreenArea screen({0, 0, 800, 800}); // the pictures larger than the room
-    CImageFolderGradingDlg dlg;
-    dlg.setWindowModality(Qt::ApplicationModal);
-    dlg.show();
-    GradeFolder(dlg);
-    ASSERT_EQ(dlg.Results().rowCount(), 1);
-    const cv::Size sheet = cv::imread(qmk::SheetPicturePath(kGrade, "1001")->string()).size();
-    auto* images = dlg.findChild<QTableWidget*>(QStringLiteral("1257"));
-    auto* results = dlg.findChild<QTableWidget*>(QStringLiteral("1262"));
-    const struct {
-        const char* what;
-        QTableWidget* list;
-        QString window;
-        cv::Size picture;
-    } cases[] = {
-        {"a listed picture", images, RegionSelectionWindow::kName, {1200, 1600}},
-        {"a graded row", results, CImageFolderGradingDlg::kAnalysisWindow, sheet},
-    };
-    ASSERT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        HeldDecodeBudget held(kHeldAtMost);
-        QTimer::singleShot(0, [&] {
-            window_input::DoubleClick(*c.list->viewport(), c.list->visualItemRect(c.list->item(0, 1)).center());
-        });
-        LongestTurn() = {};
-        bool turnedWhileWaiting = false;
-        bool saidReading = false;
-        int turnsWaited = 0;
-        // Checked between turns: once the window has turned kTurns times while its decode waited, the
-        // memory is given back.
-        EXPECT_TRUE(RunEventsUntil([&] {
-            if (held.held() && qmk::ProcessDecodeBudget().waiting() > 0 && ++turnsWaited == kTurns) {
-                turnedWhileWaiting = true;
-                saidReading = SaysReading(c.window, c.picture, dlg);
-                held.release();
-            }
-            return Shows(c.window, c.picture, dlg);
-        }, std::chrono::seconds(60)));
-        std::cout << c.what << ": " << LongestTurn().text() << "\n";
-        EXPECT_TRUE(turnedWhileWaiting);
-        EXPECT_TRUE(saidReading);
-        EXPECT_LT(LongestTurn().work, kLongestTurnWork);
-    }
-    dlg.OnSaveResults();
-    dlg.close();
-}
-
-// A picture window closed while its picture waits for its share of the decode memory gives that decode
-// up at once: nothing is decoded for nobody, and nothing opens once the memory is free.
-TEST_F(FolderFixture, APictureWindowClosedWhileItsPictureWaitsGivesTheDecodeUp)
-{
-    Picture("01.jpg", {"1001", {{1, "A"}}}, 1);
-    CImageFolderGradingDlg dlg;
-    dlg.show();
-    GradeFolder(dlg);
-    ASSERT_EQ(dlg.Results().rowCount(), 1);
-    const struct {
-        const char* what;
-        std::function<void()> open;
-        QString window;
-    } cases[] = {
-        {"a listed picture", [&] { dlg.OnImageDblClk(0); }, RegionSelectionWindow::kName},
-        {"a graded row", [&] { dlg.OnResultDblClk(0); }, CImageFolderGradingDlg::kAnalysisWindow},
-    };
-    ASSERT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
-    const qmk::DecodeMemoryBudget& budget = qmk::ProcessDecodeBudget();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        HeldDecodeBudget held(kHeldAtMost);
-        c.open();
-        ASSERT_TRUE(RunEventsUntil([&] { return budget.waiting() == 1; }, std::chrono::seconds(60)));
-        qmk::ImageWindow* window = qmk::ImageWindow::Find(c.window);
-        ASSERT_TRUE(window);
-        window->close();
-        EXPECT_TRUE(RunEventsUntil([&] { return budget.waiting() == 0; }, std::chrono::seconds(60)));
-        held.release();
-        EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
-        QCoreApplication::processEvents();  // what the decode would have posted
-        EXPECT_FALSE(qmk::ImageWindow::Exists(c.window));
-        EXPECT_FALSE(dlg.IsPreviewing());
-    }
-    dlg.OnSaveResults();
-    dlg.close();
-}
-
-// The decode is held at a gate: a stop and a close return while it has not ended, its picture is
-// dropped, and the picture stays unprocessed for the next run.
-TEST_F(FolderFixture, AStopAndACloseDuringADecodeReturnAtOnce)
-{
-    Picture("a.jpg", {"1001", {}}, 1);
-    ASSERT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
-    qmk::ScopedDetachedGate gate;
-    {
-        CImageFolderGradingDlg dlg;
-        dlg.show();
-        dlg.SetWorkerCount(1);
-        dlg.m_strFolder = "pics";
-        dlg.OnFindImages();
-        dlg.OnStartGrading();
-        // The worker waits for its decode.
-        ASSERT_TRUE(RunEventsUntil([&] { return gate.held() == 1; }, std::chrono::seconds(60)));
-        dlg.OnStartGrading();
-        dlg.findChild<QPushButton*>(QStringLiteral("1296"))->click();
-        EXPECT_EQ(gate.held(), 1);
-        EXPECT_FALSE(dlg.isVisible());
-        EXPECT_FALSE(dlg.IsGrading());
-        EXPECT_EQ(Statuses(dlg), std::vector<std::string>{""});
-    }
-    {
-        // A preview that arrives after its window has gone is dropped, never drawn.
-        auto dlg = std::make_unique<CImageFolderGradingDlg>();
-        dlg->show();
-        dlg->m_strFolder = "pics";
-        dlg->OnFindImages();
-        dlg->OnImageClick(0);
-        dlg->close();
-        dlg.reset();
-        EXPECT_TRUE(RunEventsUntil([&] { return gate.held() == 2; }, std::chrono::seconds(60)));
-    }
-    gate.open();
-    EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
-}
-
-// Each window closed while its previews are decoded leaves those decodes running (held at a gate
-// here). Windows opened and closed so again and again leave no more of them than the ceiling; a window
-// opened then waits for a thread, and shows its preview once one is free.
-TEST_F(FolderFixture, WindowsClosedDuringTheirPreviewsLeaveNoMoreDecodesThanTheCeiling)
-{
-    Picture("a.jpg", {"1001", {}}, 1);
-    ASSERT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
-    qmk::ScopedDetachedGate gate;
-    for (int i = 0; i < 3 * qmk::kMaxDetachedThreads; ++i) {
-        CImageFolderGradingDlg dlg;
-        dlg.m_strFolder = "pics";
-        dlg.OnFindImages();
-        dlg.OnImageClick(0);
-        dlg.OnImageDblClk(0);
-        dlg.close();
-    }
-    EXPECT_LE(qmk::CountDetached().threads, qmk::kMaxDetachedThreads);
-    EXPECT_EQ(qmk::CountDetached().queued, 0);
-
-    CImageFolderGradingDlg dlg;
-    dlg.m_strFolder = "pics";
-    dlg.OnFindImages();
-    dlg.OnImageClick(0);
-    EXPECT_EQ(qmk::CountDetached().queued, 1);
-    EXPECT_TRUE(TurnEventLoop(kTurns));
-    EXPECT_TRUE(dlg.IsPreviewing());
-    gate.open();
-    WaitForPreviews(dlg);
-    EXPECT_EQ(dlg.WorkingImage().size(), cv::Size(600, 800));
-    dlg.close();
-    EXPECT_TRUE(qmk::WaitForDetached(std::chrono::seconds(60)));
 }
 
 // The image library here reads no GIF, Qt's reader does: a GIF sheet, chosen by its format, is listed

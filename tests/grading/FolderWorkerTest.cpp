@@ -164,17 +164,17 @@ TEST_F(WorkerFixture, EachPictureGetsItsStatusAndCountersInOrder)
     host.jobs[7].regionText = "700,900,300,300"; // wholly outside the picture
     ASSERT_TRUE(worker.start({0, 1, 2, 3, 4, 5, 6, 7}));
     serveUntilEnded();
-    // Every picture that cannot be read says why before its failure line.
+    // Every picture that cannot be read says which file and why before its failure line.
     const std::vector<std::string> expected{
         "started",
         "grade 0", "status 0 成功", "counters",
         "code 11", "status 1 失败", "log ◆失败\r\n", "counters",
-        "status 2 失败", "log ◆无法识别的图片文件：不是图片，或文件已损坏\r\n", "log ◆失败\r\n", "counters",
+        "status 2 失败", "log ◆broken.png：无法识别的图片文件：不是图片，或文件已损坏\r\n", "log ◆失败\r\n", "counters",
         "grade 3", "status 3 失败", "counters",
-        "status 4 失败", "log ◆图片文件无法打开\r\n", "log ◆失败\r\n", "counters",
-        "status 5 失败", "log ◆图片文件已损坏，无法解码\r\n", "log ◆失败\r\n", "counters",
-        "status 6 失败", "log ◆图片文件已损坏，无法解码\r\n", "log ◆失败\r\n", "counters",
-        "status 7 失败", "log ◆特定区域（700,900,300,300）不在图片内\r\n", "log ◆失败\r\n", "counters",
+        "status 4 失败", "log ◆missing.png：图片文件无法打开\r\n", "log ◆失败\r\n", "counters",
+        "status 5 失败", "log ◆cut.png：图片文件已损坏，无法解码\r\n", "log ◆失败\r\n", "counters",
+        "status 6 失败", "log ◆sheet.gif：图片文件已损坏，无法解码\r\n", "log ◆失败\r\n", "counters",
+        "status 7 失败", "log ◆bright.png：特定区域（700,900,300,300）不在图片内\r\n", "log ◆失败\r\n", "counters",
         "ended"};
     EXPECT_EQ(host.events, expected);
     EXPECT_EQ(host.asked, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
@@ -186,6 +186,34 @@ TEST_F(WorkerFixture, AnEmptyListStartsAndEndsAtOnce)
     ASSERT_TRUE(worker.start({}));
     serveUntilEnded();
     EXPECT_EQ(host.events, (std::vector<std::string>{"started", "ended"}));
+}
+
+// Results that are ready together are handed to the window one a turn of its event loop, so that it
+// answers between sheets however many the workers finished meanwhile.
+TEST_F(WorkerFixture, ResultsReadyTogetherAreGradedOneATurn)
+{
+    host.jobs = {jobFor("bright.png"), jobFor("bright.png")};
+    ASSERT_TRUE(worker.start({0, 1}));
+    {
+        // The first result's call and the worker's last: both pictures are done.
+        std::unique_lock lock(postMutex);
+        ASSERT_TRUE(postArrived.wait_for(lock, std::chrono::seconds(10), [&] { return posted.size() == 2; }));
+    }
+    std::size_t mostAtOnce = 0;
+    while (worker.active()) {
+        std::function<void()> call;
+        {
+            std::lock_guard lock(postMutex);
+            ASSERT_FALSE(posted.empty());
+            call = std::move(posted.front());
+            posted.pop_front();
+        }
+        const std::size_t before = host.sheets.size();
+        call();
+        mostAtOnce = std::max(mostAtOnce, host.sheets.size() - before);
+    }
+    EXPECT_EQ(host.sheets.size(), 2u);
+    EXPECT_EQ(mostAtOnce, 1u);
 }
 
 TEST_F(WorkerFixture, AStopEndsTheRunAfterThePictureInHand)
@@ -331,11 +359,12 @@ TEST_F(WorkerFixture, PicturesNoSheetCanBeFailFastWithTheirReason)
         EXPECT_LT(memory.bytes(), 200 << 20) << pictures[row].name;
         ASSERT_EQ(host.events.size(), 6u) << pictures[row].name;
         EXPECT_EQ(host.events[1], "status " + std::to_string(row) + " 失败");
-        EXPECT_TRUE(host.events[2].starts_with("log ◆") && host.events[2].ends_with("不予处理\r\n")) << host.events[2];
+        const std::string& told = host.events[2];
+        EXPECT_TRUE(told.starts_with("log ◆" + pictures[row].name + "：") && told.ends_with("不予处理\r\n")) << told;
         EXPECT_EQ(host.events[3], "log ◆失败\r\n");
     }
     EXPECT_TRUE(host.sheets.empty());
-    EXPECT_EQ(host.events[2], "log ◆处理区域的长宽比超过8:1（600*70），不是答题卡，不予处理\r\n");
+    EXPECT_EQ(host.events[2], "log ◆" + pictures.back().name + "：处理区域的长宽比超过8:1（600*70），不是答题卡，不予处理\r\n");
 }
 
 // Every decode is held at a gate, as a slow picture holds it, so each stop leaves its run's decodes

@@ -32,7 +32,8 @@ TEST(SheetAnalysisWindow, ClicksRescoreTheGradedRowAmongRowsOfTheSameNumber)
     std::vector<int> changed;
     const QString name = QStringLiteral("答题卡数据分析详情");
     QWidget gradingWindow;
-    SheetAnalysisWindow window(name, gradingWindow, app, results, [&](int row) { changed.push_back(row); });
+    SheetAnalysisWindow window(name, gradingWindow, app, results, [&](int row) { changed.push_back(row); },
+                               [](const std::string&) {});
     window.ShowGraded(cv::Mat(50, 50, CV_8UC3, cv::Scalar::all(255)), marks, 0, true, true);
 
     results.reorderRows({2, 1, 0});  // sorted: the sheet shown is now the bottom row

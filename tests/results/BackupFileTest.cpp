@@ -1,9 +1,22 @@
-// The running backup: key lines per kind and judge mode, the record part, and the written file.
+// The running backup: key lines per kind and judge mode, the record part, the written file, and the
+// writer that writes it off the window's thread.
 #include "BackupFile.h"
+#include "BackupRestore.h"
+#include "BackupWriter.h"
 #include "GoldenExam.h"
 #include "ScopedWorkDir.h"
+#include "TextFile.h"
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <mutex>
+#include <random>
+#include <thread>
 
 TEST(BackupFile, KeyLineFormsFollowTheJudgeModeNotTheKind)
 {
@@ -60,4 +73,87 @@ TEST(BackupFile, WritesKeyRecordsAndRowsInListOrder)
     const auto failure = WriteBackup(app, golden::Table(app));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->path, "interrupt.bak");
+}
+
+namespace {
+
+// The golden exam's list with `students` more rows on top, as a long run leaves it.
+ResultTable LongList(const CQMKApp& app, int students)
+{
+    ResultTable table = golden::Table(app);
+    for (int student = 0; student < students; ++student) {
+        table.insertTopRow();
+        table.setCell(0, ResultTable::kSequence, std::to_string(table.rowCount()));
+        table.setCell(0, ResultTable::kExamNumber, std::to_string(2000 + student));
+        table.setCell(0, ResultTable::kName, "学生" + std::to_string(student));
+        table.setCell(0, ResultTable::kScore, "2.0");
+        table.setCell(0, ResultTable::kFirstQuestion, "A");
+    }
+    return table;
+}
+
+} // namespace
+
+// Backups asked for faster than they are written: once flushed, and once its writer has gone, the disk
+// holds the last one asked for. One that cannot be written is told, on the writer's thread.
+TEST(BackupWriter, TheLastBackupAskedForIsWrittenAndAFailureIsTold)
+{
+    ScopedWorkDir dir;
+    CQMKApp app;
+    golden::SetKey(app);
+    std::mutex mutex;
+    std::vector<FileFailure> failures;
+    {
+        BackupWriter writer([&](const FileFailure& failure) {
+            std::lock_guard lock(mutex);
+            failures.push_back(failure);
+        });
+        for (int students = 1; students <= 50; ++students)
+            writer.write(BackupFileLines(app, LongList(app, students)));
+        writer.flush();
+        EXPECT_EQ(golden::Bytes("interrupt.bak"), qmk::JoinGbkLines(BackupFileLines(app, LongList(app, 50))));
+
+        std::filesystem::remove("interrupt.bak");
+        std::filesystem::create_directory("interrupt.bak");
+        writer.write(BackupFileLines(app, LongList(app, 51)));
+        writer.flush();
+        std::lock_guard lock(mutex);
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures.front().path, "interrupt.bak");
+        std::filesystem::remove("interrupt.bak");
+        writer.write(BackupFileLines(app, LongList(app, 52)));
+    }
+    EXPECT_EQ(golden::Bytes("interrupt.bak"), qmk::JoinGbkLines(BackupFileLines(app, LongList(app, 52))));
+}
+
+// A program killed at any moment while its writer replaces the backup of a whole grade again and again
+// leaves a backup that 打开备份 reads back whole.
+TEST(BackupWriter, AKillAtAnyMomentLeavesABackupThatRestores)
+{
+    ScopedWorkDir dir;
+    CQMKApp app;
+    golden::SetKey(app);
+    const ResultTable table = LongList(app, 1996);
+    ASSERT_FALSE(WriteBackup(app, table));
+    std::mt19937 random(54);
+    for (int kill = 0; kill < 20; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            BackupWriter writer({});
+            for (;;)
+                writer.write(BackupFileLines(app, table));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 30'000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const std::optional<std::string> bytes = qmk::ReadFileBytes(BackupFilePath());
+        ASSERT_TRUE(bytes) << "kill " << kill;
+        std::optional<BackupRestore> backup = BackupRestore::Parse(*bytes).backup;
+        ASSERT_TRUE(backup) << "kill " << kill;
+        ResultTable restored;
+        std::move(*backup).applyRows(restored);
+        EXPECT_EQ(restored.rowCount(), table.rowCount()) << "kill " << kill;
+    }
 }

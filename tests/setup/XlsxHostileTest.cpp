@@ -6,6 +6,8 @@
 #include "XlsxParts.h"
 #include "ZipBytes.h"
 
+#include "CpuTime.h"
+#include "SanitizerSlowdown.h"
 #include "ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +89,26 @@ TEST(XlsxInflateBudget, AllPartsTogetherInflateTo64MegabytesAtMost)
         EXPECT_EQ(reader.open(name, 3), readable) << name;
         EXPECT_EQ(reader.error(), readable ? "" : err::kDamaged) << name;
         EXPECT_EQ(reader.text(1, 0), readable ? "only" : "") << name;
+    }
+}
+
+// Five parts that each inflate to almost 64 MB of empty elements, which the XML reader takes seconds a
+// part to walk: the workbook is refused within a second of processor time by what its parts inflate to,
+// also where the directory says that each inflates to a kilobyte.
+TEST(XlsxInflateBudget, PartsBeyondTheBudgetTogetherAreRefusedBeforeTheirXmlIsRead)
+{
+    ScopedWorkDir dir;
+    WriteZip("five.xlsx", FilledWorkbook(Repeated("<a/>", (16 << 20) - 256)));
+    std::string understated = zipbytes::Read("five.xlsx");
+    for (const auto& [name, xml] : Workbook({}))
+        understated = zipbytes::ClaimingSize(understated, name, 1024);
+    zipbytes::Write("understated.xlsx", understated);
+    for (const char* name : {"five.xlsx", "understated.xlsx"}) {
+        const auto started = ThreadCpuTime();
+        qmk::SpreadsheetReader reader;
+        EXPECT_FALSE(reader.open(name, 3)) << name;
+        EXPECT_LT(ThreadCpuTime() - started, std::chrono::seconds(1) * kSanitizerSlowdown) << name;
+        EXPECT_EQ(reader.error(), err::kDamaged) << name;
     }
 }
 

@@ -172,7 +172,8 @@ TEST(WindowFit, PictureWindowsOpenInFrontOfTheirWindowAndInsideTheFreeArea)
         PlaceNearTheBottomRight(camera);
         ResultTable results;
         results.insertTopRow();
-        SheetAnalysisWindow analysis(QStringLiteral("答题卡数据分析详情"), camera, app, results, [](int) {});
+        SheetAnalysisWindow analysis(QStringLiteral("答题卡数据分析详情"), camera, app, results, [](int) {},
+                                     [](const std::string&) {});
         analysis.ShowGraded(kScan, app.m_aMarkPoint, 0, resizable, true);
         const qmk::ImageWindow* window = qmk::ImageWindow::Find(QStringLiteral("答题卡数据分析详情"));
         ASSERT_TRUE(window);
