@@ -332,7 +332,7 @@ qmk::SheetLeft CResultCorrectDlg::showSheet(int row)
     // Where no thread can be started, the picture is refused at once and its window already gone.
     const QPointer<ImageWindow> window = ImageWindow::Create(kViewerWindow, ImageWindow::Sizing::Resizable, this);
     m_picture.load(*window, *picturePath, [&](ImageWindow& shown, const qmk::CheckedPicture& picture) {
-        notShown = showPicture(shown, picture.image);
+        notShown = showPicture(shown, *picturePath, picture);
     });
     if (window && window->isVisible())
         window->Activate();  // the run goes on by the keys pressed in it
@@ -342,15 +342,18 @@ qmk::SheetLeft CResultCorrectDlg::showSheet(int row)
     return notShown.value_or(left);
 }
 
-// A picture that cannot be read counts as missing. Either failure closes the picture window, which
-// ends the run.
-std::optional<qmk::SheetLeft> CResultCorrectDlg::showPicture(ImageWindow& window, const cv::Mat& picture)
+// A picture refused is told with its file and why; one that cannot be read otherwise counts as missing.
+// Any failure closes the picture window, which ends the run.
+std::optional<qmk::SheetLeft> CResultCorrectDlg::showPicture(ImageWindow& window, const std::filesystem::path& path,
+                                                             const qmk::CheckedPicture& picture)
 {
-    qmk::CorrectionSheet::Load load = qmk::CorrectionSheet::Open(theApp().m_strGrade, m_strExamNo, picture, theApp(),
-                                                                 m_list.answerCells(m_nCurrentRow - 1));
+    qmk::CorrectionSheet::Load load = qmk::CorrectionSheet::Open(theApp().m_strGrade, m_strExamNo, picture.image,
+                                                                 theApp(), m_list.answerCells(m_nCurrentRow - 1));
     if (!load.sheet) {
         ImageWindow::Destroy(kViewerWindow);
-        if (load.pictureMissing)
+        if (!picture.refusal.empty())
+            qmk::MessageBox(this, Q(qmk::NamedPictureRefusal(path, picture.refusal)));
+        else if (load.pictureMissing)
             qmk::MessageBox(this, Q(qmk::kPictureMissing));
         else
             reportFileError(*load.markFileFailure);

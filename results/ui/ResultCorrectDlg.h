@@ -81,7 +81,8 @@ private:
     void setRunning(bool running);
     qmk::SheetLeft showSheet(int row);
     // The sheet on its picture as read, or why it cannot be shown; none once shown.
-    std::optional<qmk::SheetLeft> showPicture(qmk::ImageWindow& window, const cv::Mat& picture);
+    std::optional<qmk::SheetLeft> showPicture(qmk::ImageWindow& window, const std::filesystem::path& path,
+                                              const qmk::CheckedPicture& picture);
     qmk::SheetLeft waitForKey();
     bool mayLeaveUnsaved();
     void reportFileError(const std::string& text);

@@ -160,6 +160,25 @@ TEST_F(CorrectionWindowTest, ARunShowsRowsInTurnWithSwitchAndStartDisabledUntilI
     dlg.m_bSaved = true;
 }
 
+// A stored picture that is there but refused is told with its file and why, not as missing.
+TEST_F(CorrectionWindowTest, AStoredPictureRefusedIsToldWithItsFileAndWhy)
+{
+    dir.write("data/初一/bmps/1003.bmp", "BM not a bitmap");
+    qmk::ScopedMessageRecorder messages;
+    CResultCorrectDlg dlg;
+    dlg.setWindowModality(Qt::ApplicationModal);
+    dlg.show();
+    dlg.findChild<QTableWidget*>(QStringLiteral("1122"))->selectRow(3);
+    dlg.findChild<QRadioButton*>(QStringLiteral("1021"))->click();
+    int shown = 0;
+    RunViewer(dlg, [&](ImageWindow&) { ++shown; });
+    ASSERT_TRUE(RunEventsUntil([&] { return Button(dlg, "1125")->isEnabled() && !messages.texts().isEmpty(); }));
+    EXPECT_EQ(shown, 0);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("1003.bmp："))) << messages.texts()[0].toStdString();
+    EXPECT_FALSE(ImageWindow::Exists(CResultCorrectDlg::kViewerWindow));
+}
+
 TEST_F(CorrectionWindowTest, ClosingAsksOnlyWhileARunsCorrectionsAreUnsaved)
 {
     enum class Close { Button, Escape, CloseBox };
