@@ -3,9 +3,11 @@
 
 #include "DataExchange.h"
 #include "DialogButtons.h"
+#include "ExamNumber.h"
 #include "GroupNameList.h"
 #include "MessageBox.h"
 #include "ProfileFile.h"
+#include "QMKApp.h"
 #include "RosterFile.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
@@ -222,7 +224,9 @@ void CStudentInfoDlg::OnAddStudent()
         qmk::MessageBox(this, QStringLiteral("尚未选择一个年级"));
         return;
     }
-    StudentEntry student{m_strCode, m_strName, std::to_string(m_nClass)};
+    // A number typed without its leading zeros is stored as the sheets print it, as an import stores it.
+    StudentEntry student{qmk::ZeroFilledExamNumber(m_strCode, theApp().m_nCodeNum), m_strName,
+                         std::to_string(m_nClass)};
     if (const auto refusal = m_students.CheckAdd(student)) {
         Message(this, *refusal);
         return;

@@ -4,6 +4,7 @@
 #include "Gbk.h"
 #include "MessageBox.h"
 #include "ProfileFile.h"
+#include "QMKApp.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
 #include "TextFile.h"
@@ -59,6 +60,7 @@ protected:
 
     static constexpr const char* kRoster = "考号,姓名,班级\r\n1,甲,2\r\n2,乙,02\r\n3,丙,1\r\n4,丁,3\r\n";
     ScopedWorkDir m_dir;
+    CQMKApp m_app; // 考号定义 at its 4 digits
     std::unique_ptr<CStudentInfoDlg> m_dlg;
 };
 
@@ -104,6 +106,7 @@ TEST_F(StudentInfoDlgTest, ViewsAClassWrittenAsText)
     }
 }
 
+// A number typed without its zeros is stored zero-filled to 考号定义 (4 here), as the sheets print it.
 TEST_F(StudentInfoDlgTest, AddsAfterTheSelectionDeletesAndSavesOnlyOnSave)
 {
     ScopedMessageRecorder messages;
@@ -118,7 +121,7 @@ TEST_F(StudentInfoDlgTest, AddsAfterTheSelectionDeletesAndSavesOnlyOnSave)
     control<QLineEdit>(1010)->setText("阿卜杜热合曼·阿卜杜克热木·买买提");
     control<QLineEdit>(1012)->setText("7");
     click(1017);
-    EXPECT_EQ(column(0), QStringList({"1", "2", "3", "5", "4"}));
+    EXPECT_EQ(column(0), QStringList({"1", "2", "3", "0005", "4"}));
     EXPECT_EQ(column(2)[3], "7");
     EXPECT_EQ(control<QLineEdit>(1010)->text(), "");
     EXPECT_EQ(control<QLineEdit>(1012)->text(), "1");
@@ -130,7 +133,7 @@ TEST_F(StudentInfoDlgTest, AddsAfterTheSelectionDeletesAndSavesOnlyOnSave)
     EXPECT_EQ(roster(), kRoster);
     click(1002);
     EXPECT_EQ(messages.texts().last(), "保存成功！");
-    EXPECT_EQ(roster(), "考号,姓名,班级\r\n2,乙,02\r\n3,丙,1\r\n5,阿卜杜热合曼·阿卜杜克热木·买买提,7\r\n4,丁,3\r\n");
+    EXPECT_EQ(roster(), "考号,姓名,班级\r\n2,乙,02\r\n3,丙,1\r\n0005,阿卜杜热合曼·阿卜杜克热木·买买提,7\r\n4,丁,3\r\n");
 }
 
 TEST_F(StudentInfoDlgTest, DefaultButtonFollowsTheFocusedField)
