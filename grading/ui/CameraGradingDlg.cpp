@@ -64,7 +64,7 @@ constexpr int kTimedMode = 2;
 
 // How the result columns compare when sorted: 序号, 考号, 姓名, 班级, 得分; the questions do not sort.
 constexpr std::array<SortKey, 5> kResultSortKeys{SortKey::Integer, SortKey::Integer, SortKey::None,
-                                                 SortKey::Integer, SortKey::Real};
+                                                 SortKey::Class, SortKey::Real};
 
 SortKey ResultSortKey(int column)
 {

@@ -7,8 +7,8 @@ namespace {
 SortKey SortKeyOf(int column)
 {
     switch (column) {
-    case ResultFileLine::kExamNumber:
-    case ResultFileLine::kClass: return SortKey::Integer;
+    case ResultFileLine::kExamNumber: return SortKey::Integer;
+    case ResultFileLine::kClass: return SortKey::Class;
     case ResultFileLine::kTotal: return SortKey::Real;
     default: return SortKey::None;
     }

@@ -24,6 +24,10 @@ int CompareCells(std::string_view a, std::string_view b, SortKey key)
         return compareValues(qmk::LeadingInteger64(a), qmk::LeadingInteger64(b));
     case SortKey::Real:
         return compareValues(qmk::LeadingReal(a), qmk::LeadingReal(b));
+    case SortKey::Class:
+        if (const int byNumber = CompareCells(a, b, SortKey::Integer))
+            return byNumber;
+        return compareValues(a, b);
     case SortKey::None:
         break;
     }

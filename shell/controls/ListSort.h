@@ -13,6 +13,7 @@ enum class SortKey {
     None,    // every cell equal: sorting by this column keeps the order
     Integer, // the leading whole number of the text, 0 when there is none ("0012" equals "12")
     Real,    // the leading decimal number of the text, 0 when there is none
+    Class,   // as Integer, then the text among equal numbers, so a class written as text ("高二(3)班") stands together
 };
 
 // 1 when a sorts after b, -1 when before, 0 when equal; the cell texts are read in the "C" locale.

@@ -35,7 +35,12 @@ INSTANTIATE_TEST_SUITE_P(Table, CompareCellsTest, testing::Values(
     CompareCase{"1e1", "9", SortKey::Real, 1},
     CompareCase{"", "0", SortKey::Real, 0},
     CompareCase{"nan", "-1", SortKey::Real, 1},             // read as 0
-    CompareCase{"张三", "李四", SortKey::None, 0}));
+    CompareCase{"张三", "李四", SortKey::None, 0},
+    CompareCase{"10", "9", SortKey::Class, 1},              // classes by number first
+    CompareCase{"3班", "3班", SortKey::Class, 0},
+    CompareCase{"高二(3)班", "高二(1)班", SortKey::Class, 1}, // then as written, so each class stands together
+    CompareCase{"2023级2班", "2023级1班", SortKey::Class, 1},
+    CompareCase{"2023级1班", "2024级1班", SortKey::Class, -1}));
 
 TEST(SortedRowOrder, EqualRowsKeepTheirOrderInBothDirections)
 {

@@ -190,6 +190,21 @@ TEST(ResultListing, RowsFollowTheListedColumns)
     EXPECT_EQ(listing.rows().front(), (std::vector<std::string>{"1003", "王五", "2", "2.0", "A", "【BC】"}));
 }
 
+// Classes written as text sort as written, so the students of each class stand together.
+TEST(ResultListing, SortingByClassGroupsClassesWrittenAsText)
+{
+    ResultListing listing;
+    listing.show(golden::ParsedResultFile(golden::Gbk({
+        "考号,姓名,班级,总分,",
+        "0001,甲,高二(3)班,85.5,",
+        "0002,乙,高二(1)班,85.25,",
+        "0003,丙,高二(3)班,100,",
+        "0004,丁,高二(1)班,90,",
+    })));
+    listing.sortByHeader(2);
+    EXPECT_EQ(Numbers(listing.rows()), (std::vector<std::string>{"0002", "0004", "0001", "0003"}));
+}
+
 TEST(ResultListing, HeaderClicksToggleOneColumnAndButtonsAlwaysReverse)
 {
     ResultListing listing;
