@@ -1,13 +1,12 @@
 // Conversion between UTF-8 and code page 936, and of other programs' text into UTF-8, through glibc's iconv.
 #include "Gbk.h"
 
+#include "IconvConverter.h"
+
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <iconv.h>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 namespace qmk {
 namespace {
@@ -48,85 +47,11 @@ std::size_t GbkSkipLength(std::string_view) { return 1; }
 // A UTF-16 unit, or the odd byte at the end.
 std::size_t Utf16SkipLength(std::string_view rest) { return std::min<std::size_t>(2, rest.size()); }
 
-// The bytes a sequence that cannot be converted takes, given the input from its start on.
-using SkipLength = std::size_t (*)(std::string_view rest);
-
-// A conversion descriptor is used by one thread at a time: iconv descriptors keep state and are not
-// thread-safe. Each conversion starts from the initial state.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from))
-    {
-        if (m_cd == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
-    }
-    ~Converter() { iconv_close(m_cd); }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    // Converts the whole input; each input sequence that cannot be converted is skipped (`skip` says how
-    // many bytes it takes) and `replacement` is written in its place.
-    std::string convert(std::string_view in, std::string_view replacement, SkipLength skip)
-    {
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        std::string out;
-        out.reserve(in.size() * 2 + 4);
-        while (!(in = convertUntilFailure(in, &out)).empty()) {
-            in.remove_prefix(skip(in));
-            out.append(replacement);
-            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        }
-        return out;
-    }
-
-    // The whole input converted, or nothing when a sequence of it cannot be.
-    std::optional<std::string> convertWhole(std::string_view in)
-    {
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        std::string out;
-        if (!convertUntilFailure(in, &out).empty())
-            return std::nullopt;
-        return out;
-    }
-
-    // Where the first input sequence that cannot be converted begins, or nothing when all of it can.
-    std::optional<std::size_t> firstFailure(std::string_view in)
-    {
-        const std::string_view rest = convertUntilFailure(in, nullptr);
-        if (rest.empty())
-            return std::nullopt;
-        return in.size() - rest.size();
-    }
-
-private:
-    // Converts into `out` (when given) until the input ends or a sequence cannot be converted: invalid or
-    // unmappable (EILSEQ), or cut short by the end (EINVAL). Returns the input from that sequence on,
-    // empty once all of it was converted.
-    std::string_view convertUntilFailure(std::string_view in, std::string* out)
-    {
-        char* src = const_cast<char*>(in.data());
-        std::size_t srcLeft = in.size();
-        char buffer[1024];
-        while (srcLeft > 0) {
-            char* dst = buffer;
-            std::size_t dstLeft = sizeof buffer;
-            const std::size_t rc = iconv(m_cd, &src, &srcLeft, &dst, &dstLeft);
-            if (out)
-                out->append(buffer, static_cast<std::size_t>(dst - buffer));
-            if (rc == static_cast<std::size_t>(-1) && errno != E2BIG)
-                break;
-        }
-        return {src, srcLeft};
-    }
-
-    iconv_t m_cd;
-};
-
 // GB18030 reads every GBK text as GBK does, and also the four-byte characters GBK lacks, so a name
 // holding one is shown as it was written when it is refused.
 std::string FromGb18030(std::string_view bytes)
 {
-    return Converter("UTF-8", "GB18030").convert(bytes, kReplacementCharacter, GbkSkipLength);
+    return IconvConverter("UTF-8", "GB18030").convert(bytes, kReplacementCharacter, GbkSkipLength);
 }
 
 // What a character beyond ASCII costs a reading: the less plausible in Chinese school text, the more.
@@ -187,7 +112,7 @@ const std::array<unsigned char, 0x10000>& GbkCosts()
     static const auto costs = [] {
         auto table = std::make_unique<std::array<unsigned char, 0x10000>>();
         table->fill(kUnusual);
-        Converter converter("UTF-32LE", "GBK");
+        IconvConverter converter("UTF-32LE", "GBK");
         for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
             for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
                 const char pair[] = {static_cast<char>(lead), static_cast<char>(trail)};
@@ -369,7 +294,7 @@ std::string ToGbk(std::string_view utf8)
 {
     if (IsAscii(utf8))
         return std::string(utf8);
-    thread_local Converter toGbk("GBK", "UTF-8");
+    thread_local IconvConverter toGbk("GBK", "UTF-8");
     return toGbk.convert(utf8, "?", Utf8SkipLength);
 }
 
@@ -377,7 +302,7 @@ std::string FromGbk(std::string_view gbk)
 {
     if (IsAscii(gbk))
         return std::string(gbk);
-    thread_local Converter fromGbk("UTF-8", "GBK");
+    thread_local IconvConverter fromGbk("UTF-8", "GBK");
     return fromGbk.convert(gbk, kReplacementCharacter, GbkSkipLength);
 }
 
@@ -405,7 +330,7 @@ std::string TruncateToGbkBytes(std::string_view utf8, std::size_t maxBytes)
 
 std::optional<std::string> FirstCharacterNotInGbk(std::string_view utf8)
 {
-    const std::optional<std::size_t> at = Converter("GBK", "UTF-8").firstFailure(utf8);
+    const std::optional<std::size_t> at = IconvConverter("GBK", "UTF-8").firstFailure(utf8);
     if (!at)
         return std::nullopt;
     const std::string_view rest = utf8.substr(*at);
@@ -427,7 +352,7 @@ OutsideText ReadOutsideText(std::string_view bytes)
          {kUtf16BeBom, "UTF-16BE", Utf16SkipLength, OutsideEncoding::Utf16Be}}};
     for (const MarkedEncoding& marked : kMarked) {
         if (bytes.starts_with(marked.mark))
-            return {Converter("UTF-8", marked.name)
+            return {IconvConverter("UTF-8", marked.name)
                         .convert(bytes.substr(marked.mark.size()), kReplacementCharacter, marked.skip),
                     marked.encoding, false};
     }
@@ -436,7 +361,7 @@ OutsideText ReadOutsideText(std::string_view bytes)
     const std::optional<long> utf8Cost = Utf8ReadingCost(bytes);
     if (!utf8Cost)
         return {FromGb18030(bytes), OutsideEncoding::Gbk, false};
-    std::optional<std::string> gbk = Converter("UTF-8", "GB18030").convertWhole(bytes);
+    std::optional<std::string> gbk = IconvConverter("UTF-8", "GB18030").convertWhole(bytes);
     if (!gbk)
         return {std::string(bytes), OutsideEncoding::Utf8, false};
     // Valid both ways: 谢韦 in GBK (D0 BB CE A4) is "лΤ" in UTF-8, 考号 in UTF-8 is 鑰冨彿 in GBK.

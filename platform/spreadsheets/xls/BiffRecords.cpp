@@ -2,13 +2,10 @@
 #include "BiffRecords.h"
 
 #include "ByteCursor.h"
-
-#include <iconv.h>
-
-#include <cerrno>
+#include "IconvConverter.h"
 
 #include <algorithm>
-#include <array>
+#include <stdexcept>
 
 namespace qmk {
 namespace {
@@ -61,30 +58,17 @@ std::string FromUtf16(std::string_view bytes)
     return out;
 }
 
-// A BIFF5 workbook's text in its code page, through iconv; what it cannot read becomes U+FFFD.
+// A BIFF5 workbook's text in its code page, through iconv; what it cannot read becomes U+FFFD, and all
+// of it "?" where iconv knows no such code page.
 std::string FromCodePage(std::string_view bytes, std::uint16_t codePage)
 {
     const std::string name = codePage == 1200 ? "UTF-16LE" : codePage == 10000 ? "MACINTOSH" : "CP" + std::to_string(codePage);
-    const iconv_t converter = iconv_open("UTF-8", name.c_str());
-    if (converter == reinterpret_cast<iconv_t>(-1))
+    const SkipLength oneByte = [](std::string_view) -> std::size_t { return 1; };
+    try {
+        return IconvConverter("UTF-8", name.c_str()).convert(bytes, "\xEF\xBF\xBD", oneByte);
+    } catch (const std::runtime_error&) {
         return std::string(bytes.size(), '?');
-    std::string out;
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t inLeft = bytes.size();
-    std::array<char, 1024> buffer;
-    while (inLeft > 0) {
-        char* outAt = buffer.data();
-        std::size_t outLeft = buffer.size();
-        const std::size_t result = iconv(converter, &in, &inLeft, &outAt, &outLeft);
-        out.append(buffer.data(), static_cast<std::size_t>(outAt - buffer.data()));
-        if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            out += "\xEF\xBF\xBD";
-            ++in;
-            --inLeft;
-        }
     }
-    iconv_close(converter);
-    return out;
 }
 
 } // namespace
